@@ -1,0 +1,161 @@
+#include "app/working_directory.h"
+
+#include "app/app_paths.h"
+#include "app/del_tree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+struct WorkingDirectoryState {
+    QString current;
+    QStringList used;
+};
+
+WorkingDirectoryState& State()
+{
+    static WorkingDirectoryState state;
+    return state;
+}
+
+// A marker holds one path; anything longer than this is not a marker.
+constexpr qint64 kMaxMarkerLineBytes = 64 * 1024;
+
+QString MarkerPath(const QString& directory)
+{
+    return With_Trailing_Slash(directory) + QLatin1String(PROJECT_MARKER_FILE_NAME);
+}
+
+bool FileExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool EntryExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+QString Get_Working_Directory()
+{
+    return State().current;
+}
+
+const QStringList& Working_Directory_List()
+{
+    return State().used;
+}
+
+QString Read_Project_Marker(const QString& directory)
+{
+    QFile marker(MarkerPath(directory));
+    if (!marker.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray line = marker.readLine(kMaxMarkerLineBytes);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
+}
+
+bool Working_Directory_Is_Locked(const QString& directory)
+{
+    if (directory.isEmpty() || !FileExists(MarkerPath(directory)))
+        return false;
+    return FileExists(Read_Project_Marker(directory));
+}
+
+bool Create_Working_Directory()
+{
+    WorkingDirectoryState& state = State();
+    while (state.used.size() < MAX_WORKING_DIRECTORY_ENTRIES) {
+        const QString root = Get_App_Data_Directory();
+        if (root.isEmpty())
+            return false;
+        const QString candidate =
+            root + QLatin1String(WORKING_DIRECTORY_PREFIX) + QString::number(state.used.size());
+        if (Working_Directory_Is_Locked(candidate)) {
+            state.used.append(QString());
+            continue;
+        }
+        if (EntryExists(candidate))
+            DelTree(candidate);
+        if (QDir().mkdir(candidate)) {
+            state.current = candidate;
+            state.used.append(candidate);
+            return true;
+        }
+        if (Temporary_Fallback_Is_On())
+            return false;
+        Switch_On_Temporary_Fallback(); // and try the same index there
+    }
+    return false;
+}
+
+bool Find_Project_Working_Directory(const QString& projectFile)
+{
+    if (projectFile.isEmpty())
+        return false;
+    const QString root = Get_App_Data_Directory();
+    if (root.isEmpty())
+        return false;
+    const QDir folder(root);
+    const QStringList names = folder.entryList(
+        {QLatin1String(WORKING_DIRECTORY_PREFIX) + QLatin1Char('*')},
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString& name : names) {
+        const QString candidate = root + name;
+        const QFileInfo info(candidate);
+        if (info.isSymLink() || !info.isDir() || !FileExists(MarkerPath(candidate)))
+            continue;
+        if (Read_Project_Marker(candidate) == projectFile) {
+            State().current = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Lock_Working_Directory(const QString& projectFile)
+{
+    const QString current = State().current;
+    if (current.isEmpty())
+        return;
+    QSaveFile marker(MarkerPath(current));
+    if (!marker.open(QIODevice::WriteOnly))
+        return;
+    marker.write(projectFile.toUtf8() + '\n');
+    marker.commit();
+}
+
+bool Create_Directory(const QString& directory)
+{
+    const QString path = Without_Trailing_Slash(directory);
+    if (!path.isEmpty() && (QFileInfo(path).isDir() || QDir().mkdir(path))) {
+        State().current = path;
+        return true;
+    }
+    State().current.clear();
+    return false;
+}
+
+void Reset_Working_Directory()
+{
+    State().current.clear();
+}
+
+void Remove_Working_Directorys()
+{
+    WorkingDirectoryState& state = State();
+    for (const QString& directory : std::as_const(state.used)) {
+        if (!directory.isEmpty() && !Working_Directory_Is_Locked(directory))
+            DelTree(directory);
+    }
+    state.used.clear();
+    state.current.clear();
+}
