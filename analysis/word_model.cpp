@@ -13,11 +13,16 @@ constexpr std::array<bool, 128> makeSeparatorTable()
 }
 constexpr std::array<bool, 128> kSeparator = makeSeparatorTable();
 
-// A character as the word counter sees it after separator removal.
-inline char16_t asSpaced(char16_t c)
-{
-    return IsRemovableSymbol(c) ? u' ' : c;
-}
+// A character as the word counter sees it after separator removal. Function
+// objects rather than functions, so the scanning loops inline them.
+struct AsSpaced {
+    char16_t operator()(char16_t c) const { return c < 128 && kSeparator[c] ? u' ' : c; }
+};
+struct AsIs {
+    char16_t operator()(char16_t c) const { return c; }
+};
+constexpr AsSpaced asSpaced;
+constexpr AsIs identity;
 
 // Bounds [first, last] of the characters above code 32 at either end of the
 // text, seen through `map`; false when there are none.
@@ -34,25 +39,29 @@ bool trimmedBounds(QStringView text, Map map, qsizetype &first, qsizetype &last)
     return first <= last;
 }
 
-// Words of the trimmed text: one plus the number of interior runs of spaces.
-template <typename Map>
-int countWords(QStringView text, Map map)
+// Words of the trimmed text, counted as word starts (a character that is not
+// a space after one that is). Branch-free, as it runs over whole page bodies.
+int countSpacedWords(QStringView text)
 {
     qsizetype first, last;
-    if (!trimmedBounds(text, map, first, last))
+    if (!trimmedBounds(text, asSpaced, first, last))
         return 0;
+    static constexpr std::array<bool, 128> spaceAfterRemoval = [] {
+        std::array<bool, 128> table = makeSeparatorTable();
+        table[' '] = true;
+        return table;
+    }();
     const char16_t *p = text.utf16();
-    int words = 1;
-    bool inSpaces = false;
+    int words = 0;
+    bool previousIsSpace = true;
     for (qsizetype i = first; i <= last; ++i) {
-        const bool space = map(p[i]) == u' ';
-        words += (space && !inSpaces);
-        inSpaces = space;
+        const unsigned c = p[i];
+        const bool space = (c < 128) & spaceAfterRemoval[c & 127];
+        words += previousIsSpace & !space;
+        previousIsSpace = space;
     }
     return words;
 }
-
-inline char16_t identity(char16_t c) { return c; }
 
 } // namespace
 
@@ -103,7 +112,7 @@ int Word_Counter(QStringView text)
     // Same count as counting the line breaks of the word list of the text with
     // its separators removed, without building either text. The separators
     // include CR and LF, so no other line break can appear in that list.
-    return countWords(text, asSpaced);
+    return countSpacedWords(text);
 }
 
 int Word_Count_in_Keyword(QStringView keyword)
