@@ -1,0 +1,465 @@
+#include "html/xpath_parser.h"
+
+#include "html/xpath_compare.h"
+#include "html/xpath_functions.h"
+#include "html/xpath_tokens.h"
+
+#include <utility>
+#include <vector>
+
+using namespace XPathToken;
+
+namespace {
+
+// Deeper nesting (parentheses, predicates, arguments) is refused rather than
+// risking the stack.
+constexpr int kMaxNesting = 100;
+
+bool isForwardAxis(int code) { return code >= ChildAxis && code <= FollowingAxis; }
+bool isReverseAxis(int code) { return code == Parent || (code >= Ancestor && code <= AncestorOrSelf); }
+bool isFunction(int code) { return code >= Last && code <= Concat; }
+bool isComparison(int code) { return code >= Equal && code <= Follows; }
+
+bool startsAxisStep(int code)
+{
+    return isForwardAxis(code) || isReverseAxis(code) || code == At || code == Name || code == Star
+        || code == Dot || code == DotDot || code == Text || code == Node;
+}
+
+bool startsFilter(int code) { return code == Digits || code == String || code == Dollar || code == LeftParen; }
+bool startsStep(int code) { return isFunction(code) || startsAxisStep(code) || startsFilter(code); }
+bool startsExpr(int code) { return startsStep(code) || code == Slash || code == DoubleSlash; }
+
+QByteArray asciiLower(QByteArray text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    return text;
+}
+
+// A quoted literal read from its opening quote: a doubled quote stands for
+// one, a single one ends it.
+QByteArray unquote(const QByteArray &text)
+{
+    QByteArray out;
+    if (text.isEmpty())
+        return out;
+    const char quote = text[0];
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text[i] == quote) {
+            if (i + 1 < text.size() && text[i + 1] == quote) {
+                out.append(quote);
+                ++i;
+                continue;
+            }
+            break;
+        }
+        out.append(text[i]);
+    }
+    return out;
+}
+
+} // namespace
+
+void TXPathParser::Parse()
+{
+    FScanner.SetSource(SourceString);
+    FErrorCount = 0;
+    FErrorDistance = 2;
+    FDepth = 0;
+    FToken = FLookAhead = TXPathTokenInfo();
+    FMessages.clear();
+    FListing.clear();
+    fNodesStart.Clean();
+    fNodes.Clean();
+    if (SourceString.isEmpty()) {
+        FListing = "Empty Source";
+        return;
+    }
+    Get();
+    fNodesStart.nodes = Nodes;
+    fNodes = fNodesStart;
+    Expr(fNodes);
+    Expect(EndOfExpression);
+    Nodes = fNodes.nodes;
+    if (FErrorCount > 0)
+        FListing = "*** Errors ***" + FMessages;
+}
+
+void TXPathParser::Restore(const TState &state)
+{
+    FScanner.SetPosition(state.position);
+    FToken = state.token;
+    FLookAhead = state.lookAhead;
+}
+
+void TXPathParser::Get()
+{
+    FToken = FLookAhead;
+    FLookAhead = FScanner.Scan();
+    ++FErrorDistance;
+}
+
+void TXPathParser::Expect(int code)
+{
+    if (FLookAhead.code == code)
+        Get();
+    else
+        SynErr(code);
+}
+
+void TXPathParser::SynErr(int code)
+{
+    // Whatever was expected, an invalid token is reported as such.
+    if (FLookAhead.code == Invalid)
+        code = Invalid;
+    if (FErrorDistance >= 2)
+        ReportSyntaxError(code, FLookAhead.start);
+    FErrorDistance = 0;
+}
+
+void TXPathParser::ReportSyntaxError(int code, int offset)
+{
+    ++FErrorCount;
+    int line = 1;
+    int column = 1;
+    FScanner.LineAndColumn(offset, line, column);
+    QByteArray sourceLine;
+    if (FScanner.SourceLine(line, sourceLine))
+        sourceLine.insert(qMin<qsizetype>(column - 1, sourceLine.size()), " ERROR->");
+    else
+        sourceLine = "[End Of Source File]";
+    FMessages += "\r\n" + XPathErrorMessage(code) + "\r\nLine " + QByteArray::number(line) + "\r\nColumn "
+        + QByteArray::number(column) + "\r\n" + QByteArray(32, '.') + "\r\n" + sourceLine + "\r\n";
+}
+
+void TXPathParser::AddError(const QByteArray &message)
+{
+    ++FErrorCount;
+    FMessages += message + "\r\n";
+}
+
+QByteArray TXPathParser::TextFrom(int start) const
+{
+    const int end = FToken.end();
+    return end > start ? SourceString.mid(start, end - start) : QByteArray();
+}
+
+void TXPathParser::Expr(TXPathParams &v)
+{
+    if (FDepth >= kMaxNesting) {
+        AddError("Expression nested too deeply");
+        // Skip the rest: every routine above ends at the end token.
+        FScanner.SetPosition(int(SourceString.size()));
+        FLookAhead = FScanner.Scan();
+        v.Clean();
+        return;
+    }
+    ++FDepth;
+    OrExpr(v);
+    --FDepth;
+}
+
+void TXPathParser::OrExpr(TXPathParams &v)
+{
+    const TXPathParams context = v;
+    AndExpr(v);
+    while (FLookAhead.code == Or) {
+        Get();
+        TXPathParams right = context;
+        AndExpr(right);
+        v.SetBool(XPathTruthValue(v) || XPathTruthValue(right));
+    }
+}
+
+void TXPathParser::AndExpr(TXPathParams &v)
+{
+    const TXPathParams context = v;
+    ComparisonExpr(v);
+    while (FLookAhead.code == And) {
+        Get();
+        TXPathParams right = context;
+        ComparisonExpr(right);
+        v.SetBool(XPathTruthValue(v) && XPathTruthValue(right));
+    }
+}
+
+void TXPathParser::ComparisonExpr(TXPathParams &v)
+{
+    const TXPathParams context = v;
+    RangeExpr(v);
+    if (!isComparison(FLookAhead.code))
+        return;
+    const QByteArray op = asciiLower(SourceString.mid(FLookAhead.start, FLookAhead.length).trimmed());
+    Get();
+    TXPathParams right = context;
+    RangeExpr(right);
+    v = XPathCompare(v, op, right);
+}
+
+void TXPathParser::RangeExpr(TXPathParams &v)
+{
+    const TXPathParams context = v;
+    AdditiveExpr(v);
+    if (FLookAhead.code == To) {
+        // No range is built: the last operand is the value.
+        Get();
+        v = context;
+        AdditiveExpr(v);
+    }
+}
+
+void TXPathParser::AdditiveExpr(TXPathParams &v)
+{
+    const TXPathParams context = v;
+    UnionExpr(v);
+    while (FLookAhead.code == Plus || FLookAhead.code == Minus) {
+        // No arithmetic: the last operand is the value.
+        Get();
+        v = context;
+        UnionExpr(v);
+    }
+}
+
+void TXPathParser::UnionExpr(TXPathParams &v)
+{
+    const TXPathParams context = v;
+    PathExpr(v);
+    if (FLookAhead.code != UnionKeyword && FLookAhead.code != Bar)
+        return;
+    TNodeHash held(v.nodes.begin(), v.nodes.end());
+    while (FLookAhead.code == UnionKeyword || FLookAhead.code == Bar) {
+        Get();
+        TXPathParams right = context;
+        PathExpr(right);
+        UnionNodes(v.nodes, right.nodes, held);
+    }
+}
+
+void TXPathParser::PathExpr(TXPathParams &v)
+{
+    if (FLookAhead.code == Slash || FLookAhead.code == DoubleSlash) {
+        const int prefix = FLookAhead.code;
+        Get();
+        RelativePath(v, prefix);
+    } else if (startsStep(FLookAhead.code)) {
+        RelativePath(v, Slash);
+    } else {
+        SynErr(XPathToken::PathExpr);
+        v.Clean();
+    }
+}
+
+void TXPathParser::RelativePath(TXPathParams &v, int prefix)
+{
+    Step(v, prefix);
+    while (FLookAhead.code == Slash || FLookAhead.code == DoubleSlash) {
+        const int next = FLookAhead.code;
+        Get();
+        Step(v, next);
+    }
+}
+
+void TXPathParser::Step(TXPathParams &v, int prefix)
+{
+    const int code = FLookAhead.code;
+    if (isFunction(code)) {
+        FunctionCall(v);
+    } else if (startsAxisStep(code)) {
+        AxisStep(v, prefix);
+    } else if (startsFilter(code)) {
+        FilterExpr(v);
+    } else {
+        SynErr(StepExpr);
+        v.Clean();
+    }
+}
+
+void TXPathParser::FunctionCall(TXPathParams &v)
+{
+    const int start = FLookAhead.start;
+    Get();
+    Expect(LeftParen);
+    QByteArray name = asciiLower(TextFrom(start));
+    name.replace(" ", "");
+    const TXPathParams context = v;
+    std::vector<TXPathParams> args;
+    if (startsExpr(FLookAhead.code)) {
+        args.push_back(context);
+        Expr(args.back());
+        while (FLookAhead.code == Comma) {
+            Get();
+            args.push_back(context);
+            Expr(args.back());
+        }
+    }
+    Expect(RightParen);
+    QByteArray error;
+    if (!XPathCallFunction(name, context, args, v, error))
+        AddError(error);
+}
+
+void TXPathParser::AxisStep(TXPathParams &v, int prefix)
+{
+    const TNodeArray context = std::move(v.nodes);
+    v.Clean();
+    if (context.size() <= 1) {
+        TNode *node = context.empty() ? nullptr : context.front();
+        StepNodes(v.nodes, node, !context.empty(), prefix);
+        PredicateList(v.nodes);
+        return;
+    }
+    // Once per context node, re-reading the step's tokens each time.
+    const TState start = Save();
+    TNodeHash held;
+    TNodeArray found;
+    for (TNode *node : context) {
+        Restore(start);
+        found.clear();
+        StepNodes(found, node, true, prefix);
+        PredicateList(found);
+        UnionNodes(v.nodes, found, held);
+    }
+}
+
+void TXPathParser::StepNodes(TNodeArray &found, TNode *context, bool hasContext, int prefix)
+{
+    const int code = FLookAhead.code;
+    if (isForwardAxis(code) || code == At) {
+        Get();
+        const std::optional<TXPathNodeTest> test = NodeTest();
+        if (!test || !hasContext)
+            return;
+        if (code == At || code == AttributeAxis)
+            XPathAttributeStep(found, context, *test);
+        else
+            XPathAxisStep(found, context, code, *test);
+    } else if (isReverseAxis(code)) {
+        Get();
+        Expect(DoubleColon);
+        const std::optional<TXPathNodeTest> test = NodeTest();
+        if (test && hasContext)
+            XPathAxisStep(found, context, code, *test);
+    } else if (code == DotDot) {
+        Get();
+        if (hasContext)
+            found.push_back(context ? context->parentNode() : nullptr);
+    } else {
+        const std::optional<TXPathNodeTest> test = NodeTest();
+        if (test && hasContext)
+            XPathAbbreviatedStep(found, context, prefix == DoubleSlash, *test);
+    }
+}
+
+std::optional<TXPathNodeTest> TXPathParser::NodeTest()
+{
+    const int start = FLookAhead.start;
+    switch (FLookAhead.code) {
+    case Name:
+    case Star:
+    case Dot:
+        Get();
+        break;
+    case Text:
+    case XPathToken::Node:
+        Get();
+        if (FLookAhead.code != LeftParen) {
+            SynErr(LeftParen);
+            return std::nullopt;
+        }
+        // Whatever stands inside the parentheses is skipped.
+        Get();
+        while (FLookAhead.code != RightParen && FLookAhead.code != EndOfExpression)
+            Get();
+        Expect(RightParen);
+        break;
+    default:
+        SynErr(XPathToken::NodeTest);
+        return std::nullopt;
+    }
+    return TXPathNodeTest(QString::fromLatin1(TextFrom(start).trimmed()));
+}
+
+void TXPathParser::PredicateList(TNodeArray &nodes)
+{
+    while (FLookAhead.code == LeftBracket) {
+        const TState start = Save();
+        const int count = int(nodes.size());
+        if (count == 0) {
+            // Read once, with nothing to test.
+            Get();
+            TXPathParams unused;
+            Expr(unused);
+            Expect(RightBracket);
+            continue;
+        }
+        std::vector<bool> kept(size_t(count), false);
+        for (int f = 0; f < count; ++f) {
+            Restore(start);
+            Get();
+            TXPathParams value;
+            value.nodes.push_back(nodes[size_t(f)]);
+            value.colSize = count;
+            value.colPos = f;
+            Expr(value);
+            Expect(RightBracket);
+            if (value.HasInt && !value.HasBool) {
+                // An integer selects by position, whatever node is tested.
+                if (value.IntVal >= 1 && value.IntVal <= count)
+                    kept[size_t(value.IntVal - 1)] = true;
+            } else if (XPathTruthValue(value)) {
+                kept[size_t(f)] = true;
+            }
+        }
+        TNodeArray filtered;
+        for (int i = 0; i < count; ++i)
+            if (kept[size_t(i)])
+                filtered.push_back(nodes[size_t(i)]);
+        nodes = std::move(filtered);
+    }
+}
+
+void TXPathParser::FilterExpr(TXPathParams &v)
+{
+    Primary(v);
+    PredicateList(v.nodes);
+}
+
+void TXPathParser::Primary(TXPathParams &v)
+{
+    switch (FLookAhead.code) {
+    case Digits:
+        Get();
+        v.SetInt(XPathReadInteger(QByteArrayView(SourceString).sliced(FToken.start, FToken.length)));
+        break;
+    case String:
+        StringLiteral(v);
+        break;
+    case Dollar:
+        // Variables have no value: the context stays.
+        Get();
+        Expect(Name);
+        break;
+    case LeftParen:
+        Get();
+        if (startsExpr(FLookAhead.code))
+            Expr(v);
+        Expect(RightParen);
+        break;
+    default:
+        SynErr(PrimaryExpr);
+        v.Clean();
+        break;
+    }
+}
+
+void TXPathParser::StringLiteral(TXPathParams &v)
+{
+    // Strings that follow each other form one literal ('it''s' is it's).
+    const int start = FLookAhead.start;
+    Get();
+    while (FLookAhead.code == String)
+        Get();
+    v.SetStr(unquote(TextFrom(start)));
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The XPath parser: a recursive-descent parser with one token of look-ahead
+// that evaluates while it parses (there is no syntax tree). A step that runs
+// once per context node re-reads its own tokens for each node. Syntax errors
+// never stop the parse; they go to the error listing.
+#include <QByteArray>
+
+#include <optional>
+
+#include "html/document_queries.h"
+#include "html/xpath_scanner.h"
+#include "html/xpath_steps.h"
+#include "html/xpath_value.h"
+
+class TXPathParser {
+public:
+    // The expression as 8-bit (Windows-1252) text.
+    QByteArray SourceString;
+    // Set to the context before Parse, holds the result after it (entries
+    // may be empty: the parent of the document).
+    TNodeArray Nodes;
+
+    void Parse();
+    bool Successful() const { return FErrorCount == 0; }
+    int ErrorCount() const { return FErrorCount; }
+    // "*** Errors ***" and the messages when errors were counted, "Empty
+    // Source" for an empty expression, else empty. Lines end with CR LF.
+    const QByteArray &Listing() const { return FListing; }
+
+private:
+    struct TState {
+        int position;
+        TXPathTokenInfo token;
+        TXPathTokenInfo lookAhead;
+    };
+    TState Save() const { return {FScanner.Position(), FToken, FLookAhead}; }
+    void Restore(const TState &state);
+
+    void Get();
+    void Expect(int code);
+    void SynErr(int code);
+    void ReportSyntaxError(int code, int offset);
+    void AddError(const QByteArray &message);
+    QByteArray TextFrom(int start) const;
+
+    // Grammar routines: `v` holds the context on entry and the value on exit.
+    void Expr(TXPathParams &v);
+    void OrExpr(TXPathParams &v);
+    void AndExpr(TXPathParams &v);
+    void ComparisonExpr(TXPathParams &v);
+    void RangeExpr(TXPathParams &v);
+    void AdditiveExpr(TXPathParams &v);
+    void UnionExpr(TXPathParams &v);
+    void PathExpr(TXPathParams &v);
+    void RelativePath(TXPathParams &v, int prefix);
+    void Step(TXPathParams &v, int prefix);
+    void FunctionCall(TXPathParams &v);
+    void AxisStep(TXPathParams &v, int prefix);
+    void StepNodes(TNodeArray &found, TNode *context, bool hasContext, int prefix);
+    std::optional<TXPathNodeTest> NodeTest();
+    void PredicateList(TNodeArray &nodes);
+    void FilterExpr(TXPathParams &v);
+    void Primary(TXPathParams &v);
+    void StringLiteral(TXPathParams &v);
+
+    TXPathScanner FScanner;
+    TXPathTokenInfo FToken;      // the token read last
+    TXPathTokenInfo FLookAhead;  // the token the grammar decides on
+    int FErrorCount = 0;
+    int FErrorDistance = 2;  // tokens read since the last syntax error
+    int FDepth = 0;          // nesting of expressions
+    QByteArray FMessages;
+    QByteArray FListing;
+    TXPathParams fNodesStart;
+    TXPathParams fNodes;
+};
