@@ -55,8 +55,6 @@ constexpr std::array<std::string_view, 34> kInlineNames = {
 
 constexpr std::array<std::string_view, 5> kPreserveNames = {"pre", "textarea", "code", "script", "style"};
 
-bool IsPreservingName(QStringView name) { return NameInList(name, kPreserveNames); }
-
 bool IsCrLfOrSpace(QChar c) { return c == u'\r' || c == u'\n' || c == u' '; }
 
 // Spacer rule with the whitespace flag of `el` already known.
@@ -129,10 +127,12 @@ QString TextNodeInnerText(const TNode *n, bool preserve)
 
 bool IsInlineElement(QStringView name) { return NameInList(name, kInlineNames); }
 
+bool IsWhitespacePreservingName(QStringView name) { return NameInList(name, kPreserveNames); }
+
 bool MustPreserveWhitespace(const TNode *n)
 {
     for (; n; n = n->parentNode())
-        if (IsPreservingName(n->nodeNameRef()))
+        if (IsWhitespacePreservingName(n->nodeNameRef()))
             return true;
     return false;
 }
@@ -212,7 +212,7 @@ QString GetNodeInnerText(const TNode *el)
             continue;
         }
         top.next = c->nextSibling();
-        const bool preserveAtC = top.preserve || IsPreservingName(c->nodeNameRef());
+        const bool preserveAtC = top.preserve || IsWhitespacePreservingName(c->nodeNameRef());
         if (c->isText()) {
             AddChildText(top, c, preserveAtC, TextNodeInnerText(c, preserveAtC));
         } else if (!c->hasChildNodes()) {

@@ -33,6 +33,8 @@ QString GetNodeEnderText(const TNode *el);
 bool IsInlineElement(QStringView name);
 // True if the node or an ancestor is pre, textarea, code, script or style.
 bool MustPreserveWhitespace(const TNode *n);
+// The name test behind MustPreserveWhitespace, for one name.
+bool IsWhitespacePreservingName(QStringView name);
 // Appends `el` and its descendants whose nodeName equals `name` exactly
 // ("*" matches every node), in document order.
 void FindNodesByName(TNodeArray &nodes, TNode *el, const QString &name);

@@ -1,0 +1,266 @@
+#include "html/html_reader.h"
+
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "analysis/text_search.h"
+#include "analysis/windows1252.h"
+#include "html/document_queries.h"
+#include "html/html_prepare.h"
+#include "html/utf8_to_ansi.h"
+#include "html/xml_tokenizer.h"
+
+namespace {
+
+// Elements that never hold children; their end tags are ignored.
+constexpr std::array<std::string_view, 14> kVoidNames = {
+    "area", "base", "basefont", "br", "col", "frame", "hr", "img", "input", "isindex", "link", "meta", "param", "!doctype",
+};
+
+bool IsEmptyTag(std::string_view lowerName)
+{
+    for (const std::string_view v : kVoidNames)
+        if (v == lowerName)
+            return true;
+    return false;
+}
+
+// Lowercases ASCII letters only, as names enter the tree.
+void AsciiLower(QByteArray &out, QByteArrayView raw)
+{
+    out.resize(raw.size());
+    char *o = out.data();
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        o[i] = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+    }
+}
+
+// Text that is empty after trimming: every character is at most a space.
+bool IsBlankText(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > u' ')
+            return false;
+    return true;
+}
+
+// A no-break space byte is written as "&#160;" (the queries turn it back
+// into a space).
+QString WidenText(const QByteArray &bytes)
+{
+    if (!bytes.contains(char(0xA0)))
+        return Windows1252ToString(bytes);
+    QByteArray escaped;
+    escaped.reserve(bytes.size() + 16);
+    for (const char c : bytes) {
+        if (c == char(0xA0))
+            escaped.append("&#160;");
+        else
+            escaped.append(c);
+    }
+    return Windows1252ToString(escaped);
+}
+
+} // namespace
+
+TXHTMLParser::TXHTMLParser() = default;
+
+TXHTMLParser::~TXHTMLParser() = default;
+
+int TXHTMLParser::nameIdFor(QByteArrayView rawName, bool create)
+{
+    AsciiLower(FLowerScratch, rawName);
+    const auto found = FNameIds.constFind(FLowerScratch);
+    if (found != FNameIds.constEnd())
+        return found.value();
+    if (!create)
+        return -1;
+    const int id = int(FNames.size());
+    const QString name = Windows1252ToString(FLowerScratch);
+    FNames.push_back(name);
+    FNameIsVoid.push_back(IsEmptyTag(std::string_view(FLowerScratch.constData(), std::size_t(FLowerScratch.size()))));
+    FNameIsPreserving.push_back(IsWhitespacePreservingName(name));
+    FOpenCount.push_back(0);
+    FNameIds.insert(FLowerScratch, id);
+    return id;
+}
+
+const QString &TXHTMLParser::attrNameFor(QByteArrayView rawName)
+{
+    AsciiLower(FLowerScratch, rawName);
+    auto found = FAttrNames.find(FLowerScratch);
+    if (found == FAttrNames.end())
+        found = FAttrNames.insert(FLowerScratch, Windows1252ToString(FLowerScratch));
+    return found.value();
+}
+
+std::unique_ptr<TDocument> TXHTMLParser::parseString(QString htmlStr)
+{
+    QByteArray prepared = PrepareForParsing(htmlStr);
+    htmlStr = QString(); // frees the page text if the caller handed it over
+
+    std::unique_ptr<TDocument> document = TDocument::createEmptyDocument();
+    FHtmlDocument = document.get();
+    FCurrentNode = FHtmlDocument;
+    FOpen.assign(1, {FHtmlDocument, -1});
+    FPreserveDepth = 0;
+    FDocumentCleanFrom = nullptr;
+    FNameIds.clear();
+    FNames.clear();
+    FNameIsVoid.clear();
+    FNameIsPreserving.clear();
+    FOpenCount.clear();
+    FAttrNames.clear();
+    FParser = std::make_unique<TXmlParser>(std::move(prepared));
+
+    while (FParser->Scan()) {
+        switch (FParser->CurPartType) {
+        case ptStartTag:
+            StartTag();
+            break;
+        case ptEmptyTag:
+        case ptPI:
+            StartTag();
+            EndTag();
+            break;
+        case ptEndTag:
+            EndTag();
+            break;
+        case ptContent:
+        case ptCData:
+            DataTag();
+            break;
+        case ptComment:
+            CommentTag();
+            break;
+        case ptNone:
+        case ptXmlProlog:
+        case ptDtdc:
+            break;
+        }
+    }
+    // Every element left open is closed and cleaned.
+    while (FOpen.size() > 1)
+        FinishAndCleanUpTag();
+
+    FParser.reset();
+    FOpen.clear();
+    FCurrentNode = nullptr;
+    FHtmlDocument = nullptr;
+    return document;
+}
+
+void TXHTMLParser::StartTag()
+{
+    const int id = nameIdFor(FParser->CurName, true);
+    TElement *element = FHtmlDocument->createElement(FNames[std::size_t(id)]);
+    for (int i = 0; i < FParser->attrCount(); ++i)
+        element->setAttribute(attrNameFor(FParser->attrName(i)), Windows1252ToString(FParser->attrValue(i)));
+    FCurrentNode->appendChild(element);
+    if (FNames[std::size_t(id)] == u"meta")
+        ApplyMetaCharset(element);
+    if (!FNameIsVoid[std::size_t(id)]) {
+        FOpen.push_back({element, id});
+        ++FOpenCount[std::size_t(id)];
+        if (FNameIsPreserving[std::size_t(id)])
+            ++FPreserveDepth;
+        FCurrentNode = element;
+    }
+}
+
+void TXHTMLParser::ApplyMetaCharset(const TElement *meta)
+{
+    if (StrToLowerW(meta->getAttribute(QStringLiteral("http-equiv"))) != u"content-type")
+        return;
+    const QString content = meta->getAttribute(QStringLiteral("content"));
+    if (content.isEmpty())
+        return;
+    const QString lower = StrToLowerW(content);
+    const qsizetype at = lower.indexOf(u"charset=");
+    FEncoding = at < 0 ? QString() : lower.mid(at + 8);
+}
+
+void TXHTMLParser::EndTag()
+{
+    AsciiLower(FLowerScratch, FParser->CurName);
+    if (IsEmptyTag(std::string_view(FLowerScratch.constData(), std::size_t(FLowerScratch.size()))))
+        return;
+    const int id = nameIdFor(FParser->CurName, false);
+    if (id >= 0 && FOpen.back().nameId == id) {
+        FinishAndCleanUpTag();
+        return;
+    }
+    if (id >= 0 && FOpenCount[std::size_t(id)] > 0) {
+        // An open ancestor carries the name: close down to it, then it.
+        while (FOpen.back().nameId != id)
+            FinishAndCleanUpTag();
+        FinishAndCleanUpTag();
+        return;
+    }
+    // A stray end tag closes whatever element is open.
+    FinishAndCleanUpTag();
+}
+
+void TXHTMLParser::DataTag()
+{
+    if (FEncoding == u"utf-8")
+        FParser->CurContent = Utf8ToAnsi(FParser->CurContent);
+    FCurrentNode->appendChild(FHtmlDocument->createTextNode(WidenText(FParser->CurContent)));
+}
+
+void TXHTMLParser::CommentTag()
+{
+    FCurrentNode->appendChild(FHtmlDocument->createComment(Windows1252ToString(FParser->CurContent)));
+}
+
+void TXHTMLParser::FinishAndCleanUpTag()
+{
+    if (FPreserveDepth == 0)
+        CleanChildren(FCurrentNode);
+    if (FOpen.size() > 1) {
+        const TOpenElement closed = FOpen.back();
+        FOpen.pop_back();
+        --FOpenCount[std::size_t(closed.nameId)];
+        if (FNameIsPreserving[std::size_t(closed.nameId)])
+            --FPreserveDepth;
+        FCurrentNode = FOpen.back().node;
+    }
+}
+
+void TXHTMLParser::CleanChildren(TNode *node)
+{
+    TNode *start = node->firstChild();
+    if (node == FHtmlDocument && FDocumentCleanFrom)
+        start = FDocumentCleanFrom;
+
+    // Adjacent text nodes become one.
+    for (TNode *c = start; c; c = c->nextSibling()) {
+        if (!c->isText())
+            continue;
+        auto *text = static_cast<TCharacterData *>(c);
+        while (TNode *next = text->nextSibling()) {
+            if (!next->isText())
+                break;
+            text->appendData(static_cast<TCharacterData *>(next)->dataRef());
+            node->removeChild(next);
+            FHtmlDocument->releaseNode(next);
+        }
+    }
+    // Whitespace-only text goes when it opens the list or follows a block
+    // element; after an inline element or a comment it stays.
+    for (TNode *c = start; c;) {
+        TNode *next = c->nextSibling();
+        if (c->isText() && IsBlankText(static_cast<TCharacterData *>(c)->dataRef())) {
+            const TNode *prev = c->previousSibling();
+            if (!prev || (prev->isElement() && !IsInlineElement(prev->nodeNameRef()))) {
+                node->removeChild(c);
+                FHtmlDocument->releaseNode(c);
+            }
+        }
+        c = next;
+    }
+    if (node == FHtmlDocument)
+        FDocumentCleanFrom = node->lastChild();
+}
