@@ -1,0 +1,11 @@
+#include "cli/cli_command.h"
+
+#include "cli/xpath_command.h"
+
+const std::vector<TCliCommand> &CliCommands()
+{
+    static const std::vector<TCliCommand> commands = {
+        XPathCommand(),
+    };
+    return commands;
+}

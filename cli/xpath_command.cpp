@@ -1,0 +1,122 @@
+#include "cli/xpath_command.h"
+
+#include <QFile>
+
+#include "cli/cli_output.h"
+#include "html/html_reader.h"
+#include "html/xpath.h"
+
+namespace {
+
+const char kHelp[] =
+    "Usage: pagewright-cli xpath FILE EXPRESSION [--errors]\n"
+    "\n"
+    "Shows what an XPath expression picks out of a saved HTML page, read exactly\n"
+    "the way Pagewright reads search result pages. This is the tool for the day a\n"
+    "search engine changes its result pages and positions are no longer found:\n"
+    "save a result page from your browser (\"Save page as\", HTML only), then try\n"
+    "expressions until the lines printed are the result links again.\n"
+    "\n"
+    "  FILE        the saved page (read as UTF-8)\n"
+    "  EXPRESSION  the XPath expression; put it in single quotes for the shell,\n"
+    "              for example '//div[@class=\"g\"]/h3[@class=\"r\"]/a'\n"
+    "  --errors    also print the expression's error listing (each syntax error\n"
+    "              with its line and column) on standard error\n"
+    "\n"
+    "Output: one line per node found, in order: the node's name, a TAB, and its\n"
+    "text as Pagewright sees it, with backslash, carriage return and line feed\n"
+    "written as \\\\, \\r and \\n. No line at all means nothing was found.\n"
+    "\n"
+    "Examples:\n"
+    "  pagewright-cli xpath results.html '//div[@class=\"g\"]/h3[@class=\"r\"]/a'\n"
+    "  pagewright-cli xpath results.html '//a[@class=\"next\"]'\n"
+    "  pagewright-cli xpath results.html '//h2/a[2]' --errors\n"
+    "\n"
+    "Good to know:\n"
+    "  - Tag and attribute names in the page are lowercase. After \"//\" a name must\n"
+    "    be written in lowercase (//div, not //DIV); after \"/\" case does not matter.\n"
+    "  - [@class=\"g\"] only matches a class that is exactly \"g\" (not \"g extra\");\n"
+    "    [@class ~ 'g'] matches a class that contains \"g\".\n"
+    "  - //a[2] is the second link of the page, //a[last()] the last one.\n"
+    "  - //p[contains(., 'text')] keeps paragraphs whose text contains \"text\".\n"
+    "  - Words such as text, node, count, last or parent are keywords and cannot\n"
+    "    be used as tag names.\n"
+    "\n"
+    "Exit status: 0 when the page was read and the expression evaluated (also when\n"
+    "nothing was found), 1 for wrong arguments, 2 when the file cannot be read.\n";
+
+int usageError(const TCliStreams &streams, const QString &message)
+{
+    CliWrite(streams.err, QStringLiteral("pagewright-cli xpath: %1\n"
+                                         "Usage: pagewright-cli xpath FILE EXPRESSION [--errors]\n"
+                                         "Run \"pagewright-cli xpath --help\" for more.\n")
+                              .arg(message));
+    return CliUsageError;
+}
+
+int runXPath(const QStringList &args, const TCliStreams &streams)
+{
+    bool showErrors = false;
+    bool optionsEnded = false;
+    QStringList operands;
+    for (const QString &arg : args) {
+        if (!optionsEnded && arg == u"--errors")
+            showErrors = true;
+        else if (!optionsEnded && arg == u"--")
+            optionsEnded = true;
+        else if (!optionsEnded && arg.size() > 1 && arg.startsWith(u'-'))
+            return usageError(streams, QStringLiteral("unknown option \"%1\"").arg(arg));
+        else
+            operands.append(arg);
+    }
+    if (operands.size() != 2)
+        return usageError(streams, operands.size() < 2 ? QStringLiteral("FILE and EXPRESSION are needed")
+                                                       : QStringLiteral("too many arguments"));
+
+    QFile file(operands[0]);
+    if (!file.open(QIODevice::ReadOnly)) {
+        CliWrite(streams.err, QStringLiteral("pagewright-cli xpath: cannot read \"%1\": %2\n")
+                                  .arg(operands[0], file.errorString()));
+        return CliInputError;
+    }
+    QString page;
+    {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            CliWrite(streams.err, QStringLiteral("pagewright-cli xpath: cannot read \"%1\": %2\n")
+                                      .arg(operands[0], file.errorString()));
+            return CliInputError;
+        }
+        page = QString::fromUtf8(bytes);
+    }
+    file.close();
+
+    std::unique_ptr<TDocument> document = TXHTMLParser().parseString(std::move(page));
+    TNodeArray nodes;
+    QString listing;
+    XPathFindElements(nodes, operands[1], document.get(), listing);
+
+    QString lines;
+    for (const TNode *node : nodes) {
+        lines += node->nodeName();
+        lines += u'\t';
+        lines += CliEscapeLine(GetNodeInnerText(node));
+        lines += u'\n';
+    }
+    CliWrite(streams.out, lines);
+    if (showErrors && !listing.isEmpty()) {
+        // The listing's CR LF line ends become the terminal's LF.
+        listing.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        if (!listing.endsWith(u'\n'))
+            listing += u'\n';
+        CliWrite(streams.err, listing);
+    }
+    return CliSuccess;
+}
+
+} // namespace
+
+TCliCommand XPathCommand()
+{
+    return {"xpath", "show what an XPath expression finds in a saved HTML page", kHelp, runXPath};
+}
