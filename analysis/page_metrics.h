@@ -1,0 +1,38 @@
+#pragma once
+// Measures how each keyword is used in the twelve places of a loaded page.
+#include <QString>
+#include <QtGlobal>
+
+#include "analysis/page_snapshot.h"
+#include "analysis/result_model.h"
+
+// The six address separators replaced by spaces in the two address texts.
+inline constexpr char16_t Replaced_Symbols[] = u".-_/?&";
+
+// Host of the address with the separators as spaces (case kept).
+QString Get_Domain_Name(const QString &address);
+// The path text with the separators as spaces (case kept).
+QString Get_URL_Replaced_Symbols(const QString &path);
+
+// One line per item, each followed by CR LF, lower-cased (no items: empty).
+QString JoinedLines(const QStringList &items);
+
+// The text measured in one place of the page at `address`.
+QString Place_Text(const TPageSnapshot &page, const QString &address, TTagType tag);
+
+// Fills `value` with the word count, keyword count, weight and prominence of
+// `keyword` in `text`.
+void Measure_Keyword(clValue &value, const QString &keyword, TTagType tag, const QString &text);
+
+// Measures one keyword in one place of the page and stores it in the keyword
+// with that index on `page`, with the keyword text and colour; the title,
+// description, keywords and body places also store the page's texts.
+// tttNone measures nothing.
+void Analyse_Page_Content(clPage &page, const TPageSnapshot &snapshot, const QString &keyword,
+                          const QString &color, TTagType tag, int keywordIndex);
+
+// Links on the page whose host differs from the page's own host.
+int Count_Outbound_Links(const TPageSnapshot &page);
+
+// The load time as display text: whole seconds from 1000 ms, else "0." and tenths.
+QString Download_Time(qint64 downloading, qint64 downloaded);
