@@ -107,10 +107,13 @@ void TSimpleTemplateEngine::ChargeStep()
         throw TemplateLimitError("Template run exceeds its step budget");
 }
 
-void TSimpleTemplateEngine::CheckOutputSize(const QString &out) const
+void TSimpleTemplateEngine::AppendOutput(QString &out, const QString &piece) const
 {
-    if (out.size() > FMaxOutputChars)
+    // Checked before appending, so a runaway run never grows the buffer past
+    // the budget.
+    if (piece.size() > FMaxOutputChars - out.size())
         throw TemplateLimitError("Template output exceeds its size budget");
+    out.append(piece);
 }
 
 void TSimpleTemplateEngine::EvaluateInto(const TBlock &block, QString &out)
@@ -119,12 +122,10 @@ void TSimpleTemplateEngine::EvaluateInto(const TBlock &block, QString &out)
         ChargeStep();
         switch (item.CommandType) {
         case ctTextValue:
-            out.append(item.TextValue);
-            CheckOutputSize(out);
+            AppendOutput(out, item.TextValue);
             break;
         case ctVarValue:
-            out.append(FVarNames.GetVariable(GetVariableName(item.VarName)));
-            CheckOutputSize(out);
+            AppendOutput(out, FVarNames.GetVariable(GetVariableName(item.VarName)));
             break;
         case ctIf: {
             const TIfValue &ifValue = *item.IfValue;

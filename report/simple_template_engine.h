@@ -29,9 +29,10 @@ public:
     // Budget of one evaluation: every evaluated item and every loop pass is a
     // step. A run that goes beyond either budget fails (Execute returns the
     // empty string), so a template with runaway loops ends within seconds
-    // instead of hanging; real reports stay far below both.
-    static constexpr std::int64_t DefaultMaxSteps = 100'000'000;
-    static constexpr qsizetype DefaultMaxOutputChars = 256 * 1024 * 1024;
+    // instead of hanging. A report takes a few thousand steps; a loop of ten
+    // million passes with a body of three items still fits.
+    static constexpr std::int64_t DefaultMaxSteps = 50'000'000;
+    static constexpr qsizetype DefaultMaxOutputChars = 64 * 1024 * 1024;
 
     TSimpleTemplateEngine() = default;
     TSimpleTemplateEngine(const TSimpleTemplateEngine &) = delete;
@@ -74,7 +75,7 @@ private:
     void EvaluateInto(const TBlock &block, QString &out);
     void EvaluateFor(const TForValue &forValue, QString &out);
     void ChargeStep();
-    void CheckOutputSize(const QString &out) const;
+    void AppendOutput(QString &out, const QString &piece) const;
 
     QString FTemplate;
     TTemplateVariables FVarNames;

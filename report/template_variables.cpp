@@ -20,12 +20,13 @@ void TTemplateVariables::SetVariable(const QString &name, const QString &value)
     if (name.contains(QLatin1Char('=')))
         return;
     if (value.isEmpty())
-        FValues.remove(FoldName(name));
+        FValues.erase(FoldName(name));
     else
-        FValues.insert(FoldName(name), value);
+        FValues.insert_or_assign(FoldName(name), value);
 }
 
 QString TTemplateVariables::GetVariable(const QString &name) const
 {
-    return FValues.value(FoldName(name));
+    const auto found = FValues.find(FoldName(name));
+    return found == FValues.end() ? QString() : found->second;
 }

@@ -3,7 +3,9 @@
 // names compared without regard to letter case, looked up in constant time.
 #include <QHash>
 #include <QString>
-#include <QStringView>
+
+#include <cstddef>
+#include <unordered_map>
 
 class TTemplateVariables
 {
@@ -15,11 +17,16 @@ public:
     // The value, or the empty string when the name has no entry.
     QString GetVariable(const QString &name) const;
 
-    qsizetype Count() const { return FValues.size(); }
+    std::size_t Count() const { return FValues.size(); }
     void Clear() { FValues.clear(); }
 
 private:
     static QString FoldName(const QString &name);
 
-    QHash<QString, QString> FValues; // case-folded name -> value
+    // Qt's seeded string hash is slow for short keys, and names are short.
+    struct NameHash
+    {
+        std::size_t operator()(const QString &name) const noexcept { return qHash(name, 0); }
+    };
+    std::unordered_map<QString, QString, NameHash> FValues; // case-folded name -> value
 };
