@@ -1,0 +1,129 @@
+// pagewright-cli run as a process: exit statuses, the output format and its
+// escaping, the error listing on standard error.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun runCli(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(PW_CLI_PATH), args);
+    CliRun run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+class CliXPath : public ::testing::Test {
+protected:
+    QString writePage(const QByteArray &html)
+    {
+        const QString path = dir.filePath(QStringLiteral("page.html"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(html);
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(CliXPath, PrintsOneEscapedLinePerNodeInOrder)
+{
+    const QString page = writePage(
+        "<html><body>"
+        "<div class=g><h3 class=r><a href='/1'>One &amp; two</a></h3></div>"
+        "<div class='g x'><h3 class=r><a href='/2'>skipped</a></h3></div>"
+        "<div class=g><h3 class=r><a href='/3'>back\\slash <b>bold</b></a></h3></div>"
+        "<pre>line 1\r\nline 2</pre><p>caf\xC3\xA9</p>"
+        "</body></html>");
+    CliRun run = runCli({"xpath", page, R"(//div[@class="g"]/h3[@class="r"]/a)"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "a\tOne & two\na\tback\\\\slash bold\n");
+    EXPECT_EQ(run.err, "");
+
+    run = runCli({"xpath", page, "//pre | //a/@href"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "pre\tline 1\\r\\nline 2\nhref\t/1\nhref\t/2\nhref\t/3\n");
+
+    // Text comes out as UTF-8, after the reader's own decoding rules (the
+    // narrowed page is read as UTF-8 once more, so this "é" becomes "¿").
+    run = runCli({"xpath", page, "//p/text()"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "#text\tcaf\xC2\xBF\n");
+}
+
+TEST_F(CliXPath, NothingFoundIsSuccessAndErrorsGoToStandardError)
+{
+    const QString page = writePage("<div><a>x</a></div>");
+    CliRun run = runCli({"xpath", page, "//p"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+
+    run = runCli({"xpath", "--errors", page, "//div["});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "*** Errors ***\ninvalid PathExpr\nLine 1\nColumn 7\n"
+                       "................................\n//div[ ERROR->\n");
+
+    // Without --errors the listing stays quiet.
+    run = runCli({"xpath", page, "//div["});
+    EXPECT_EQ(run.err, "");
+
+    run = runCli({"xpath", page, "", "--errors"});
+    EXPECT_EQ(run.out, "#document\tx\n");
+    EXPECT_EQ(run.err, "Empty Source\n");
+}
+
+TEST_F(CliXPath, ExitStatusTellsArgumentAndFileProblemsApart)
+{
+    CliRun run = runCli({"xpath", dir.filePath("missing.html"), "//a"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains("cannot read")) << run.err.constData();
+    EXPECT_TRUE(run.err.contains("missing.html")) << run.err.constData();
+
+    run = runCli({"xpath", dir.path(), "//a"});
+    EXPECT_EQ(run.status, 2);
+
+    for (const QStringList &args : {QStringList{}, QStringList{"xpath"}, QStringList{"xpath", "a"},
+                                    QStringList{"xpath", "a", "b", "c"}, QStringList{"xpath", "--bogus", "a", "b"},
+                                    QStringList{"nosuchcommand"}}) {
+        run = runCli(args);
+        EXPECT_EQ(run.status, 1) << args.join(' ').toStdString();
+        EXPECT_FALSE(run.err.isEmpty());
+    }
+}
+
+TEST(Cli, HelpAndVersion)
+{
+    CliRun run = runCli({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "pagewright-cli " PW_PROJECT_VERSION "\n");
+
+    run = runCli({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.contains("xpath"));
+
+    for (const QStringList &args : {QStringList{"xpath", "--help"}, QStringList{"help", "xpath"}}) {
+        run = runCli(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out.startsWith("Usage: pagewright-cli xpath FILE EXPRESSION [--errors]"));
+    }
+}
+
+} // namespace
