@@ -1,0 +1,196 @@
+#include "monitoring/monitored_projects.h"
+
+#include "monitoring/reg_location.h"
+#include "monitoring/registry_error.h"
+#include "monitoring/settings_change_lock.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int HoursUntilDue = 24;
+
+QString PathValue(qsizetype index)
+{
+    return QStringLiteral("monitored") + QString::number(index);
+}
+
+QString TimeValue(qsizetype index)
+{
+    return QStringLiteral("monitored-time") + QString::number(index);
+}
+
+bool IsExistingFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool SameFileOnDisk(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0
+        && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::unique_ptr<QSettings> OpenSettingsGroup()
+{
+    auto settings = Open_Reg_Location();
+    settings->beginGroup(QString::fromLatin1(REG_SETTINGS_GROUP));
+    return settings;
+}
+
+} // namespace
+
+bool Same_Project_Path(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    if (a.compare(b, Qt::CaseInsensitive) != 0)
+        return false;
+    // Only letter case differs: one project unless both spellings exist as
+    // separate files.
+    return !(IsExistingFile(a) && IsExistingFile(b) && !SameFileOnDisk(a, b));
+}
+
+void TMonitoredProjects::Load()
+{
+    LoadUnlocked();
+}
+
+void TMonitoredProjects::LoadUnlocked()
+{
+    Items.clear();
+    LastChecked.clear();
+
+    const auto settings = OpenSettingsGroup();
+    // Picks up what the other program wrote since this process last looked.
+    settings->sync();
+
+    QStringList items;
+    QList<TDateTime> times;
+    for (qsizetype i = 0; settings->contains(PathValue(i)); ++i) {
+        const QString path = settings->value(PathValue(i)).toString();
+        if (!IsExistingFile(path))
+            continue;
+        TDateTime checked = 0;
+        if (settings->contains(TimeValue(i))) {
+            const QVariant stored = settings->value(TimeValue(i));
+            if (stored.typeId() != QMetaType::QByteArray
+                || !DateTimeFromBinary(stored.toByteArray(), &checked))
+                throw TRegistryError("Invalid data type for '" + TimeValue(i).toStdString() + "'");
+        }
+        items.append(path);
+        times.append(checked);
+    }
+    Items = items;
+    LastChecked = times;
+}
+
+void TMonitoredProjects::Save()
+{
+    const auto settings = Open_Reg_Location();
+    TSettingsChangeLock lock(settings->fileName());
+    SaveUnlocked();
+}
+
+void TMonitoredProjects::SaveUnlocked()
+{
+    const auto settings = OpenSettingsGroup();
+    const qsizetype count = Items.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        settings->setValue(PathValue(i), Items.at(i));
+        settings->setValue(TimeValue(i), DateTimeToBinary(i < LastChecked.size() ? LastChecked.at(i) : 0));
+    }
+    // The entry left over after one removal; older ones beyond it are never
+    // reached by Load, which stops at the first gap.
+    if (settings->contains(PathValue(count)))
+        settings->remove(PathValue(count));
+    settings->sync();
+    if (settings->status() == QSettings::AccessError)
+        throw TRegistryError("Cannot write the monitored projects to " + settings->fileName().toStdString());
+}
+
+int TMonitoredProjects::IndexOf(const QString& ProjectPath) const
+{
+    // An exact spelling wins over one that differs only in letter case.
+    const int exact = int(Items.indexOf(ProjectPath));
+    if (exact >= 0)
+        return exact;
+    for (int i = 0; i < Items.size(); ++i) {
+        if (Same_Project_Path(Items.at(i), ProjectPath))
+            return i;
+    }
+    return -1;
+}
+
+bool TMonitoredProjects::IsMonitored(const QString& ProjectPath) const
+{
+    return IndexOf(ProjectPath) >= 0;
+}
+
+void TMonitoredProjects::AddMonitored(const QString& ProjectPath)
+{
+    const auto settings = Open_Reg_Location();
+    TSettingsChangeLock lock(settings->fileName());
+    LoadUnlocked();
+    if (!IsMonitored(ProjectPath)) {
+        Items.append(ProjectPath);
+        LastChecked.append(0);
+    }
+    SaveUnlocked();
+}
+
+void TMonitoredProjects::RemoveMonitored(const QString& ProjectPath)
+{
+    const auto settings = Open_Reg_Location();
+    TSettingsChangeLock lock(settings->fileName());
+    LoadUnlocked();
+    const int index = IndexOf(ProjectPath);
+    if (index >= 0) {
+        Items.removeAt(index);
+        LastChecked.removeAt(index);
+    }
+    SaveUnlocked();
+}
+
+int TMonitoredProjects::FindProjectThatNeedsMeasuring() const
+{
+    return FindProjectThatNeedsMeasuring(Now_DateTime());
+}
+
+int TMonitoredProjects::FindProjectThatNeedsMeasuring(TDateTime Now) const
+{
+    for (int i = 0; i < Items.size(); ++i) {
+        const TDateTime checked = i < LastChecked.size() ? LastChecked.at(i) : 0;
+        if (checked == 0 || WholeHoursBetween(Now, checked) >= HoursUntilDue)
+            return i;
+    }
+    return -1;
+}
+
+void TMonitoredProjects::UpdateMeasureTime(const QString& ProjectPath)
+{
+    UpdateMeasureTime(ProjectPath, Now_DateTime());
+}
+
+void TMonitoredProjects::UpdateMeasureTime(const QString& ProjectPath, TDateTime Now)
+{
+    const auto settings = Open_Reg_Location();
+    TSettingsChangeLock lock(settings->fileName());
+    LoadUnlocked();
+    const int index = IndexOf(ProjectPath);
+    if (index < 0)
+        return;
+    LastChecked[index] = Now;
+    SaveUnlocked();
+}
+
+TMonitoredProjects& MonitoredProjects()
+{
+    static TMonitoredProjects instance;
+    return instance;
+}
