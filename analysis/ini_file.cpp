@@ -1,0 +1,100 @@
+#include "analysis/ini_file.h"
+
+#include <QFile>
+#include <QLockFile>
+#include <QSaveFile>
+
+#include "analysis/windows1252.h"
+
+namespace {
+
+// How long a writer waits for the other program's write to finish.
+constexpr int kLockWaitMs = 10000;
+
+TIniDocument readDocument(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return TIniDocument();
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return TIniDocument::fromText(DecodeUtf8OrWindows1252(bytes));
+}
+
+} // namespace
+
+TIniFile::TIniFile(QString fileName)
+    : m_fileName(std::move(fileName))
+{
+}
+
+TIniDocument TIniFile::Read() const
+{
+    return readDocument(m_fileName);
+}
+
+QString TIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    return Read().ReadString(section, key, defaultValue);
+}
+
+int TIniFile::ReadInteger(const QString &section, const QString &key, int defaultValue) const
+{
+    return Read().ReadInteger(section, key, defaultValue);
+}
+
+bool TIniFile::SectionExists(const QString &section) const
+{
+    return Read().SectionExists(section);
+}
+
+QStringList TIniFile::ReadSections() const
+{
+    return Read().ReadSections();
+}
+
+QStringList TIniFile::ReadSection(const QString &section) const
+{
+    return Read().ReadSection(section);
+}
+
+QStringList TIniFile::ReadSectionValues(const QString &section) const
+{
+    return Read().ReadSectionValues(section);
+}
+
+void TIniFile::Update(const std::function<void(TIniDocument &)> &change)
+{
+    QLockFile lock(m_fileName + QStringLiteral(".lock"));
+    lock.setStaleLockTime(30000);
+    if (!lock.tryLock(kLockWaitMs))
+        throw IniFileError(QStringLiteral("Cannot lock \"%1\" for writing").arg(m_fileName).toStdString());
+
+    TIniDocument doc = readDocument(m_fileName);
+    change(doc);
+
+    QSaveFile out(m_fileName);
+    if (!out.open(QIODevice::WriteOnly) || out.write(doc.toText().toUtf8()) < 0 || !out.commit())
+        throw IniFileError(QStringLiteral("Cannot write \"%1\": %2").arg(m_fileName, out.errorString()).toStdString());
+}
+
+void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    Update([&](TIniDocument &doc) { doc.WriteString(section, key, value); });
+}
+
+void TIniFile::WriteInteger(const QString &section, const QString &key, int value)
+{
+    Update([&](TIniDocument &doc) { doc.WriteInteger(section, key, value); });
+}
+
+void TIniFile::DeleteKey(const QString &section, const QString &key)
+{
+    Update([&](TIniDocument &doc) { doc.DeleteKey(section, key); });
+}
+
+void TIniFile::EraseSection(const QString &section)
+{
+    Update([&](TIniDocument &doc) { doc.EraseSection(section); });
+}
