@@ -1,5 +1,8 @@
 #include "html/dom.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <new>
 #include <utility>
 
 // ---------------------------------------------------------------- exceptions
@@ -336,12 +339,72 @@ TCharacterData::TCharacterData(TDocument *owner, TNodeType type, const QString &
 
 // ---------------------------------------------------------------- document
 
-TDocument::TDocument() : TNode(this, DOCUMENT_NODE, QStringLiteral("#document")) {}
+// Memory for the nodes of one document: fixed-size slots carved from large
+// blocks, with released slots reused. Every live node is listed, so the
+// document frees them all in one flat pass.
+class TDocument::TNodeStore {
+public:
+    static constexpr std::size_t kSlotSize =
+        (std::max({sizeof(TElement), sizeof(TAttr), sizeof(TTextNode), sizeof(TCDATASection), sizeof(TComment)}) +
+         15) & ~std::size_t(15);
+    static constexpr std::size_t kSlotsPerBlock = 256;
+
+    ~TNodeStore()
+    {
+        for (TNode *n : FNodes)
+            if (n)
+                n->~TNode();
+    }
+
+    // A slot for a new node and its index in the node list.
+    void *allocate(std::uint32_t &index)
+    {
+        if (!FFree.empty()) {
+            const TFreeSlot slot = FFree.back();
+            FFree.pop_back();
+            index = slot.index;
+            return slot.memory;
+        }
+        if (FUsedInBlock == kSlotsPerBlock || FBlocks.empty()) {
+            FBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(kSlotSize * kSlotsPerBlock));
+            FUsedInBlock = 0;
+        }
+        index = std::uint32_t(FNodes.size());
+        FNodes.push_back(nullptr);
+        return FBlocks.back().get() + kSlotSize * FUsedInBlock++;
+    }
+
+    void adopt(TNode *node) { FNodes[node->FArenaIndex] = node; }
+
+    bool owns(const TNode *node) const { return node->FArenaIndex < FNodes.size() && FNodes[node->FArenaIndex] == node; }
+
+    void release(TNode *node)
+    {
+        const std::uint32_t index = node->FArenaIndex;
+        FNodes[index] = nullptr;
+        node->~TNode();
+        FFree.push_back({node, index});
+    }
+
+    std::size_t liveCount() const { return FNodes.size() - FFree.size(); }
+
+private:
+    struct TFreeSlot {
+        void *memory;
+        std::uint32_t index;
+    };
+    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
+    std::size_t FUsedInBlock = 0;
+    std::vector<TNode *> FNodes;
+    std::vector<TFreeSlot> FFree;
+};
+
+TDocument::TDocument() : TNode(this, DOCUMENT_NODE, QStringLiteral("#document")), FStore(std::make_unique<TNodeStore>()) {}
 
 TDocument::~TDocument()
 {
     // Nodes are released in one flat pass; no node frees another.
-    FNodes.clear();
+    FStore.reset();
 }
 
 std::unique_ptr<TDocument> TDocument::createEmptyDocument()
@@ -349,19 +412,27 @@ std::unique_ptr<TDocument> TDocument::createEmptyDocument()
     return std::unique_ptr<TDocument>(new TDocument());
 }
 
-template <class T> T *TDocument::adopt(T *node)
+std::size_t TDocument::nodeCount() const { return FStore->liveCount(); }
+
+template <class T, class... Args> T *TDocument::make(Args &&...args)
 {
-    node->FArenaIndex = std::uint32_t(FNodes.size());
-    FNodes.emplace_back(node);
+    std::uint32_t index = 0;
+    void *memory = FStore->allocate(index);
+    T *node = new (memory) T(this, std::forward<Args>(args)...);
+    node->FArenaIndex = index;
+    FStore->adopt(node);
     return node;
 }
 
 void TDocument::releaseNode(TNode *node)
 {
-    if (!node || node == this || node->FOwnerDocument != this || node->FParentNode ||
-        FNodes[node->FArenaIndex].get() != node)
+    if (!node || node == this || node->FOwnerDocument != this || node->FParentNode || !FStore->owns(node))
         throw DomException(NOT_FOUND_ERR);
-    // Collect the subtree first (no recursion), then free it slot by slot.
+    if (!node->FFirstChild && !node->FAttributes) {
+        FStore->release(node);
+        return;
+    }
+    // Collect the subtree first (no recursion), then free it node by node.
     std::vector<TNode *> doomed{node};
     for (std::size_t i = 0; i < doomed.size(); ++i) {
         const TNode *n = doomed[i];
@@ -371,21 +442,19 @@ void TDocument::releaseNode(TNode *node)
             for (int a = 0; a < n->FAttributes->length(); ++a)
                 doomed.push_back(n->FAttributes->item(a));
     }
-    for (TNode *n : doomed) {
-        FNodes[n->FArenaIndex].reset();
-        ++FReleased;
-    }
+    for (TNode *n : doomed)
+        FStore->release(n);
 }
 
-TElement *TDocument::createElement(const QString &tagName) { return adopt(new TElement(this, tagName)); }
+TElement *TDocument::createElement(const QString &tagName) { return make<TElement>(tagName); }
 
-TTextNode *TDocument::createTextNode(const QString &data) { return adopt(new TTextNode(this, TEXT_NODE, data)); }
+TTextNode *TDocument::createTextNode(const QString &data) { return make<TTextNode>(TEXT_NODE, data); }
 
-TCDATASection *TDocument::createCDATASection(const QString &data) { return adopt(new TCDATASection(this, data)); }
+TCDATASection *TDocument::createCDATASection(const QString &data) { return make<TCDATASection>(data); }
 
-TComment *TDocument::createComment(const QString &data) { return adopt(new TComment(this, data)); }
+TComment *TDocument::createComment(const QString &data) { return make<TComment>(data); }
 
-TAttr *TDocument::createAttribute(const QString &name) { return adopt(new TAttr(this, name)); }
+TAttr *TDocument::createAttribute(const QString &name) { return make<TAttr>(name); }
 
 TElement *TDocument::documentElement() const
 {

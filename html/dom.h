@@ -280,14 +280,14 @@ public:
     // NOT_FOUND_ERR for a node of another document or one still in the tree.
     void releaseNode(TNode *node);
     // Number of live nodes created for this document (attribute texts included).
-    std::size_t nodeCount() const { return FNodes.size() - FReleased; }
+    std::size_t nodeCount() const;
 
     bool CanInsert(const TNode *newChild) const override;
 
 private:
+    class TNodeStore;
     TDocument();
-    template <class T> T *adopt(T *node);
+    template <class T, class... Args> T *make(Args &&...args);
 
-    std::vector<std::unique_ptr<TNode>> FNodes;
-    std::size_t FReleased = 0;
+    std::unique_ptr<TNodeStore> FStore;
 };

@@ -87,7 +87,28 @@ private:
     std::array<Cache, 2> FClose;
 };
 
-void AppendNarrowed(QByteArray &out, QStringView text) { out.append(StringToWindows1252(text, '?')); }
+// Narrows to Windows-1252 with "?" for what the code page lacks (a
+// surrogate pair counts as one character), straight into `out`.
+void AppendNarrowed(QByteArray &out, QStringView text)
+{
+    const qsizetype base = out.size();
+    out.resize(base + text.size());
+    char *o = out.data() + base;
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = p[i];
+        if (c < 0x80) {
+            *o++ = char(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
+            c = QChar::surrogateToUcs4(char16_t(c), p[++i]);
+        const int byte = UnicodeToWindows1252(c);
+        *o++ = byte < 0 ? '?' : char(byte);
+    }
+    out.truncate(o - out.constData());
+}
 
 } // namespace
 

@@ -46,12 +46,24 @@ bool IsBlankText(const QString &text)
     return true;
 }
 
+// Windows-1252 to Unicode. Outside 0x80 to 0x9F the code page agrees with
+// Latin-1, whose conversion is much faster; the table decides the rest.
+QString Widen(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80 && u <= 0x9F)
+            return Windows1252ToString(bytes);
+    }
+    return QString::fromLatin1(bytes);
+}
+
 // A no-break space byte is written as "&#160;" (the queries turn it back
 // into a space).
 QString WidenText(const QByteArray &bytes)
 {
     if (!bytes.contains(char(0xA0)))
-        return Windows1252ToString(bytes);
+        return Widen(bytes);
     QByteArray escaped;
     escaped.reserve(bytes.size() + 16);
     for (const char c : bytes) {
@@ -60,7 +72,7 @@ QString WidenText(const QByteArray &bytes)
         else
             escaped.append(c);
     }
-    return Windows1252ToString(escaped);
+    return Widen(escaped);
 }
 
 } // namespace
@@ -72,9 +84,10 @@ TXHTMLParser::~TXHTMLParser() = default;
 int TXHTMLParser::nameIdFor(QByteArrayView rawName, bool create)
 {
     AsciiLower(FLowerScratch, rawName);
-    const auto found = FNameIds.constFind(FLowerScratch);
-    if (found != FNameIds.constEnd())
-        return found.value();
+    const std::string_view key(FLowerScratch.constData(), std::size_t(FLowerScratch.size()));
+    const auto found = FNameIds.find(key);
+    if (found != FNameIds.end())
+        return found->second;
     if (!create)
         return -1;
     const int id = int(FNames.size());
@@ -83,17 +96,18 @@ int TXHTMLParser::nameIdFor(QByteArrayView rawName, bool create)
     FNameIsVoid.push_back(IsEmptyTag(std::string_view(FLowerScratch.constData(), std::size_t(FLowerScratch.size()))));
     FNameIsPreserving.push_back(IsWhitespacePreservingName(name));
     FOpenCount.push_back(0);
-    FNameIds.insert(FLowerScratch, id);
+    FNameIds.emplace(std::string(key), id);
     return id;
 }
 
 const QString &TXHTMLParser::attrNameFor(QByteArrayView rawName)
 {
     AsciiLower(FLowerScratch, rawName);
-    auto found = FAttrNames.find(FLowerScratch);
+    const std::string_view key(FLowerScratch.constData(), std::size_t(FLowerScratch.size()));
+    auto found = FAttrNames.find(key);
     if (found == FAttrNames.end())
-        found = FAttrNames.insert(FLowerScratch, Windows1252ToString(FLowerScratch));
-    return found.value();
+        found = FAttrNames.emplace(std::string(key), Windows1252ToString(FLowerScratch)).first;
+    return found->second;
 }
 
 std::unique_ptr<TDocument> TXHTMLParser::parseString(QString htmlStr)
@@ -157,7 +171,7 @@ void TXHTMLParser::StartTag()
     const int id = nameIdFor(FParser->CurName, true);
     TElement *element = FHtmlDocument->createElement(FNames[std::size_t(id)]);
     for (int i = 0; i < FParser->attrCount(); ++i)
-        element->setAttribute(attrNameFor(FParser->attrName(i)), Windows1252ToString(FParser->attrValue(i)));
+        element->setAttribute(attrNameFor(FParser->attrName(i)), Widen(FParser->attrValue(i)));
     FCurrentNode->appendChild(element);
     if (FNames[std::size_t(id)] == u"meta")
         ApplyMetaCharset(element);
@@ -206,13 +220,13 @@ void TXHTMLParser::EndTag()
 void TXHTMLParser::DataTag()
 {
     if (FEncoding == u"utf-8")
-        FParser->CurContent = Utf8ToAnsi(FParser->CurContent);
+        Utf8ToAnsiInPlace(FParser->CurContent);
     FCurrentNode->appendChild(FHtmlDocument->createTextNode(WidenText(FParser->CurContent)));
 }
 
 void TXHTMLParser::CommentTag()
 {
-    FCurrentNode->appendChild(FHtmlDocument->createComment(Windows1252ToString(FParser->CurContent)));
+    FCurrentNode->appendChild(FHtmlDocument->createComment(Widen(FParser->CurContent)));
 }
 
 void TXHTMLParser::FinishAndCleanUpTag()

@@ -3,10 +3,12 @@
 // document tree. It aims for a stable, predictable tree from malformed
 // markup rather than a browser-grade parse, and never rejects input.
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "html/dom.h"
@@ -30,6 +32,13 @@ public:
     const QString &encoding() const { return FEncoding; }
 
 private:
+    // Lookup by string_view without building a key string.
+    struct TNameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    template <class V> using TNameMap = std::unordered_map<std::string, V, TNameHash, std::equal_to<>>;
+
     struct TOpenElement {
         TNode *node;
         int nameId; // -1 for the document
@@ -54,13 +63,13 @@ private:
     // the current node, how many of them carry each name, and how many
     // preserve whitespace, so end tags and clean-ups never walk the chain.
     std::vector<TOpenElement> FOpen;
-    QHash<QByteArray, int> FNameIds;
+    TNameMap<int> FNameIds;
     std::vector<QString> FNames;
     std::vector<char> FNameIsVoid;
     std::vector<char> FNameIsPreserving;
     std::vector<int> FOpenCount;
     int FPreserveDepth = 0;
-    QHash<QByteArray, QString> FAttrNames;
+    TNameMap<QString> FAttrNames;
     QByteArray FLowerScratch;
     // The document can be closed again and again (stray end tags at the top
     // level); children before this one are already clean.

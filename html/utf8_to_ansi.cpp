@@ -16,46 +16,73 @@ char CodePointToAnsi(char32_t cp)
 
 } // namespace
 
-void Utf8ToAnsiAppend(QByteArray &out, const char *run, qsizetype length)
+namespace {
+
+// Decodes [run, run + length) to `o`, which may be `run` itself, and returns
+// the end of the output.
+char *DecodeRun(char *o, const char *run, qsizetype length)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(run);
     qsizetype i = 0;
     while (i < length) {
-        // Copy plain ASCII in one go.
-        qsizetype j = i;
-        while (j < length && p[j] < 0x80)
-            ++j;
-        if (j > i) {
-            out.append(run + i, j - i);
-            i = j;
-            if (i >= length)
-                break;
-        }
         const unsigned char b = p[i];
+        if (b < 0x80) {
+            *o++ = char(b);
+            ++i;
+            continue;
+        }
         const qsizetype left = length - i - 1; // bytes after the lead
         if ((b & 0xE0) == 0xC0) {
             if (left >= 1) {
-                out.append(CodePointToAnsi(char32_t(b & 0x1F) << 6 | (p[i + 1] & 0x3F)));
+                *o++ = CodePointToAnsi(char32_t(b & 0x1F) << 6 | (p[i + 1] & 0x3F));
                 i += 2;
             } else {
-                out.append(kInverted);
+                *o++ = kInverted;
                 i = length;
             }
         } else if ((b & 0xF0) == 0xE0) {
             if (left >= 2) {
-                out.append(CodePointToAnsi(char32_t(b & 0x0F) << 12 | char32_t(p[i + 1] & 0x3F) << 6 |
-                                           (p[i + 2] & 0x3F)));
+                *o++ = CodePointToAnsi(char32_t(b & 0x0F) << 12 | char32_t(p[i + 1] & 0x3F) << 6 |
+                                       (p[i + 2] & 0x3F));
                 i += 3;
             } else {
-                out.append(kInverted);
+                *o++ = kInverted;
                 i = length;
             }
         } else if ((b & 0xF8) == 0xF0) {
-            out.append(kInverted);
+            *o++ = kInverted;
             i = (left >= 3) ? i + 4 : length;
         } else {
-            out.append(kInverted);
+            *o++ = kInverted;
             ++i;
         }
     }
+    return o;
+}
+
+} // namespace
+
+void Utf8ToAnsiAppend(QByteArray &out, const char *run, qsizetype length)
+{
+    if (length <= 0)
+        return;
+    // The output never grows beyond the input: write in place, then trim.
+    const qsizetype base = out.size();
+    out.resize(base + length);
+    char *end = DecodeRun(out.data() + base, run, length);
+    out.truncate(end - out.constData());
+}
+
+void Utf8ToAnsiInPlace(QByteArray &text)
+{
+    // Nothing to do for pure ASCII, the common case.
+    const char *p = text.constData();
+    qsizetype i = 0;
+    while (i < text.size() && static_cast<unsigned char>(p[i]) < 0x80)
+        ++i;
+    if (i == text.size())
+        return;
+    char *data = text.data();
+    char *end = DecodeRun(data + i, data + i, text.size() - i);
+    text.truncate(end - data);
 }

@@ -9,6 +9,9 @@
 // Appends the decoded run to `out`.
 void Utf8ToAnsiAppend(QByteArray &out, const char *run, qsizetype length);
 
+// Decodes `text` in place (the result is never longer than the input).
+void Utf8ToAnsiInPlace(QByteArray &text);
+
 inline QByteArray Utf8ToAnsi(QByteArrayView run)
 {
     QByteArray out;
