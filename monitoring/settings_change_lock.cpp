@@ -2,6 +2,7 @@
 
 #include "monitoring/registry_error.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,8 +56,14 @@ TSettingsChangeLock::TSettingsChangeLock(const QString& settingsFile, int timeou
     : settingsFile_(settingsFile), lock_(LockPathFor(settingsFile))
 {
     QDir().mkpath(QFileInfo(settingsFile).absolutePath());
-    if (!lock_.tryLock(timeoutMs))
-        throw TRegistryError("Cannot lock the settings file " + settingsFile.toStdString());
+    // QLockFile's own waiting sleeps 100 ms and more between attempts; a
+    // change takes a few milliseconds, so poll more often.
+    QDeadlineTimer deadline(timeoutMs);
+    while (!lock_.tryLock(0)) {
+        if (lock_.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            throw TRegistryError("Cannot lock the settings file " + settingsFile.toStdString());
+        usleep(1000);
+    }
     Wait_Until_File_Time_Has_Passed(settingsFile_);
 }
 

@@ -1,0 +1,106 @@
+#include "monitoring/general_settings.h"
+#include "monitoring/registry_error.h"
+#include "settings_sandbox.h"
+
+#include <unistd.h>
+
+namespace {
+
+using GeneralSettingsStore = SettingsSandbox;
+
+TEST_F(GeneralSettingsStore, SavedValuesLoadIntoAFreshObject)
+{
+    TGeneralSettings saved;
+    saved.LogoImg = MakeProject("logo.png");
+    saved.BrandName = "Tallowby \"Web\", Inc.; =#";
+    saved.BrandUrl = "example.org/seo?a=1&b=2";
+    saved.Save();
+
+    TGeneralSettings loaded;
+    loaded.Load();
+    EXPECT_EQ(loaded.LogoImg, saved.LogoImg);
+    EXPECT_EQ(loaded.BrandName, saved.BrandName);
+    EXPECT_EQ(loaded.BrandUrl, saved.BrandUrl);
+    EXPECT_EQ(StoredValue("brand").toString(), saved.BrandName);
+}
+
+TEST_F(GeneralSettingsStore, EmptyValuesAreWrittenToo)
+{
+    TGeneralSettings settings;
+    settings.BrandName = "old";
+    settings.Save();
+    settings.BrandName.clear();
+    settings.Save();
+    for (const char* name : {"logo", "brand", "url"}) {
+        EXPECT_TRUE(IsStored(name)) << name;
+        EXPECT_EQ(StoredValue(name).toString(), QString()) << name;
+    }
+}
+
+TEST_F(GeneralSettingsStore, OnlyStoredValuesAreRead)
+{
+    TGeneralSettings settings;
+    settings.LogoImg = "unchanged logo";
+    settings.BrandName = "unchanged brand";
+    settings.BrandUrl = "unchanged url";
+
+    settings.Load(); // nothing stored at all
+    EXPECT_EQ(settings.LogoImg, "unchanged logo");
+    EXPECT_EQ(settings.BrandName, "unchanged brand");
+    EXPECT_EQ(settings.BrandUrl, "unchanged url");
+
+    StoreValue("brand", "Stored brand");
+    settings.Load();
+    EXPECT_EQ(settings.LogoImg, "unchanged logo");
+    EXPECT_EQ(settings.BrandName, "Stored brand");
+    EXPECT_EQ(settings.BrandUrl, "unchanged url");
+}
+
+TEST_F(GeneralSettingsStore, LogoWhoseFileIsGoneLoadsAsNoLogo)
+{
+    const QString logo = MakeProject("logo.png");
+    StoreValue("logo", logo);
+    TGeneralSettings settings;
+    settings.Load();
+    EXPECT_EQ(settings.LogoImg, logo);
+
+    ASSERT_TRUE(QFile::remove(logo));
+    settings.Load();
+    EXPECT_EQ(settings.LogoImg, QString());
+
+    // A folder is no image either.
+    StoreValue("logo", root_ + "/projects");
+    settings.Load();
+    EXPECT_EQ(settings.LogoImg, QString());
+}
+
+TEST_F(GeneralSettingsStore, SaveReportsAStoreThatCannotBeWritten)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    QDir().mkpath(root_ + "/config/Tallowby");
+    QFile::setPermissions(root_ + "/config/Tallowby", QFile::ReadOwner | QFile::ExeOwner);
+    TGeneralSettings settings;
+    settings.BrandName = "x";
+    EXPECT_THROW(settings.Save(), TRegistryError);
+    QFile::setPermissions(root_ + "/config/Tallowby", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(GeneralSettings, FullBrandUrlAddsHttpOnlyWithoutAScheme)
+{
+    struct Case { const char* url; const char* full; };
+    const Case cases[] = {
+        {"example.org", "http://example.org"},
+        {"https://example.org", "https://example.org"},
+        {"ftp://files.example.org/x", "ftp://files.example.org/x"},
+        {"www.example.org/path?u=http:x", "http://www.example.org/path?u=http:x"},
+        {"", "http://"},
+    };
+    for (const Case& c : cases) {
+        TGeneralSettings settings;
+        settings.BrandUrl = c.url;
+        EXPECT_EQ(settings.GetFullBrandUrl(), QString(c.full)) << c.url;
+    }
+}
+
+} // namespace
