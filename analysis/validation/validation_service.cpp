@@ -1,0 +1,18 @@
+#include "analysis/validation/validation_service.h"
+
+#include <QUrl>
+
+QString ValidationRequestUrl(const TValidationService &service, const QString &pageAddress)
+{
+    return service.strValidation_Server + QLatin1String(strValidation_Path) + pageAddress
+        + QLatin1String(strValidation_Options);
+}
+
+QString ValidationBaseHref(const TValidationService &service)
+{
+    const QUrl server(service.strValidation_Server);
+    QString host = server.host();
+    if (server.port() != -1)
+        host += QLatin1Char(':') + QString::number(server.port());
+    return QStringLiteral("https://") + host + QStringLiteral("/nu/");
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Where the markup validator lives and how a page's check is asked for.
+#include <QString>
+
+// The check page of the W3C service, used unless the caller names another.
+inline constexpr char kDefaultValidationServer[] = "http://validator.w3.org/check";
+inline constexpr char strValidation_Path[] = "?uri=";
+inline constexpr char strValidation_Options[] = "&charset=(detect+automatically)&doctype=Inline&group=0";
+
+struct TValidationService {
+    // The service's check page (plain HTTP, path "/check").
+    QString strValidation_Server = QLatin1String(kDefaultValidationServer);
+};
+
+// The check address for a page: server + "?uri=" + the address exactly as
+// entered (not escaped, so a "&" in it ends the uri parameter) + options.
+QString ValidationRequestUrl(const TValidationService &service, const QString &pageAddress);
+
+// The service's "/nu/" address over HTTPS on the check page's host, which a
+// saved answer page uses as its base to find the service's style sheets.
+QString ValidationBaseHref(const TValidationService &service);

@@ -1,0 +1,282 @@
+#include "app/browser/browser_control.h"
+
+#include "app/browser/browser_identity.h"
+#include "app/browser/browser_page.h"
+
+#include <QAuthenticator>
+#include <QByteArray>
+#include <QImage>
+#include <QPixmap>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+constexpr int kScreenshotWidth = 147;
+constexpr int kScreenshotHeight = 109;
+
+const QString kEmptyBodyScript = QStringLiteral(
+    "try { if (document.body) document.body.innerHTML = ''; } catch (e) {}");
+const QString kClearDocumentScript = QStringLiteral(
+    "try { document.title = ''; } catch (e) {}"
+    "try { if (document.body) document.body.innerHTML = ''; } catch (e) {}");
+
+// An absolute local path becomes a file address; anything without a scheme
+// is read the way a user would type it into an address box.
+QUrl AddressToUrl(const QString &address)
+{
+    const QString trimmed = address.trimmed();
+    if (trimmed.startsWith(QLatin1Char('/'))) {
+        const qsizetype hash = trimmed.indexOf(QLatin1Char('#'));
+        QUrl url = QUrl::fromLocalFile(hash < 0 ? trimmed : trimmed.left(hash));
+        if (hash >= 0)
+            url.setFragment(trimmed.mid(hash + 1));
+        return url;
+    }
+    const QUrl url(trimmed, QUrl::TolerantMode);
+    if (url.scheme().isEmpty())
+        return QUrl::fromUserInput(trimmed);
+    return url;
+}
+
+void ApplyPageSettings(QWebEngineSettings *settings)
+{
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::AutoLoadImages, true);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    // A failed load is reported, not dressed up as a page of the engine's own.
+    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    // A local page may show pictures from the web, as it would in any
+    // browser; with scripts off it cannot do more than that.
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+}
+
+} // namespace
+
+TBrowserControl::TBrowserControl(QObject *parent, bool offScreen)
+    : QObject(parent)
+    , FProfile(std::make_unique<QWebEngineProfile>()) // no storage name: off the record
+    , FAlive(std::make_shared<bool>(true))
+{
+    FProfile->setHttpUserAgent(BrowserUserAgent());
+    FProfile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    FProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    connect(FProfile.get(), &QWebEngineProfile::downloadRequested, this,
+            [](QWebEngineDownloadRequest *download) { download->cancel(); });
+
+    FPage = std::make_unique<TBrowserPage>(FProfile.get(), nullptr);
+    ApplyPageSettings(FPage->settings());
+
+    FView = std::make_unique<QWebEngineView>();
+    FView->setPage(FPage.get());
+    FView->resize(kViewportWidth, kViewportHeight);
+    if (offScreen) {
+        FView->setAttribute(Qt::WA_DontShowOnScreen);
+        FView->show(); // the engine renders only into a shown view
+    }
+
+    connect(FPage.get(), &QWebEnginePage::loadStarted, this, &TBrowserControl::OnLoadStarted);
+    connect(FPage.get(), &TBrowserPage::DocumentCreated, this, &TBrowserControl::OnDocumentCreated);
+    connect(FPage.get(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+            FLastLoadError = info.errorString();
+            FFailedUrl = info.url();
+        }
+    });
+    connect(FPage.get(), &QWebEnginePage::loadFinished, this, &TBrowserControl::OnLoadFinished);
+    connect(FPage.get(), &TBrowserPage::NewWindowRefused, this, &TBrowserControl::NewWindow);
+    connect(FPage.get(), &QWebEnginePage::authenticationRequired, this,
+            &TBrowserControl::OnAuthenticationRequired);
+    connect(FPage.get(), &QWebEnginePage::proxyAuthenticationRequired, this,
+            [this](const QUrl &url, QAuthenticator *authenticator, const QString &) {
+                OnAuthenticationRequired(url, authenticator);
+            });
+    // A renderer that dies mid-load would otherwise leave the load open forever.
+    connect(FPage.get(), &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (status == QWebEnginePage::NormalTerminationStatus || !FNavigationPending)
+                    return;
+                FLastLoadFailed = true;
+                FLastLoadError = QStringLiteral("The page's renderer stopped");
+                FinishLoad(false);
+            });
+}
+
+TBrowserControl::~TBrowserControl()
+{
+    // Renderer answers still in flight must not reach a half-destroyed control.
+    *FAlive = false;
+}
+
+void TBrowserControl::BeginNavigation()
+{
+    FNavigationPending = true;
+    FLastLoadFailed = false;
+    FLastLoadError.clear();
+    FFailedUrl.clear();
+}
+
+void TBrowserControl::Navigate(const QString &address)
+{
+    BeginNavigation();
+    FPage->load(AddressToUrl(address));
+}
+
+void TBrowserControl::NavigateWithPost(const QString &address, const QByteArray &postBody, const QString &headers)
+{
+    QWebEngineHttpRequest request(AddressToUrl(address), QWebEngineHttpRequest::Post);
+    request.setPostData(postBody);
+    const QStringList lines = headers.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon <= 0)
+            continue;
+        request.setHeader(line.left(colon).trimmed().toLatin1(), line.mid(colon + 1).trimmed().toUtf8());
+    }
+    BeginNavigation();
+    FPage->load(request);
+}
+
+void TBrowserControl::Stop()
+{
+    FPage->triggerAction(QWebEnginePage::Stop);
+}
+
+QString TBrowserControl::LocationURL() const
+{
+    // After a failed load the engine falls back to the previous address; the
+    // failed one is what the (emptied) page stands for.
+    const QUrl url = FLastLoadFailed && !FFailedUrl.isEmpty() ? FFailedUrl : FPage->url();
+    return url.isEmpty() ? QStringLiteral("about:blank") : url.toString(QUrl::FullyEncoded);
+}
+
+void TBrowserControl::OnLoadStarted()
+{
+    BeginNavigation(); // also for loads the document starts itself (refresh, links)
+    emit DownloadBegin();
+}
+
+void TBrowserControl::OnDocumentCreated(const QUrl &url)
+{
+    FNavigationPending = false;
+    emit NavigateComplete(url);
+}
+
+void TBrowserControl::OnLoadFinished(bool ok)
+{
+    if (ok || !FNavigationPending) {
+        // A load stopped after its document appeared keeps that document.
+        FinishLoad(ok);
+        return;
+    }
+    // Failed before a document of its own was shown: what is shown now is the
+    // previous document, so empty it and report the load as failed.
+    FLastLoadFailed = true;
+    if (FLastLoadError.isEmpty())
+        FLastLoadError = QStringLiteral("The page could not be loaded");
+    ClearDocument([this] { FinishLoad(false); });
+}
+
+void TBrowserControl::FinishLoad(bool ok)
+{
+    FNavigationPending = false;
+    emit DocumentComplete(FLastLoadFailed && !FFailedUrl.isEmpty() ? FFailedUrl : FPage->url(), ok);
+    emit DownloadComplete();
+}
+
+void TBrowserControl::OnAuthenticationRequired(const QUrl &url, QAuthenticator *authenticator)
+{
+    emit CredentialsRequested(url, authenticator);
+    if (!FInteractiveCredentials)
+        *authenticator = QAuthenticator(); // a null authenticator cancels the request
+}
+
+void TBrowserControl::RunScript(const QString &source, TScriptCallback callback)
+{
+    std::weak_ptr<bool> alive = FAlive;
+    FPage->runJavaScript(source, QWebEngineScript::ApplicationWorld,
+                         [alive, callback = std::move(callback)](const QVariant &result) {
+                             const auto token = alive.lock();
+                             if (token && *token && callback)
+                                 callback(result);
+                         });
+}
+
+void TBrowserControl::ReadyState(TTextCallback callback)
+{
+    if (FNavigationPending) {
+        std::weak_ptr<bool> alive = FAlive;
+        QMetaObject::invokeMethod(
+            this,
+            [alive, callback = std::move(callback)] {
+                const auto token = alive.lock();
+                if (token && *token && callback)
+                    callback(QStringLiteral("loading"));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    RunScript(QStringLiteral("document.readyState"),
+              [callback = std::move(callback)](const QVariant &result) {
+                  if (callback)
+                      callback(result.toString());
+              });
+}
+
+void TBrowserControl::DocumentHtml(TTextCallback callback)
+{
+    std::weak_ptr<bool> alive = FAlive;
+    FPage->toHtml([alive, callback = std::move(callback)](const QString &html) {
+        const auto token = alive.lock();
+        if (token && *token && callback)
+            callback(html);
+    });
+}
+
+void TBrowserControl::EmptyBody(std::function<void()> done)
+{
+    RunScript(kEmptyBodyScript, [done = std::move(done)](const QVariant &) {
+        if (done)
+            done();
+    });
+}
+
+void TBrowserControl::ClearDocument(std::function<void()> done)
+{
+    RunScript(kClearDocumentScript, [done = std::move(done)](const QVariant &) {
+        if (done)
+            done();
+    });
+}
+
+QImage TBrowserControl::Render() const
+{
+    if (FPage->url().isEmpty())
+        return {};
+    return FView->grab().toImage();
+}
+
+bool TBrowserControl::SaveScreenshot(const QString &path) const
+{
+    const QImage shot = Render();
+    if (shot.isNull())
+        return false;
+    return shot.scaled(kScreenshotWidth, kScreenshotHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .save(path, "JPG");
+}
+
+void TBrowserControl::SetContextMenusEnabled(bool enabled)
+{
+    FView->setContextMenuPolicy(enabled ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+}
+
+void TBrowserControl::SetZoomPercent(int percent)
+{
+    FView->setZoomFactor(percent / 100.0);
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The embedded browser: a page in a private (off-the-record) profile, shown in
+// a 1024 x 768 view kept off screen. Page scripts are off, images load, new
+// windows are refused, file downloads are cancelled, the user agent names the
+// product. Our own scripts run in a separate script world and see the live
+// document. Every round trip to the renderer is asynchronous: results come
+// back through callbacks on the user-interface thread, never re-entrantly.
+//
+// Events follow the classic browser-control model: DownloadBegin when a load
+// starts, NavigateComplete when the new document exists, DocumentComplete
+// when the load has ended (also when it failed; see LastLoadFailed),
+// DownloadComplete right after.
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class QAuthenticator;
+class QByteArray;
+class QWebEngineProfile;
+class QWebEngineView;
+class QWidget;
+class TBrowserPage;
+
+class TBrowserControl : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kViewportWidth = 1024;
+    static constexpr int kViewportHeight = 768;
+
+    using TScriptCallback = std::function<void(const QVariant &result)>;
+    using TTextCallback = std::function<void(const QString &text)>;
+
+    // `offScreen` keeps the view rendering without ever appearing on a
+    // screen (the analysis browser); pass false to embed View() in a window.
+    explicit TBrowserControl(QObject *parent = nullptr, bool offScreen = true);
+    ~TBrowserControl() override;
+
+    // Navigates to a web address, a "file://" address or an absolute local
+    // path, each optionally followed by a "#" fragment. The address is used as
+    // given (nothing is escaped beyond what an address cannot carry).
+    void Navigate(const QString &address);
+    // Posts `postBody` to `address`. `headers` holds extra request header
+    // lines ("Name: value", separated by CR LF).
+    void NavigateWithPost(const QString &address, const QByteArray &postBody, const QString &headers);
+    void Stop();
+
+    // Address of the document shown now (after a failed load: the address
+    // that failed); "about:blank" when there is none.
+    QString LocationURL() const;
+    // True when the last load ended in a transport failure (host not found,
+    // connection refused, TLS failure, ...) before any document of it was
+    // shown. The shown document has then been emptied (no title, empty body),
+    // so it measures as an empty page.
+    bool LastLoadFailed() const { return FLastLoadFailed; }
+    QString LastLoadError() const { return FLastLoadError; }
+
+    // Runs `source` in our own script world on the current document and
+    // hands its value to `callback` (an invalid QVariant when the script
+    // failed). The callback is dropped if the control is gone by then.
+    void RunScript(const QString &source, TScriptCallback callback);
+    // "loading", "interactive" or "complete". While a navigation has not yet
+    // produced its document this is "loading", never the old document's state.
+    void ReadyState(TTextCallback callback);
+    // The document as the browser holds it now, serialised as markup.
+    void DocumentHtml(TTextCallback callback);
+    // Empties the current document's body (used before a new navigation);
+    // failures are ignored. `done` runs afterwards if given.
+    void EmptyBody(std::function<void()> done = {});
+    // Sets the title to empty and empties the body.
+    void ClearDocument(std::function<void()> done = {});
+
+    // The current rendering at the view's size (null image when none).
+    QImage Render() const;
+    // Render() scaled smoothly to 147 x 109 and saved as JPEG at `path`;
+    // false when there is no rendering or the file cannot be written.
+    bool SaveScreenshot(const QString &path) const;
+
+    // Headless runs cancel every credentials request; otherwise a handler of
+    // CredentialsRequested may fill in the authenticator.
+    void SetInteractiveCredentials(bool interactive) { FInteractiveCredentials = interactive; }
+    void SetContextMenusEnabled(bool enabled);
+    void SetZoomPercent(int percent);
+
+    QWebEngineView *View() const { return FView.get(); }
+
+signals:
+    void DownloadBegin();
+    void NavigateComplete(const QUrl &url);
+    void DocumentComplete(const QUrl &url, bool ok);
+    void DownloadComplete();
+    // The page tried to open a new window; it has been refused.
+    void NewWindow(const QUrl &url);
+    // Connect directly: the authenticator is only valid during the call.
+    void CredentialsRequested(const QUrl &url, QAuthenticator *authenticator);
+
+private:
+    void OnLoadStarted();
+    void OnDocumentCreated(const QUrl &url);
+    void OnLoadFinished(bool ok);
+    void OnAuthenticationRequired(const QUrl &url, QAuthenticator *authenticator);
+    void BeginNavigation();
+    void FinishLoad(bool ok);
+
+    // Declared in this order so that the view goes first, then the page,
+    // then the profile the page lives in.
+    std::unique_ptr<QWebEngineProfile> FProfile;
+    std::unique_ptr<TBrowserPage> FPage;
+    std::unique_ptr<QWebEngineView> FView;
+
+    // Cleared first thing on destruction; renderer answers check it.
+    std::shared_ptr<bool> FAlive;
+    bool FNavigationPending = false;  // a load has begun and shown no document yet
+    bool FLastLoadFailed = false;
+    QString FLastLoadError;
+    QUrl FFailedUrl;
+    bool FInteractiveCredentials = false;
+};

@@ -1,0 +1,32 @@
+#include "app/browser/browser_environment.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+
+#include <unistd.h>
+
+namespace {
+
+void AddChromiumFlag(QByteArray &flags, const QByteArray &flag)
+{
+    if (flags.split(' ').contains(flag))
+        return;
+    if (!flags.isEmpty())
+        flags += ' ';
+    flags += flag;
+}
+
+} // namespace
+
+void PrepareBrowserProcessEnvironment(bool headless)
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
+    if (geteuid() == 0)
+        AddChromiumFlag(flags, "--no-sandbox");
+    if (headless) {
+        AddChromiumFlag(flags, "--disable-gpu");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Process-wide switches the browser engine reads once, when the first page is
+// created. Call before the QApplication exists.
+
+// Turns Chromium's sandbox off when the effective user is root (the sandbox
+// refuses to start there) and, for a headless run, selects the offscreen
+// platform (unless one is chosen already) and turns GPU use off. Flags the
+// user set in QTWEBENGINE_CHROMIUM_FLAGS are kept.
+void PrepareBrowserProcessEnvironment(bool headless);

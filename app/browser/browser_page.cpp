@@ -1,0 +1,50 @@
+#include "app/browser/browser_page.h"
+
+#include <QRandomGenerator>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+namespace {
+
+const QString kWatcherName = QStringLiteral("pagewright-document-watcher");
+
+} // namespace
+
+TBrowserPage::TBrowserPage(QWebEngineProfile *profile, QObject *parent)
+    : QWebEnginePage(profile, parent)
+    , FDocumentMarker(QStringLiteral("pagewright-document-created-%1")
+                          .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')))
+{
+    InstallDocumentWatcher();
+    // Requests from links with a target (the page's scripts are off, so
+    // these are the only ones) are refused by not opening them.
+    connect(this, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest &request) { emit NewWindowRefused(request.requestedUrl()); });
+}
+
+// The watcher runs in our own script world, which works while the page's
+// scripts are off, and reports through the console, whose messages reach us
+// on the user-interface thread in order with the load signals.
+void TBrowserPage::InstallDocumentWatcher()
+{
+    QWebEngineScript watcher;
+    watcher.setName(kWatcherName);
+    watcher.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    watcher.setWorldId(QWebEngineScript::ApplicationWorld);
+    watcher.setRunsOnSubFrames(false);
+    watcher.setSourceCode(QStringLiteral("console.log(%1);").arg(QLatin1Char('"') + FDocumentMarker + QLatin1Char('"')));
+    scripts().insert(watcher);
+}
+
+QWebEnginePage *TBrowserPage::createWindow(WebWindowType)
+{
+    return nullptr;
+}
+
+void TBrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int,
+                                            const QString &sourceID)
+{
+    if (message == FDocumentMarker && sourceID == QLatin1String("userscript:") + kWatcherName)
+        emit DocumentCreated(url());
+}

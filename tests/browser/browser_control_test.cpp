@@ -1,0 +1,247 @@
+// The browser control against pages served on 127.0.0.1.
+#include "app/browser/browser_control.h"
+#include "app/browser/browser_identity.h"
+#include "browser_test_support.h"
+#include "local_http_server.h"
+
+#include <QAuthenticator>
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QWebEngineView>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kTextScript = QStringLiteral(
+    "JSON.stringify({title: document.title, body: document.body ? document.body.innerText : ''})");
+
+class BrowserControlTest : public testing::Test {
+protected:
+    QJsonObject Texts()
+    {
+        const auto value = RunScriptAndWait(Browser, kTextScript);
+        EXPECT_TRUE(value.has_value());
+        return QJsonDocument::fromJson(value.value_or(QVariant()).toString().toUtf8()).object();
+    }
+
+    TLocalHttpServer Server;
+    TBrowserControl Browser;
+};
+
+// A free port on 127.0.0.1 that nobody listens on.
+quint16 RefusingPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+TEST_F(BrowserControlTest, LoadsPageWithItsScriptsOffAndReportsEventsInOrder)
+{
+    Server.Serve("/page.html",
+                 "<html><head><title>Blue widgets</title></head><body><h1>Widgets</h1><p>Plain text.</p>"
+                 "<script>document.title = 'rewritten'; document.body.innerHTML = 'SCRIPT RAN';</script>"
+                 "</body></html>");
+    QStringList events;
+    QObject::connect(&Browser, &TBrowserControl::DownloadBegin, [&] { events << "begin"; });
+    QObject::connect(&Browser, &TBrowserControl::NavigateComplete, [&](const QUrl &) { events << "navigated"; });
+    QObject::connect(&Browser, &TBrowserControl::DocumentComplete, [&](const QUrl &, bool) { events << "document"; });
+    QObject::connect(&Browser, &TBrowserControl::DownloadComplete, [&] { events << "end"; });
+
+    const TLoadOutcome outcome = LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/page.html")); });
+
+    ASSERT_TRUE(outcome.Completed);
+    EXPECT_TRUE(outcome.Ok);
+    EXPECT_FALSE(Browser.LastLoadFailed());
+    EXPECT_EQ(events, QStringList({"begin", "navigated", "document", "end"}));
+    EXPECT_EQ(Browser.LocationURL(), Server.Url("/page.html"));
+    EXPECT_EQ(ReadyStateAndWait(Browser), "complete");
+    const QJsonObject texts = Texts();
+    EXPECT_EQ(texts["title"].toString(), "Blue widgets");
+    EXPECT_EQ(texts["body"].toString(), "Widgets\n\nPlain text.");
+
+    std::optional<QString> html;
+    Browser.DocumentHtml([&html](const QString &markup) { html = markup; });
+    ASSERT_TRUE(WaitUntil([&] { return html.has_value(); }));
+    EXPECT_TRUE(html->contains("<h1>Widgets</h1>"));
+
+    const TRecordedRequest *request = Server.LastRequestFor("/page.html");
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->Headers.value("user-agent"), "Pagewright (https://pagewright.app)");
+    EXPECT_EQ(BrowserUserAgent(), "Pagewright (https://pagewright.app)");
+}
+
+TEST_F(BrowserControlTest, NavigatesToLocalPathsAndFileAddressesWithFragments)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("local page.html");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><head><title>Local</title></head><body><p id=a>Here</p></body></html>");
+    file.close();
+
+    for (const QString &address : {path + "#a", QUrl::fromLocalFile(path).toString() + "#a"}) {
+        SCOPED_TRACE(address.toStdString());
+        ASSERT_TRUE(LoadAndWait(Browser, [&] { Browser.Navigate(address); }).Ok);
+        EXPECT_EQ(Texts()["title"].toString(), "Local");
+        EXPECT_TRUE(Browser.LocationURL().endsWith("/local%20page.html#a")) << Browser.LocationURL().toStdString();
+    }
+}
+
+TEST_F(BrowserControlTest, PostsBodyAndExtraHeaders)
+{
+    Server.Serve("/form", "<html><body>Thanks</body></html>");
+    const QByteArray body("a=1&b=\xC3\xA9\r\n\x00\x01", 14);
+
+    ASSERT_TRUE(LoadAndWait(Browser, [&] {
+                    Browser.NavigateWithPost(Server.Url("/form"), body,
+                                             "Content-Type: application/x-test\r\nX-Extra: yes\r\n");
+                }).Ok);
+
+    const TRecordedRequest *request = Server.LastRequestFor("/form");
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->Method, "POST");
+    EXPECT_EQ(request->Body, body);
+    EXPECT_EQ(request->Headers.value("content-type"), "application/x-test");
+    EXPECT_EQ(request->Headers.value("x-extra"), "yes");
+}
+
+// Transport failures leave an empty page behind, whatever was shown before.
+TEST_F(BrowserControlTest, FailedLoadIsReportedAndLeavesAnEmptyPage)
+{
+    const struct {
+        const char *name;
+        QString address;
+    } cases[] = {
+        {"connection refused", QStringLiteral("http://127.0.0.1:%1/").arg(RefusingPort())},
+        {"TLS failure", QString(Server.Url("/page.html")).replace("http://", "https://")},
+    };
+    Server.Serve("/page.html", "<html><head><title>Earlier page</title></head><body>Earlier text</body></html>");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/page.html")); }).Ok);
+
+        const TLoadOutcome outcome = LoadAndWait(Browser, [&] { Browser.Navigate(c.address); });
+
+        ASSERT_TRUE(outcome.Completed);
+        EXPECT_FALSE(outcome.Ok);
+        EXPECT_TRUE(Browser.LastLoadFailed());
+        EXPECT_FALSE(Browser.LastLoadError().isEmpty());
+        EXPECT_EQ(Browser.LocationURL(), QUrl(c.address).toString(QUrl::FullyEncoded));
+        const QJsonObject texts = Texts();
+        EXPECT_EQ(texts["title"].toString(), "");
+        EXPECT_EQ(texts["body"].toString(), "");
+    }
+}
+
+TEST_F(BrowserControlTest, ErrorStatusPagesAreShownAsTheServerSentThem)
+{
+    Server.Serve("/gone", TCannedReply{500, "text/html", "<html><body>Server trouble</body></html>", {}, false});
+
+    const TLoadOutcome outcome = LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/gone")); });
+
+    EXPECT_TRUE(outcome.Completed);
+    EXPECT_FALSE(Browser.LastLoadFailed());
+    EXPECT_EQ(Texts()["body"].toString(), "Server trouble");
+}
+
+TEST_F(BrowserControlTest, ReadyStateIsLoadingUntilTheNewDocumentExistsAndStopEndsTheLoad)
+{
+    Server.Serve("/page.html", "<html><body>Old page</body></html>");
+    Server.Serve("/never", TCannedReply{200, "text/html", {}, {}, true});
+    ASSERT_TRUE(LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/page.html")); }).Ok);
+
+    Browser.Navigate(Server.Url("/never"));
+    ASSERT_TRUE(WaitUntil([&] { return Server.LastRequestFor("/never") != nullptr; }));
+    EXPECT_EQ(ReadyStateAndWait(Browser), "loading"); // never the old page's "complete"
+
+    const TLoadOutcome stopped = LoadAndWait(Browser, [&] { Browser.Stop(); });
+    EXPECT_TRUE(stopped.Completed);
+    EXPECT_FALSE(stopped.Ok);
+}
+
+TEST_F(BrowserControlTest, HeadlessRunCancelsCredentialsRequests)
+{
+    Server.Serve("/private", TCannedReply{401, "text/html", "<html><body>Members only</body></html>",
+                                          "WWW-Authenticate: Basic realm=\"members\"\r\n", false});
+    QUrl asked;
+    QObject::connect(&Browser, &TBrowserControl::CredentialsRequested,
+                     [&](const QUrl &url, QAuthenticator *) { asked = url; });
+
+    const TLoadOutcome outcome = LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/private")); });
+
+    EXPECT_TRUE(outcome.Completed);
+    EXPECT_EQ(asked.toString(), Server.Url("/private"));
+    EXPECT_FALSE(Server.LastRequestFor("/private")->Headers.contains("authorization"));
+}
+
+TEST_F(BrowserControlTest, NewWindowsAreRefused)
+{
+    Server.Serve("/opener", "<html><body><a id=go href='/popup' target='_blank'>open</a></body></html>");
+    Server.Serve("/popup", "<html><body>Popup</body></html>");
+    QList<QUrl> refused;
+    QObject::connect(&Browser, &TBrowserControl::NewWindow, [&](const QUrl &url) { refused << url; });
+    ASSERT_TRUE(LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/opener")); }).Ok);
+
+    // A real click: the engine lets only a user's gesture ask for a window.
+    const QVariant box = RunScriptAndWait(Browser,
+        "(function(){var r=document.getElementById('go').getBoundingClientRect();"
+        "return [r.left + r.width / 2, r.top + r.height / 2];})()").value_or(QVariant());
+    ASSERT_EQ(box.toList().size(), 2);
+    const QPointF point(box.toList()[0].toDouble(), box.toList()[1].toDouble());
+    QWidget *target = Browser.View()->focusProxy();
+    ASSERT_NE(target, nullptr);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, point, target->mapToGlobal(point), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    }
+
+    ASSERT_TRUE(WaitUntil([&] { return !refused.isEmpty(); }, 5000));
+    EXPECT_EQ(refused.first().toString(), Server.Url("/popup"));
+    EXPECT_EQ(Browser.LocationURL(), Server.Url("/opener"));
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(Server.LastRequestFor("/popup"), nullptr);
+}
+
+TEST_F(BrowserControlTest, FileDownloadsAreCancelled)
+{
+    Server.Serve("/file.bin", TCannedReply{200, "application/octet-stream", QByteArray(4096, 'x'),
+                                           "Content-Disposition: attachment; filename=file.bin\r\n", false});
+    const TLoadOutcome outcome = LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/file.bin")); });
+    EXPECT_TRUE(outcome.Completed);
+}
+
+TEST_F(BrowserControlTest, ScreenshotIsASmallJpegOfTheRenderedPage)
+{
+    Server.Serve("/red.html", "<html><body style='margin:0;background:#c00000'></body></html>");
+    ASSERT_TRUE(LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/red.html")); }).Ok);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("Page_T0.JPG");
+
+    // The first frame may reach the view a little after the load ends.
+    ASSERT_TRUE(WaitUntil([&] {
+        const QImage shot = Browser.Render();
+        return !shot.isNull() && qRed(shot.pixel(500, 400)) > 150 && qGreen(shot.pixel(500, 400)) < 60;
+    }));
+    EXPECT_EQ(Browser.Render().size(), QSize(1024, 768));
+    ASSERT_TRUE(Browser.SaveScreenshot(path));
+
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), "jpeg");
+    const QImage saved = reader.read();
+    EXPECT_EQ(saved.size(), QSize(147, 109));
+    EXPECT_GT(qRed(saved.pixel(70, 50)), 150);
+    EXPECT_FALSE(Browser.SaveScreenshot(folder.filePath("missing/folder/x.JPG")));
+}
+
+} // namespace
