@@ -1,5 +1,7 @@
 #include "html/xpath_compare.h"
 
+#include "analysis/windows1252.h"
+
 namespace {
 
 // Swaps the sides of an ordering operator, for an integer written on the right.
@@ -33,7 +35,7 @@ bool compareIntegers(std::int32_t a, const QByteArray &op, std::int32_t b)
     return false;
 }
 
-bool compareStrings(const QByteArray &s1, const QByteArray &op, const QByteArray &s2)
+template <typename Text> bool compareStrings(const Text &s1, const QByteArray &op, const Text &s2)
 {
     if (op == "=")
         return s1 == s2;
@@ -89,7 +91,7 @@ TXPathParams XPathCompare(const TXPathParams &left, const QByteArray &op, const 
         if (!isIntegerOperator(actualOp))
             return result;
         for (TNode *node : b.nodes) {
-            const std::int32_t bValue = node ? XPathReadInteger(QStringView(GetNodeInnerText(node))) : 0;
+            const std::int32_t bValue = XPathReadInteger(QStringView(XPathInnerText(node)));
             if (compareIntegers(aValue, actualOp, bValue))
                 result.nodes.push_back(node);
         }
@@ -104,8 +106,11 @@ TXPathParams XPathCompare(const TXPathParams &left, const QByteArray &op, const 
         }
         if (!isStringOperator(op))
             return result;
+        // Tree texts hold only Windows-1252 characters, so comparing with the
+        // widened string is the same as comparing narrowed texts.
+        const QString wide = Windows1252ToString(s1);
         for (TNode *node : second.nodes)
-            if (compareStrings(s1, op, XPathNodeText(node)))
+            if (compareStrings(wide, op, XPathInnerText(node)))
                 result.nodes.push_back(node);
         return result;
     }

@@ -79,8 +79,7 @@ void TXPathParser::Parse()
     }
     Get();
     fNodesStart.nodes = Nodes;
-    fNodes = fNodesStart;
-    Expr(fNodes);
+    Expr(fNodesStart, fNodes);
     Expect(EndOfExpression);
     Nodes = fNodes.nodes;
     if (FErrorCount > 0)
@@ -146,180 +145,175 @@ QByteArray TXPathParser::TextFrom(int start) const
     return end > start ? SourceString.mid(start, end - start) : QByteArray();
 }
 
-void TXPathParser::Expr(TXPathParams &v)
+void TXPathParser::Expr(const TXPathParams &context, TXPathParams &value)
 {
     if (FDepth >= kMaxNesting) {
         AddError("Expression nested too deeply");
         // Skip the rest: every routine above ends at the end token.
         FScanner.SetPosition(int(SourceString.size()));
         FLookAhead = FScanner.Scan();
-        v.Clean();
+        value.Clean();
         return;
     }
     ++FDepth;
-    OrExpr(v);
+    OrExpr(context, value);
     --FDepth;
 }
 
-void TXPathParser::OrExpr(TXPathParams &v)
+void TXPathParser::OrExpr(const TXPathParams &context, TXPathParams &value)
 {
-    const TXPathParams context = v;
-    AndExpr(v);
+    AndExpr(context, value);
     while (FLookAhead.code == Or) {
         Get();
-        TXPathParams right = context;
-        AndExpr(right);
-        v.SetBool(XPathTruthValue(v) || XPathTruthValue(right));
+        TXPathParams right;
+        AndExpr(context, right);
+        value.SetBool(XPathTruthValue(value) || XPathTruthValue(right));
     }
 }
 
-void TXPathParser::AndExpr(TXPathParams &v)
+void TXPathParser::AndExpr(const TXPathParams &context, TXPathParams &value)
 {
-    const TXPathParams context = v;
-    ComparisonExpr(v);
+    ComparisonExpr(context, value);
     while (FLookAhead.code == And) {
         Get();
-        TXPathParams right = context;
-        ComparisonExpr(right);
-        v.SetBool(XPathTruthValue(v) && XPathTruthValue(right));
+        TXPathParams right;
+        ComparisonExpr(context, right);
+        value.SetBool(XPathTruthValue(value) && XPathTruthValue(right));
     }
 }
 
-void TXPathParser::ComparisonExpr(TXPathParams &v)
+void TXPathParser::ComparisonExpr(const TXPathParams &context, TXPathParams &value)
 {
-    const TXPathParams context = v;
-    RangeExpr(v);
+    RangeExpr(context, value);
     if (!isComparison(FLookAhead.code))
         return;
     const QByteArray op = asciiLower(SourceString.mid(FLookAhead.start, FLookAhead.length).trimmed());
     Get();
-    TXPathParams right = context;
-    RangeExpr(right);
-    v = XPathCompare(v, op, right);
+    TXPathParams right;
+    RangeExpr(context, right);
+    value = XPathCompare(value, op, right);
 }
 
-void TXPathParser::RangeExpr(TXPathParams &v)
+void TXPathParser::RangeExpr(const TXPathParams &context, TXPathParams &value)
 {
-    const TXPathParams context = v;
-    AdditiveExpr(v);
+    AdditiveExpr(context, value);
     if (FLookAhead.code == To) {
         // No range is built: the last operand is the value.
         Get();
-        v = context;
-        AdditiveExpr(v);
+        AdditiveExpr(context, value);
     }
 }
 
-void TXPathParser::AdditiveExpr(TXPathParams &v)
+void TXPathParser::AdditiveExpr(const TXPathParams &context, TXPathParams &value)
 {
-    const TXPathParams context = v;
-    UnionExpr(v);
+    UnionExpr(context, value);
     while (FLookAhead.code == Plus || FLookAhead.code == Minus) {
         // No arithmetic: the last operand is the value.
         Get();
-        v = context;
-        UnionExpr(v);
+        UnionExpr(context, value);
     }
 }
 
-void TXPathParser::UnionExpr(TXPathParams &v)
+void TXPathParser::UnionExpr(const TXPathParams &context, TXPathParams &value)
 {
-    const TXPathParams context = v;
-    PathExpr(v);
+    PathExpr(context, value);
     if (FLookAhead.code != UnionKeyword && FLookAhead.code != Bar)
         return;
-    TNodeHash held(v.nodes.begin(), v.nodes.end());
+    TNodeHash held(value.nodes.begin(), value.nodes.end());
     while (FLookAhead.code == UnionKeyword || FLookAhead.code == Bar) {
         Get();
-        TXPathParams right = context;
-        PathExpr(right);
-        UnionNodes(v.nodes, right.nodes, held);
+        TXPathParams right;
+        PathExpr(context, right);
+        UnionNodes(value.nodes, right.nodes, held);
     }
 }
 
-void TXPathParser::PathExpr(TXPathParams &v)
+void TXPathParser::PathExpr(const TXPathParams &context, TXPathParams &value)
 {
     if (FLookAhead.code == Slash || FLookAhead.code == DoubleSlash) {
         const int prefix = FLookAhead.code;
         Get();
-        RelativePath(v, prefix);
+        RelativePath(context, value, prefix);
     } else if (startsStep(FLookAhead.code)) {
-        RelativePath(v, Slash);
+        RelativePath(context, value, Slash);
     } else {
         SynErr(XPathToken::PathExpr);
-        v.Clean();
+        value.Clean();
     }
 }
 
-void TXPathParser::RelativePath(TXPathParams &v, int prefix)
+void TXPathParser::RelativePath(const TXPathParams &context, TXPathParams &value, int prefix)
 {
-    Step(v, prefix);
+    Step(context, value, prefix);
     while (FLookAhead.code == Slash || FLookAhead.code == DoubleSlash) {
         const int next = FLookAhead.code;
         Get();
-        Step(v, next);
+        // Each step takes the previous step's value as its context.
+        const TXPathParams previous = std::move(value);
+        value = TXPathParams();
+        Step(previous, value, next);
     }
 }
 
-void TXPathParser::Step(TXPathParams &v, int prefix)
+void TXPathParser::Step(const TXPathParams &context, TXPathParams &value, int prefix)
 {
     const int code = FLookAhead.code;
     if (isFunction(code)) {
-        FunctionCall(v);
+        FunctionCall(context, value);
     } else if (startsAxisStep(code)) {
-        AxisStep(v, prefix);
+        AxisStep(context, value, prefix);
     } else if (startsFilter(code)) {
-        FilterExpr(v);
+        FilterExpr(context, value);
     } else {
         SynErr(StepExpr);
-        v.Clean();
+        value.Clean();
     }
 }
 
-void TXPathParser::FunctionCall(TXPathParams &v)
+void TXPathParser::FunctionCall(const TXPathParams &context, TXPathParams &value)
 {
     const int start = FLookAhead.start;
     Get();
     Expect(LeftParen);
     QByteArray name = asciiLower(TextFrom(start));
     name.replace(" ", "");
-    const TXPathParams context = v;
     std::vector<TXPathParams> args;
     if (startsExpr(FLookAhead.code)) {
-        args.push_back(context);
-        Expr(args.back());
+        args.emplace_back();
+        Expr(context, args.back());
         while (FLookAhead.code == Comma) {
             Get();
-            args.push_back(context);
-            Expr(args.back());
+            args.emplace_back();
+            Expr(context, args.back());
         }
     }
     Expect(RightParen);
     QByteArray error;
-    if (!XPathCallFunction(name, context, args, v, error))
+    if (!XPathCallFunction(name, context, args, value, error))
         AddError(error);
 }
 
-void TXPathParser::AxisStep(TXPathParams &v, int prefix)
+void TXPathParser::AxisStep(const TXPathParams &context, TXPathParams &value, int prefix)
 {
-    const TNodeArray context = std::move(v.nodes);
-    v.Clean();
-    if (context.size() <= 1) {
-        TNode *node = context.empty() ? nullptr : context.front();
-        StepNodes(v.nodes, node, !context.empty(), prefix);
-        PredicateList(v.nodes);
+    value.Clean();
+    const TNodeArray &contextNodes = context.nodes;
+    if (contextNodes.size() <= 1) {
+        TNode *node = contextNodes.empty() ? nullptr : contextNodes.front();
+        StepNodes(value.nodes, node, !contextNodes.empty(), prefix);
+        PredicateList(value.nodes);
         return;
     }
     // Once per context node, re-reading the step's tokens each time.
     const TState start = Save();
     TNodeHash held;
+    held.reserve(contextNodes.size());
     TNodeArray found;
-    for (TNode *node : context) {
+    for (TNode *node : contextNodes) {
         Restore(start);
         found.clear();
         StepNodes(found, node, true, prefix);
         PredicateList(found);
-        UnionNodes(v.nodes, found, held);
+        UnionNodes(value.nodes, found, held);
     }
 }
 
@@ -389,20 +383,24 @@ void TXPathParser::PredicateList(TNodeArray &nodes)
         if (count == 0) {
             // Read once, with nothing to test.
             Get();
+            const TXPathParams noContext;
             TXPathParams unused;
-            Expr(unused);
+            Expr(noContext, unused);
             Expect(RightBracket);
             continue;
         }
         std::vector<bool> kept(size_t(count), false);
+        TXPathParams tested;
+        tested.nodes.resize(1);
+        tested.colSize = count;
+        TXPathParams value;
         for (int f = 0; f < count; ++f) {
             Restore(start);
             Get();
-            TXPathParams value;
-            value.nodes.push_back(nodes[size_t(f)]);
-            value.colSize = count;
-            value.colPos = f;
-            Expr(value);
+            tested.nodes[0] = nodes[size_t(f)];
+            tested.colPos = f;
+            value.Clean();
+            Expr(tested, value);
             Expect(RightBracket);
             if (value.HasInt && !value.HasBool) {
                 // An integer selects by position, whatever node is tested.
@@ -420,46 +418,49 @@ void TXPathParser::PredicateList(TNodeArray &nodes)
     }
 }
 
-void TXPathParser::FilterExpr(TXPathParams &v)
+void TXPathParser::FilterExpr(const TXPathParams &context, TXPathParams &value)
 {
-    Primary(v);
-    PredicateList(v.nodes);
+    Primary(context, value);
+    PredicateList(value.nodes);
 }
 
-void TXPathParser::Primary(TXPathParams &v)
+void TXPathParser::Primary(const TXPathParams &context, TXPathParams &value)
 {
     switch (FLookAhead.code) {
     case Digits:
         Get();
-        v.SetInt(XPathReadInteger(QByteArrayView(SourceString).sliced(FToken.start, FToken.length)));
+        value.SetInt(XPathReadInteger(QByteArrayView(SourceString).sliced(FToken.start, FToken.length)));
         break;
     case String:
-        StringLiteral(v);
+        StringLiteral(value);
         break;
     case Dollar:
         // Variables have no value: the context stays.
         Get();
         Expect(Name);
+        value = context;
         break;
     case LeftParen:
         Get();
         if (startsExpr(FLookAhead.code))
-            Expr(v);
+            Expr(context, value);
+        else
+            value = context;
         Expect(RightParen);
         break;
     default:
         SynErr(PrimaryExpr);
-        v.Clean();
+        value.Clean();
         break;
     }
 }
 
-void TXPathParser::StringLiteral(TXPathParams &v)
+void TXPathParser::StringLiteral(TXPathParams &value)
 {
     // Strings that follow each other form one literal ('it''s' is it's).
     const int start = FLookAhead.start;
     Get();
     while (FLookAhead.code == String)
         Get();
-    v.SetStr(unquote(TextFrom(start)));
+    value.SetStr(unquote(TextFrom(start)));
 }

@@ -43,25 +43,26 @@ private:
     void AddError(const QByteArray &message);
     QByteArray TextFrom(int start) const;
 
-    // Grammar routines: `v` holds the context on entry and the value on exit.
-    void Expr(TXPathParams &v);
-    void OrExpr(TXPathParams &v);
-    void AndExpr(TXPathParams &v);
-    void ComparisonExpr(TXPathParams &v);
-    void RangeExpr(TXPathParams &v);
-    void AdditiveExpr(TXPathParams &v);
-    void UnionExpr(TXPathParams &v);
-    void PathExpr(TXPathParams &v);
-    void RelativePath(TXPathParams &v, int prefix);
-    void Step(TXPathParams &v, int prefix);
-    void FunctionCall(TXPathParams &v);
-    void AxisStep(TXPathParams &v, int prefix);
+    // Grammar routines: each evaluates its part in `context` into `value`
+    // (never the same object).
+    void Expr(const TXPathParams &context, TXPathParams &value);
+    void OrExpr(const TXPathParams &context, TXPathParams &value);
+    void AndExpr(const TXPathParams &context, TXPathParams &value);
+    void ComparisonExpr(const TXPathParams &context, TXPathParams &value);
+    void RangeExpr(const TXPathParams &context, TXPathParams &value);
+    void AdditiveExpr(const TXPathParams &context, TXPathParams &value);
+    void UnionExpr(const TXPathParams &context, TXPathParams &value);
+    void PathExpr(const TXPathParams &context, TXPathParams &value);
+    void RelativePath(const TXPathParams &context, TXPathParams &value, int prefix);
+    void Step(const TXPathParams &context, TXPathParams &value, int prefix);
+    void FunctionCall(const TXPathParams &context, TXPathParams &value);
+    void AxisStep(const TXPathParams &context, TXPathParams &value, int prefix);
     void StepNodes(TNodeArray &found, TNode *context, bool hasContext, int prefix);
     std::optional<TXPathNodeTest> NodeTest();
     void PredicateList(TNodeArray &nodes);
-    void FilterExpr(TXPathParams &v);
-    void Primary(TXPathParams &v);
-    void StringLiteral(TXPathParams &v);
+    void FilterExpr(const TXPathParams &context, TXPathParams &value);
+    void Primary(const TXPathParams &context, TXPathParams &value);
+    void StringLiteral(TXPathParams &value);
 
     TXPathScanner FScanner;
     TXPathTokenInfo FToken;      // the token read last

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -64,12 +65,19 @@ QByteArray XPathErrorMessage(int code)
 
 int XPathKeywordCode(const char *upperName, int length)
 {
-    for (int code = XPathToken::Or; code < XPathToken::Invalid; ++code) {
-        if (!isWordKeyword(code))
-            continue;
-        const char *text = kTokenTexts[code];
-        if (int(std::strlen(text)) == length && std::memcmp(text, upperName, size_t(length)) == 0)
-            return code;
-    }
+    struct Keyword {
+        int code;
+        int length;
+    };
+    static const std::vector<Keyword> keywords = [] {
+        std::vector<Keyword> list;
+        for (int code = XPathToken::Or; code < XPathToken::Invalid; ++code)
+            if (isWordKeyword(code))
+                list.push_back({code, int(std::strlen(kTokenTexts[code]))});
+        return list;
+    }();
+    for (const Keyword &keyword : keywords)
+        if (keyword.length == length && std::memcmp(kTokenTexts[keyword.code], upperName, size_t(length)) == 0)
+            return keyword.code;
     return XPathToken::Name;
 }

@@ -52,7 +52,7 @@ std::int32_t XPathIntegerValue(const TXPathParams &value)
     if (value.HasStr)
         return XPathReadInteger(QByteArrayView(value.StrVal));
     if (!value.nodes.empty())
-        return XPathReadInteger(QStringView(GetNodeInnerText(value.nodes.front())));
+        return XPathReadInteger(QStringView(XPathInnerText(value.nodes.front())));
     return 0;
 }
 
@@ -65,9 +65,24 @@ QByteArray XPathStringValue(const TXPathParams &value)
     return {};
 }
 
+QString XPathInnerText(const TNode *node)
+{
+    if (!node || !node->isAttr())
+        return GetNodeInnerText(node);
+    // The steps of GetNodeInnerText for an attribute and its one text child.
+    const QString &name = node->nodeNameRef();
+    const QString value = node->nodeValue();
+    if (IsWhitespacePreservingName(name))
+        return DecodeHTMLEntities(DecodeHTMLEntities(value));
+    QString text = NormalizeInnerText(value);
+    if (text.startsWith(u' ') && !IsInlineElement(name))
+        text.remove(0, 1);
+    return DecodeHTMLEntities(text);
+}
+
 QByteArray XPathNodeText(const TNode *node)
 {
-    return node ? StringToWindows1252(GetNodeInnerText(node)) : QByteArray();
+    return node ? StringToWindows1252(XPathInnerText(node)) : QByteArray();
 }
 
 namespace {

@@ -31,7 +31,10 @@ bool XPathTruthValue(const TXPathParams &value);
 std::int32_t XPathIntegerValue(const TXPathParams &value);
 QByteArray XPathStringValue(const TXPathParams &value);
 
-// The inner text of a node as 8-bit text (empty for no node).
+// The inner text of a node (GetNodeInnerText); an attribute's is worked out
+// from its value, so that its text child need not be created.
+QString XPathInnerText(const TNode *node);
+// The same as 8-bit text (empty for no node).
 QByteArray XPathNodeText(const TNode *node);
 // Reads optional leading spaces, an optional sign and decimal digits filling
 // the rest of the text; 0 when the text is anything else or leaves 32 bits.

@@ -5,6 +5,7 @@
 #include "html/xpath.h"
 #include "html/xpath_scanner.h"
 #include "html/xpath_tokens.h"
+#include "html/xpath_value.h"
 #include "xpath_test_support.h"
 
 #include <string>
@@ -264,6 +265,25 @@ TEST(XPathErrors, BadInputNeverRaisesAndKeepsWhatWasEvaluated)
                             "//a[1", "//a[@]", "//a[. =]", "ancestor::", "not(", "\xC3\xA9", "!", ":"}) {
         EXPECT_NO_THROW(FindLabels(doc.get(), QString::fromUtf8(bad), &listing)) << bad;
         EXPECT_TRUE(listing.startsWith("*** Errors ***")) << bad;
+    }
+}
+
+// Attribute texts are worked out without creating the attribute's text
+// child; they must read exactly as the document queries read them.
+TEST(XPathValues, AttributeTextsReadAsTheDocumentQueriesReadThem)
+{
+    auto doc = TDocument::createEmptyDocument();
+    TElement *element = doc->createElement("p");
+    doc->appendChild(element);
+    const QString values[] = {"g", " a  b ", "\r\n z\t", "x&amp;lt;y", "&nbsp;lead", "", "  ", "it&#160;s"};
+    const QString names[] = {"class", "b", "pre", "Style", "span", "href"};
+    for (const QString &name : names) {
+        for (const QString &value : values) {
+            element->setAttribute(name, value);
+            const TNode *attr = element->getAttributeNode(name);
+            const QString ours = XPathInnerText(attr);
+            EXPECT_EQ(ours, GetNodeInnerText(attr)) << name.toStdString() << "=" << value.toStdString();
+        }
     }
 }
 
