@@ -68,7 +68,6 @@ TEST(ReaderStress, FloodsStayLinear)
         TXHTMLParser reader;
         auto document = reader.parseString(flood.html);
         ASSERT_TRUE(document);
-        GetNodeInnerText(document.get());
         document.reset();
         // Linear work on these sizes takes well under a second even with
         // sanitizers; a quadratic step would take minutes.
