@@ -38,6 +38,13 @@ QByteArray asciiLower(QByteArray text)
     return text;
 }
 
+// The operator text, lowercased and trimmed, of a comparison token.
+const QByteArray &operatorText(int code)
+{
+    static const QByteArray texts[] = {"=", "!=", "<", "<=", ">", ">=", "~", "~*", "is", "<<", ">>"};
+    return texts[code - Equal];
+}
+
 // A quoted literal read from its opening quote: a doubled quote stands for
 // one, a single one ends it.
 QByteArray unquote(const QByteArray &text)
@@ -66,6 +73,7 @@ void TXPathParser::Parse()
 {
     FScanner.SetSource(SourceString);
     FErrorCount = 0;
+    FNodeTests.clear();
     FErrorDistance = 2;
     FDepth = 0;
     FToken = FLookAhead = TXPathTokenInfo();
@@ -187,7 +195,7 @@ void TXPathParser::ComparisonExpr(const TXPathParams &context, TXPathParams &val
     RangeExpr(context, value);
     if (!isComparison(FLookAhead.code))
         return;
-    const QByteArray op = asciiLower(SourceString.mid(FLookAhead.start, FLookAhead.length).trimmed());
+    const QByteArray &op = operatorText(FLookAhead.code);
     Get();
     TXPathParams right;
     RangeExpr(context, right);
@@ -372,7 +380,10 @@ std::optional<TXPathNodeTest> TXPathParser::NodeTest()
         SynErr(XPathToken::NodeTest);
         return std::nullopt;
     }
-    return TXPathNodeTest(QString::fromLatin1(TextFrom(start).trimmed()));
+    auto cached = FNodeTests.find(start);
+    if (cached == FNodeTests.end())
+        cached = FNodeTests.emplace(start, TXPathNodeTest(QString::fromLatin1(TextFrom(start).trimmed()))).first;
+    return cached->second;
 }
 
 void TXPathParser::PredicateList(TNodeArray &nodes)

@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <optional>
+#include <unordered_map>
 
 #include "html/document_queries.h"
 #include "html/xpath_scanner.h"
@@ -72,6 +73,9 @@ private:
     int FDepth = 0;          // nesting of expressions
     QByteArray FMessages;
     QByteArray FListing;
+    // Node tests by their offset: a step read again for every context node
+    // builds its test once.
+    std::unordered_map<int, TXPathNodeTest> FNodeTests;
     TXPathParams fNodesStart;
     TXPathParams fNodes;
 };

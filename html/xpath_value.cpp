@@ -65,6 +65,26 @@ QByteArray XPathStringValue(const TXPathParams &value)
     return {};
 }
 
+namespace {
+
+// A text that the normalising, the first-space rule and entity decoding all
+// leave as it is (most attribute values).
+bool isPlainText(const QString &text)
+{
+    if (text.startsWith(u' '))
+        return false;
+    char16_t previous = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'&' || u == u'\r' || u == u'\n' || u == u'\t' || (u == u' ' && previous == u' '))
+            return false;
+        previous = u;
+    }
+    return true;
+}
+
+} // namespace
+
 QString XPathInnerText(const TNode *node)
 {
     if (!node || !node->isAttr())
@@ -72,6 +92,8 @@ QString XPathInnerText(const TNode *node)
     // The steps of GetNodeInnerText for an attribute and its one text child.
     const QString &name = node->nodeNameRef();
     const QString value = node->nodeValue();
+    if (isPlainText(value))
+        return value;
     if (IsWhitespacePreservingName(name))
         return DecodeHTMLEntities(DecodeHTMLEntities(value));
     QString text = NormalizeInnerText(value);
