@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,11 @@ struct OutputCase
     Vars vars;
     QString expected;
 };
+
+void PrintTo(const OutputCase &c, std::ostream *os)
+{
+    *os << c.text.toStdString();
+}
 
 class TemplateOutput : public testing::TestWithParam<OutputCase>
 {
