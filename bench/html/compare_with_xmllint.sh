@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process comparison on the synthetic 1 MB result page:
 # `pagewright-cli xpath` against `xmllint --html --xpath` (libxml2), same file,
-# same expression; median wall time of RUNS runs each (interleaved), the
-# ratio, and the peak memory of one run of each.
+# same expression; median wall and CPU time of RUNS runs each (interleaved),
+# the ratios, and the peak memory of one run of each. On a busy machine the
+# CPU figures are the steadier ones.
 # Usage: bench/html/compare_with_xmllint.sh BUILD_DIR [RUNS]
 set -euo pipefail
 build=${1:?build directory}
@@ -22,11 +23,9 @@ theirs=$(xmllint --html --xpath "count($expr)" "$page" 2>/dev/null)
 echo "page: $size bytes; nodes found: pagewright-cli $ours, xmllint $theirs"
 [ "$ours" = "$theirs" ] || { echo "node counts differ" >&2; exit 1; }
 
-now_ns() { date +%s%N; }
-time_one() { # prints elapsed ns
-    local t0 t1
-    t0=$(now_ns); "$@" >/dev/null 2>&1; t1=$(now_ns)
-    echo $((t1 - t0))
+# One run: wall seconds and CPU seconds (user + system), from GNU time.
+time_one() {
+    /usr/bin/time -f '%e %U %S' "$@" 2>&1 >/dev/null | tail -n1 | awk '{ printf "%s %.3f\n", $1, $2 + $3 }'
 }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
@@ -35,10 +34,13 @@ for _ in $(seq "$runs"); do
     time_one "$cli" xpath "$page" "$expr" >>"$work/ours"
     time_one xmllint --html --xpath "$expr" "$page" >>"$work/theirs"
 done
-m_ours=$(median <"$work/ours")
-m_theirs=$(median <"$work/theirs")
-awk -v a="$m_ours" -v b="$m_theirs" -v n="$runs" 'BEGIN {
-    printf "median of %d runs: pagewright-cli %.1f ms, xmllint %.1f ms, ratio %.2f\n", n, a/1e6, b/1e6, a/b }'
+wall_ours=$(cut -d' ' -f1 "$work/ours" | median)
+wall_theirs=$(cut -d' ' -f1 "$work/theirs" | median)
+cpu_ours=$(cut -d' ' -f2 "$work/ours" | median)
+cpu_theirs=$(cut -d' ' -f2 "$work/theirs" | median)
+awk -v a="$wall_ours" -v b="$wall_theirs" -v c="$cpu_ours" -v d="$cpu_theirs" -v n="$runs" 'BEGIN {
+    printf "median of %d runs, wall: pagewright-cli %.0f ms, xmllint %.0f ms, ratio %.2f\n", n, a*1000, b*1000, a/b
+    printf "median of %d runs, CPU (user+sys): pagewright-cli %.0f ms, xmllint %.0f ms, ratio %.2f\n", n, c*1000, d*1000, c/d }'
 
 # Peak resident memory (KiB); the start-up footprint is a run on an empty page.
 : >"$work/empty.html"
