@@ -17,46 +17,153 @@ const char *const ENG_STOPWORDS =
     "whom why why's with won't would wouldn't you you'd you'll you're you've your yours yourself yourselves re ve "
     "t m ll s d";
 
+// ---- Vocabulary and groups ----
+
+std::uint32_t TWordVocabulary::Intern(const QString &lowerCaseWord)
+{
+    const auto it = FIds.constFind(lowerCaseWord);
+    if (it != FIds.constEnd())
+        return *it;
+    const auto id = std::uint32_t(FWords.size());
+    FWords.append(lowerCaseWord);
+    FIds.insert(lowerCaseWord, id);
+    return id;
+}
+
+int GroupLength(const TWordGroup &group)
+{
+    int length = 0;
+    while (length < 4 && group[size_t(length)] != NoWord)
+        ++length;
+    return length;
+}
+
+QString GroupText(const TWordVocabulary &vocabulary, const TWordGroup &group)
+{
+    QString text;
+    for (int i = 0; i < GroupLength(group); ++i) {
+        if (i > 0)
+            text += u' ';
+        text += vocabulary.Word(group[size_t(i)]);
+    }
+    return text;
+}
+
+TWordGroup MakeGroup(const std::uint32_t *ids, int length)
+{
+    TWordGroup group{NoWord, NoWord, NoWord, NoWord};
+    for (int i = 0; i < length; ++i)
+        group[size_t(i)] = ids[i];
+    return group;
+}
+
 // ---- TWordCountMap ----
 
-void TWordCountMap::Add(const QString &text, int delta)
+namespace {
+
+std::size_t HashGroup(const TWordGroup &group)
 {
-    const auto it = FIndex.constFind(text);
-    if (it != FIndex.constEnd()) {
-        FEntries[size_t(*it)].Count += delta;
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (std::uint32_t id : group) {
+        h ^= id;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    return std::size_t(h);
+}
+
+} // namespace
+
+qsizetype TWordCountMap::Locate(const TWordGroup &group) const
+{
+    if (FTable.empty())
+        return -1;
+    const std::size_t mask = FTable.size() - 1;
+    for (std::size_t place = HashGroup(group) & mask;; place = (place + 1) & mask) {
+        const std::int32_t index = FTable[place];
+        if (index < 0)
+            return qsizetype(place);
+        if (FEntries[size_t(index)].Group == group)
+            return qsizetype(place);
+    }
+}
+
+void TWordCountMap::Reserve(qsizetype count)
+{
+    std::size_t capacity = 64;
+    while (capacity < std::size_t(count) * 2)
+        capacity *= 2;
+    if (capacity > FTable.size())
+        Rebuild(capacity);
+    FEntries.reserve(size_t(count));
+}
+
+void TWordCountMap::Rebuild(std::size_t capacity)
+{
+    FTable.assign(capacity, -1);
+    const std::size_t mask = capacity - 1;
+    for (std::size_t index = 0; index < FEntries.size(); ++index) {
+        std::size_t place = HashGroup(FEntries[index].Group) & mask;
+        while (FTable[place] >= 0)
+            place = (place + 1) & mask;
+        FTable[place] = std::int32_t(index);
+    }
+}
+
+void TWordCountMap::Add(const TWordGroup &group, int delta)
+{
+    // Keep the table at most half full.
+    if ((FEntries.size() + 1) * 2 > FTable.size())
+        Rebuild(FTable.empty() ? 64 : FTable.size() * 2);
+    const qsizetype place = Locate(group);
+    std::int32_t &index = FTable[size_t(place)];
+    if (index >= 0) {
+        TEntry &entry = FEntries[size_t(index)];
+        if (!entry.Present) { // a removed entry comes back with the new count
+            entry.Present = true;
+            entry.Count = 0;
+            ++FPresent;
+        }
+        entry.Count += delta;
         return;
     }
-    FIndex.insert(text, qsizetype(FEntries.size()));
-    FEntries.push_back(TEntry{text, delta, true});
+    index = std::int32_t(FEntries.size());
+    FEntries.push_back(TEntry{group, delta, true});
+    ++FPresent;
 }
 
-int *TWordCountMap::Find(const QString &text)
+int *TWordCountMap::Find(const TWordGroup &group)
 {
-    const auto it = FIndex.constFind(text);
-    return it == FIndex.constEnd() ? nullptr : &FEntries[size_t(*it)].Count;
+    const qsizetype place = Locate(group);
+    if (place < 0 || FTable[size_t(place)] < 0)
+        return nullptr;
+    TEntry &entry = FEntries[size_t(FTable[size_t(place)])];
+    return entry.Present ? &entry.Count : nullptr;
 }
 
-const int *TWordCountMap::Find(const QString &text) const
+const int *TWordCountMap::Find(const TWordGroup &group) const
 {
-    const auto it = FIndex.constFind(text);
-    return it == FIndex.constEnd() ? nullptr : &FEntries[size_t(*it)].Count;
+    return const_cast<TWordCountMap *>(this)->Find(group);
 }
 
-void TWordCountMap::Remove(const QString &text)
+void TWordCountMap::Remove(const TWordGroup &group)
 {
-    const auto it = FIndex.constFind(text);
-    if (it == FIndex.constEnd())
+    const qsizetype place = Locate(group);
+    if (place < 0 || FTable[size_t(place)] < 0)
         return;
-    TEntry &entry = FEntries[size_t(*it)];
-    entry.Present = false;
-    entry.Count = 0;
-    FIndex.erase(it);
+    TEntry &entry = FEntries[size_t(FTable[size_t(place)])];
+    if (entry.Present) {
+        entry.Present = false;
+        entry.Count = 0;
+        --FPresent;
+    }
 }
 
 void TWordCountMap::Clear()
 {
     FEntries.clear();
-    FIndex.clear();
+    FTable.clear();
+    FPresent = 0;
 }
 
 // ---- Words ----
@@ -88,29 +195,22 @@ const QSet<QString> &StopWordSet()
     return set;
 }
 
-// True when the run of `length` words from `start` names one word twice.
-bool RunRepeatsAWord(const QStringList &lowered, qsizetype start, int length)
+// True when the run of `length` words from `ids` names one word twice.
+bool RunRepeatsAWord(const std::uint32_t *ids, int length)
 {
     for (int a = 0; a < length; ++a)
         for (int b = a + 1; b < length; ++b)
-            if (lowered[start + a] == lowered[start + b])
+            if (ids[a] == ids[b])
                 return true;
     return false;
 }
 
-void AppendRun(QString &out, const QStringList &words, qsizetype start, int length)
-{
-    out.truncate(0);
-    for (int i = 0; i < length; ++i) {
-        if (i > 0)
-            out += u' ';
-        out += words[start + i];
-    }
-}
-
 } // namespace
 
-void ExtractTextWords(QStringView text, QStringList &words)
+namespace {
+
+// Calls fn(word) for every word of `text`, as a view into it.
+template <typename Fn> void ForEachTextWord(QStringView text, Fn &&fn)
 {
     qsizetype start = -1;
     qsizetype i = 0;
@@ -123,13 +223,81 @@ void ExtractTextWords(QStringView text, QStringList &words)
             continue;
         }
         if (start >= 0) {
-            words.append(text.mid(start, i - start).toString());
+            fn(text.mid(start, i - start));
             start = -1;
         }
         ++i;
     }
     if (start >= 0)
-        words.append(text.mid(start).toString());
+        fn(text.mid(start));
+}
+
+// Spellings of words seen in one text, each with its verdict: the id of its
+// lower-case form, or NoWord when the word is left out. Views point into the
+// text, which outlives the table.
+class TSpellingTable
+{
+public:
+    // The remembered value, or null; `hash` from Hash().
+    const std::uint32_t *Find(QStringView word, std::uint32_t hash) const
+    {
+        const Slot &slot = FSlots[Place(word, hash)];
+        return slot.Data ? &slot.Value : nullptr;
+    }
+    void Insert(QStringView word, std::uint32_t hash, std::uint32_t value)
+    {
+        if ((FUsed + 1) * 2 > FSlots.size())
+            Rebuild(FSlots.empty() ? 4096 : FSlots.size() * 2);
+        FSlots[Place(word, hash)] = Slot{word.data(), word.size(), hash, value};
+        ++FUsed;
+    }
+    static std::uint32_t Hash(QStringView word)
+    {
+        std::uint32_t h = 2166136261u;
+        for (QChar c : word)
+            h = (h ^ c.unicode()) * 16777619u;
+        return h;
+    }
+
+private:
+    struct Slot {
+        const QChar *Data = nullptr;
+        qsizetype Size = 0;
+        std::uint32_t Hash = 0;
+        std::uint32_t Value = 0;
+    };
+    std::size_t Place(QStringView word, std::uint32_t hash) const
+    {
+        const std::size_t mask = FSlots.size() - 1;
+        for (std::size_t place = hash & mask;; place = (place + 1) & mask) {
+            const Slot &slot = FSlots[place];
+            if (!slot.Data || (slot.Hash == hash && QStringView(slot.Data, slot.Size) == word))
+                return place;
+        }
+    }
+    void Rebuild(std::size_t capacity)
+    {
+        std::vector<Slot> old = std::move(FSlots);
+        FSlots.assign(capacity, Slot{});
+        for (const Slot &slot : old)
+            if (slot.Data)
+                FSlots[Place(QStringView(slot.Data, slot.Size), slot.Hash)] = slot;
+    }
+
+    std::vector<Slot> FSlots = std::vector<Slot>(4096);
+    std::size_t FUsed = 0;
+};
+
+bool IsRemovedWord(QStringView word, const QString &lowerCase)
+{
+    return word.size() < 2 || IsAllDigits(word) || StopWordSet().contains(lowerCase);
+}
+
+} // namespace
+
+void ExtractTextWords(QStringView text, QStringList &words)
+{
+    ForEachTextWord(text, [&words](QStringView word) { words.append(word.toString()); });
 }
 
 bool IsAllDigits(QStringView word)
@@ -141,34 +309,33 @@ bool IsAllDigits(QStringView word)
 
 void RemoveStopwords(QStringList &words)
 {
-    const QSet<QString> &stop = StopWordSet();
-    words.removeIf([&stop](const QString &word) {
-        return word.size() < 2 || IsAllDigits(word) || stop.contains(word.toLower());
-    });
+    words.removeIf([](const QString &word) { return IsRemovedWord(word, word.toLower()); });
 }
 
-void ExtractWordGroups(const QStringList &words, TWordCountMap &WordCounts, int PairLength)
+TWordIdList InternLowerCaseWords(const QStringList &words, TWordVocabulary &vocabulary)
 {
-    if (PairLength < 1 || words.size() < PairLength)
-        return;
-    QStringList lowered;
-    lowered.reserve(words.size());
+    TWordIdList ids;
+    ids.reserve(size_t(words.size()));
     for (const QString &word : words)
-        lowered.append(word.toLower());
+        ids.push_back(vocabulary.Intern(word.toLower()));
+    return ids;
+}
 
-    QString group;
-    for (qsizetype start = 0; start + PairLength <= lowered.size(); ++start) {
-        if (RunRepeatsAWord(lowered, start, PairLength))
-            continue;
-        AppendRun(group, lowered, start, PairLength);
-        WordCounts.Add(group, 1);
+void ExtractWordGroups(const TWordIdList &words, TWordCountMap &WordCounts, int PairLength)
+{
+    if (PairLength < 1 || PairLength > 4 || words.size() < size_t(PairLength))
+        return;
+    WordCounts.Reserve(WordCounts.Size() + qsizetype(words.size()));
+    for (size_t start = 0; start + size_t(PairLength) <= words.size(); ++start) {
+        const std::uint32_t *run = words.data() + start;
+        if (!RunRepeatsAWord(run, PairLength))
+            WordCounts.Add(MakeGroup(run, PairLength), 1);
     }
 }
 
 void CombineWordGroups(TWordCountMap &AllWordCounts, TWordCountArray &WordCounts)
 {
     AllWordCounts.Clear();
-    QString sub;
     for (int length = 4; length >= 1; --length) {
         const TWordCountMap &groups = WordCounts[size_t(length - 1)];
         // Only shorter maps change below, so walking this one by slot is safe.
@@ -177,14 +344,15 @@ void CombineWordGroups(TWordCountMap &AllWordCounts, TWordCountArray &WordCounts
             if (!entry.Present || entry.Count < 2)
                 continue;
             const int count = entry.Count;
-            AllWordCounts.Add(entry.Text, count);
-            const QStringList parts = entry.Text.split(u' ');
+            const TWordGroup group = entry.Group;
+            AllWordCounts.Add(group, count);
             for (int shorter = length - 1; shorter >= 1; --shorter) {
                 TWordCountMap &subGroups = WordCounts[size_t(shorter - 1)];
-                for (qsizetype start = 0; start + shorter <= parts.size(); ++start) {
-                    if (RunRepeatsAWord(parts, start, shorter))
+                for (int start = 0; start + shorter <= length; ++start) {
+                    const std::uint32_t *run = group.data() + start;
+                    if (RunRepeatsAWord(run, shorter))
                         continue;
-                    AppendRun(sub, parts, start, shorter);
+                    const TWordGroup sub = MakeGroup(run, shorter);
                     int *subCount = subGroups.Find(sub);
                     if (!subCount)
                         continue;
@@ -242,22 +410,36 @@ struct TWordGroupHalves {
 
 QString GenerateTagCloud(QStringView Text)
 {
-    QStringList words;
-    ExtractTextWords(Text, words);
-    RemoveStopwords(words);
-    for (QString &word : words)
-        word = word.toLower();
+    // Words, stop words and lower-case ids in one pass. A text repeats its
+    // words, so each spelling is lower-cased and judged once and remembered.
+    TWordVocabulary vocabulary;
+    TWordIdList ids;
+    ids.reserve(size_t(Text.size() / 8));
+    TSpellingTable spellings;
+    ForEachTextWord(Text, [&](QStringView word) {
+        const std::uint32_t hash = TSpellingTable::Hash(word);
+        std::uint32_t id;
+        if (const std::uint32_t *known = spellings.Find(word, hash)) {
+            id = *known;
+        } else {
+            const QString lowerCase = word.toString().toLower();
+            id = IsRemovedWord(word, lowerCase) ? NoWord : vocabulary.Intern(lowerCase);
+            spellings.Insert(word, hash, id);
+        }
+        if (id != NoWord)
+            ids.push_back(id);
+    });
 
     TWordCountArray wordCounts;
     for (int length = 1; length <= 4; ++length)
-        ExtractWordGroups(words, wordCounts[size_t(length - 1)], length);
+        ExtractWordGroups(ids, wordCounts[size_t(length - 1)], length);
 
     TWordCountMap allWordCounts;
     CombineWordGroups(allWordCounts, wordCounts);
 
     // Too few repeated groups: let every remaining single word show.
     if (allWordCounts.Size() < 10) {
-        wordCounts[0].ForEach([&allWordCounts](const QString &word, int) {
+        wordCounts[0].ForEach([&allWordCounts](const TWordGroup &word, int) {
             if (!allWordCounts.Contains(word))
                 allWordCounts.Add(word, 1);
         });
@@ -266,14 +448,15 @@ QString GenerateTagCloud(QStringView Text)
     int maximum = 0;
     int minimum = 0;
     bool first = true;
-    allWordCounts.ForEach([&](const QString &, int weight) {
+    allWordCounts.ForEach([&](const TWordGroup &, int weight) {
         maximum = first ? weight : std::max(maximum, weight);
         minimum = first ? weight : std::min(minimum, weight);
         first = false;
     });
 
     std::array<TWordGroupHalves, 5> WordGroups;
-    allWordCounts.ForEach([&](const QString &group, int weight) {
+    allWordCounts.ForEach([&](const TWordGroup &entry, int weight) {
+        const QString group = GroupText(vocabulary, entry);
         const int sizeClass = SizeClass(weight, minimum, maximum);
         TWordGroupHalves &halves = WordGroups[size_t(sizeClass)];
         if (halves.FirstCount > halves.SecondCount) {

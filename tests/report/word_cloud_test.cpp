@@ -73,53 +73,92 @@ TEST(WordCloudWords, RemovesShortWordsNumbersAndStopWordsInAnyCase)
     EXPECT_FALSE(IsAllDigits(u""));
 }
 
+// A group from its text, interning its words.
+TWordGroup Group(TWordVocabulary &vocabulary, const QString &text)
+{
+    TWordIdList ids;
+    for (const QString &word : text.split(u' '))
+        ids.push_back(vocabulary.Intern(word));
+    return MakeGroup(ids.data(), int(ids.size()));
+}
+
+// A map's present entries as "text=count", in map order.
+QStringList Listed(const TWordVocabulary &vocabulary, const TWordCountMap &map)
+{
+    QStringList out;
+    map.ForEach([&](const TWordGroup &g, int count) { out << QStringLiteral("%1=%2").arg(GroupText(vocabulary, g)).arg(count); });
+    return out;
+}
+
 TEST(WordCloudGroups, CountsLowerCasedRunsAndSkipsRunsThatRepeatAWord)
 {
-    const QStringList words{"Cat", "dog", "cat", "Dog", "bird"};
-    TWordCountMap singles, pairs, triples;
-    ExtractWordGroups(words, singles, 1);
-    ExtractWordGroups(words, pairs, 2);
-    ExtractWordGroups(words, triples, 3);
+    TWordVocabulary vocabulary;
+    const TWordIdList ids = InternLowerCaseWords({"Cat", "dog", "cat", "Dog", "bird"}, vocabulary);
+    EXPECT_EQ(vocabulary.Size(), 3);
+    TWordCountMap singles, pairs, triples, quads;
+    ExtractWordGroups(ids, singles, 1);
+    ExtractWordGroups(ids, pairs, 2);
+    ExtractWordGroups(ids, triples, 3);
+    ExtractWordGroups(ids, quads, 4);
 
-    ASSERT_NE(singles.Find("cat"), nullptr);
-    EXPECT_EQ(*singles.Find("cat"), 2);
-    EXPECT_EQ(*singles.Find("dog"), 2);
-    EXPECT_EQ(singles.Size(), 3);
-    EXPECT_EQ(*pairs.Find("cat dog"), 2);
-    EXPECT_EQ(*pairs.Find("dog cat"), 1);
+    EXPECT_EQ(Listed(vocabulary, singles), (QStringList{"cat=2", "dog=2", "bird=1"}));
+    EXPECT_EQ(Listed(vocabulary, pairs), (QStringList{"cat dog=2", "dog cat=1", "dog bird=1"}));
     // "cat dog cat" and "dog cat dog" repeat a word; only the last run counts.
-    EXPECT_EQ(triples.Size(), 1);
-    EXPECT_EQ(*triples.Find("cat dog bird"), 1);
+    EXPECT_EQ(Listed(vocabulary, triples), (QStringList{"cat dog bird=1"}));
+    EXPECT_TRUE(quads.IsEmpty());
+}
 
-    TWordCountMap none;
-    ExtractWordGroups(QStringList{"one", "two"}, none, 4);
-    EXPECT_TRUE(none.IsEmpty());
+TEST(WordCloudGroups, MapKeepsOrderAndForgetsRemovedEntries)
+{
+    TWordVocabulary v;
+    TWordCountMap map;
+    for (int i = 0; i < 500; ++i) // grows its table several times
+        map.Add(Group(v, QStringLiteral("w%1 x").arg(i)), i);
+    map.Remove(Group(v, "w7 x"));
+    EXPECT_EQ(map.Size(), 499);
+    EXPECT_EQ(map.Find(Group(v, "w7 x")), nullptr);
+    ASSERT_NE(map.Find(Group(v, "w499 x")), nullptr);
+    EXPECT_EQ(*map.Find(Group(v, "w499 x")), 499);
+    EXPECT_EQ(map.Find(Group(v, "w499")), nullptr); // same first word, other length
+    EXPECT_EQ(Listed(v, map).first(), "w0 x=0");
 }
 
 TEST(WordCloudCombine, LongerGroupAbsorbsItsParts)
 {
+    TWordVocabulary v;
     TWordCountArray counts;
-    counts[1].Add("seo tool", 5);
-    counts[1].Add("tool box", 1);
-    counts[0].Add("seo", 7);  // 7 - 5 leaves 2: an entry of its own
-    counts[0].Add("tool", 5); // 5 - 5 leaves 0: no entry, still in the map
-    counts[0].Add("box", 1);  // below 2: removed when absorbed
+    counts[1].Add(Group(v, "seo tool"), 5);
+    counts[1].Add(Group(v, "tool box"), 1);
+    counts[1].Add(Group(v, "box seo"), 1);
+    counts[1].Add(Group(v, "cup lid"), 3);
+    counts[0].Add(Group(v, "seo"), 7);    // 7 - 5 leaves 2: an entry of its own
+    counts[0].Add(Group(v, "tool"), 5);   // 5 - 5 leaves 0: no entry, still in the map
+    counts[0].Add(Group(v, "box"), 1);    // "tool box" never reached 2: untouched
+    counts[0].Add(Group(v, "lid"), 1);    // inside a repeated pair but below 2: removed
+    counts[0].Add(Group(v, "lonely"), 1);
     TWordCountMap all;
-    all.Add("stale", 9); // the combination starts from an empty map
-    counts[1].Add("box seo", 1);
-    counts[1].Add("cup lid", 3);
-    counts[0].Add("lid", 1); // inside a repeated pair but below 2: removed
-    counts[0].Add("lonely", 1);
+    all.Add(Group(v, "stale"), 9); // the combination starts from an empty map
 
     CombineWordGroups(all, counts);
 
-    QStringList entries;
-    all.ForEach([&](const QString &g, int w) { entries << QStringLiteral("%1=%2").arg(g).arg(w); });
-    EXPECT_EQ(entries, (QStringList{"seo tool=5", "cup lid=3", "seo=2"}));
-    EXPECT_FALSE(counts[0].Contains("lid"));
-    EXPECT_EQ(*counts[0].Find("tool"), 0);
-    EXPECT_TRUE(counts[0].Contains("box")); // "tool box" never reached 2, so nothing absorbed it
-    EXPECT_TRUE(counts[0].Contains("lonely"));
+    EXPECT_EQ(Listed(v, all), (QStringList{"seo tool=5", "cup lid=3", "seo=2"}));
+    EXPECT_EQ(Listed(v, counts[0]), (QStringList{"seo=2", "tool=0", "box=1", "lonely=1"}));
+}
+
+TEST(WordCloudCombine, FourWordGroupLowersEveryShorterRunInside)
+{
+    TWordVocabulary v;
+    TWordCountArray counts;
+    counts[3].Add(Group(v, "a1 b1 c1 d1"), 2);
+    counts[2].Add(Group(v, "a1 b1 c1"), 3);
+    counts[2].Add(Group(v, "b1 c1 d1"), 2);
+    counts[1].Add(Group(v, "b1 c1"), 6);
+    counts[0].Add(Group(v, "d1"), 9);
+    TWordCountMap all;
+    CombineWordGroups(all, counts);
+    // "a1 b1 c1" keeps 1 (not an entry), "b1 c1 d1" falls to 0; "b1 c1" is
+    // lowered by the quad (to 4) and by nothing else, "d1" by the quad only.
+    EXPECT_EQ(Listed(v, all), (QStringList{"a1 b1 c1 d1=2", "b1 c1=4", "d1=7"}));
 }
 
 TEST(WordCloudCombine, PhraseRepeatedAsAWholeHidesItsWordsAndPairs)
