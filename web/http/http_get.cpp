@@ -48,14 +48,8 @@ QNetworkRequest buildRequest(const QUrl &url, const THttpRequestOptions &options
     request.setRawHeader("Accept-Encoding", "identity");
     // Qt's transfer time-out restarts with every byte received: a read time-out.
     request.setTransferTimeout(options.ReadTimeoutMs);
-    if (options.MaxRedirects > 0) {
-        // Every redirect is followed (the reply's redirected() is answered
-        // below), up to the profile's limit.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-        request.setMaximumRedirectsAllowed(options.MaxRedirects);
-    } else {
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    }
+    // Redirects are followed (or refused) by HttpGet itself, one hop at a time.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setProtocol(QSsl::TlsV1_2OrLater);
@@ -66,32 +60,33 @@ QNetworkRequest buildRequest(const QUrl &url, const THttpRequestOptions &options
     return request;
 }
 
-} // namespace
-
-THttpReply HttpGet(const QString &url, const THttpRequestOptions &options)
+bool isHttpAddress(const QUrl &url)
 {
-    THttpReply result;
-    const QUrl target(url);
-    const QString scheme = target.scheme().toLower();
-    if (!target.isValid() || target.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
-        result.ErrorText = QStringLiteral("not an http address");
-        return result;
-    }
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+}
 
-    QNetworkAccessManager manager;
-    manager.setProxy(QNetworkProxy::NoProxy);
-    manager.setStrictTransportSecurityEnabled(false);
+// One request and its reply, read up to the size cap.
+struct TExchange {
+    int Status = 0;
+    QByteArray Body;
+    QByteArray ContentType;
+    QUrl Location;  // resolved redirect target, when the reply carries one
+    QString ErrorText;
+};
+
+TExchange exchange(QNetworkAccessManager &manager, const QUrl &target, const THttpRequestOptions &options)
+{
+    TExchange result;
     std::unique_ptr<QNetworkReply> reply(manager.get(buildRequest(target, options)));
-
-    QByteArray body;
     bool tooLarge = false;
     auto takeBytes = [&] {
-        if (tooLarge)
+        if (tooLarge || !reply->isOpen()) // nothing to read after an abort
             return;
-        body += reply->readAll();
-        if (body.size() > options.MaxReplyBytes) {
+        result.Body += reply->readAll();
+        if (result.Body.size() > options.MaxReplyBytes) {
             tooLarge = true;
-            body.clear();
+            result.Body.clear();
             reply->abort();
         }
     };
@@ -103,10 +98,6 @@ THttpReply HttpGet(const QString &url, const THttpRequestOptions &options)
         }
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), takeBytes);
-    QObject::connect(reply.get(), &QNetworkReply::redirected, reply.get(), [&](const QUrl &) {
-        emit reply->redirectAllowed();
-    });
-
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -116,25 +107,64 @@ THttpReply HttpGet(const QString &url, const THttpRequestOptions &options)
     takeBytes();
 
     result.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (tooLarge) {
+    if (tooLarge)
         result.ErrorText = QStringLiteral("reply larger than %1 bytes").arg(options.MaxReplyBytes);
-        return result;
-    }
-    if (reply->error() == QNetworkReply::OperationCanceledError) {
+    else if (reply->error() == QNetworkReply::OperationCanceledError)
         result.ErrorText = QStringLiteral("read time-out after %1 ms").arg(options.ReadTimeoutMs);
-        return result;
-    }
-    if (reply->error() != QNetworkReply::NoError) {
+    else if (reply->error() != QNetworkReply::NoError && !(result.Status >= 300 && result.Status < 400))
         result.ErrorText = reply->errorString();
+    if (!result.ErrorText.isEmpty()) {
+        result.Body.clear();
         return result;
     }
-    if (result.Status < 200 || result.Status > 299) {
-        result.ErrorText = (result.Status >= 300 && result.Status < 400)
-                               ? QStringLiteral("redirect (HTTP %1) not followed").arg(result.Status)
-                               : QStringLiteral("HTTP status %1").arg(result.Status);
-        return result;
-    }
-    result.Body = DecodeReplyBody(body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
-    result.Ok = true;
+    result.ContentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    const QByteArray location = reply->rawHeader("Location");
+    if (!location.isEmpty())
+        result.Location = target.resolved(QUrl::fromEncoded(location.trimmed()));
     return result;
+}
+
+} // namespace
+
+THttpReply HttpGet(const QString &url, const THttpRequestOptions &options)
+{
+    THttpReply result;
+    QUrl target(url);
+    if (!isHttpAddress(target)) {
+        result.ErrorText = QStringLiteral("not an http address");
+        return result;
+    }
+
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    manager.setStrictTransportSecurityEnabled(false);
+    for (int redirects = 0;; ++redirects) {
+        TExchange reply = exchange(manager, target, options);
+        result.Status = reply.Status;
+        if (!reply.ErrorText.isEmpty()) {
+            result.ErrorText = reply.ErrorText;
+            return result;
+        }
+        const bool isRedirect = reply.Status >= 300 && reply.Status < 400;
+        if (isRedirect && options.MaxRedirects > 0) {
+            if (redirects >= options.MaxRedirects) {
+                result.ErrorText = QStringLiteral("more than %1 redirects").arg(options.MaxRedirects);
+                return result;
+            }
+            if (!isHttpAddress(reply.Location)) {
+                result.ErrorText = QStringLiteral("redirect (HTTP %1) to no http address").arg(reply.Status);
+                return result;
+            }
+            target = reply.Location;
+            continue;
+        }
+        if (reply.Status < 200 || reply.Status > 299) {
+            result.ErrorText = isRedirect ? QStringLiteral("redirect (HTTP %1) not followed").arg(reply.Status)
+                                          : QStringLiteral("HTTP status %1").arg(reply.Status);
+            return result;
+        }
+        result.Body = DecodeReplyBody(reply.Body, reply.ContentType);
+        result.Ok = true;
+        return result;
+    }
 }
