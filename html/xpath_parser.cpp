@@ -400,7 +400,15 @@ void TXPathParser::PredicateList(TNodeArray &nodes)
             Expect(RightBracket);
             continue;
         }
+        // Kept nodes in the order they were kept, each once (by position).
         std::vector<bool> kept(size_t(count), false);
+        TNodeArray filtered;
+        auto keep = [&](int index) {
+            if (!kept[size_t(index)]) {
+                kept[size_t(index)] = true;
+                filtered.push_back(nodes[size_t(index)]);
+            }
+        };
         TXPathParams tested;
         tested.nodes.resize(1);
         tested.colSize = count;
@@ -416,15 +424,11 @@ void TXPathParser::PredicateList(TNodeArray &nodes)
             if (value.HasInt && !value.HasBool) {
                 // An integer selects by position, whatever node is tested.
                 if (value.IntVal >= 1 && value.IntVal <= count)
-                    kept[size_t(value.IntVal - 1)] = true;
+                    keep(value.IntVal - 1);
             } else if (XPathTruthValue(value)) {
-                kept[size_t(f)] = true;
+                keep(f);
             }
         }
-        TNodeArray filtered;
-        for (int i = 0; i < count; ++i)
-            if (kept[size_t(i)])
-                filtered.push_back(nodes[size_t(i)]);
         nodes = std::move(filtered);
     }
 }

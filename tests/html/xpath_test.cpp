@@ -78,6 +78,8 @@ TEST(XPathExpressions, PositionPredicatesCountWithinTheFilteredSet)
         {"(//a)[2]", {"a2"}},
         {"//a[last()][1]", {"a3"}},
         {"//a[99999999999]", {}},
+        // A position that depends on the tested node: kept in the order kept.
+        {"//a[count(following::a)]", {"a2", "a1"}},
     });
 }
 
