@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kScreenshotWidth = 147;
 constexpr int kScreenshotHeight = 109;
+constexpr int kFrameDeliveryMs = 50;
 
 const QString kEmptyBodyScript = QStringLiteral(
     "try { if (document.body) document.body.innerHTML = ''; } catch (e) {}");
@@ -81,6 +82,13 @@ TBrowserControl::TBrowserControl(QObject *parent, bool offScreen)
         FView->show(); // the engine renders only into a shown view
     }
 
+    FPaintWait.setSingleShot(true);
+    connect(&FPaintWait, &QTimer::timeout, this, &TBrowserControl::SavePendingScreenshots);
+    connect(FPage.get(), &TBrowserPage::FramePainted, this, [this] {
+        // The frame still has to travel from the renderer into the view.
+        if (!FPendingScreenshots.empty())
+            FPaintWait.start(kFrameDeliveryMs);
+    });
     connect(FPage.get(), &QWebEnginePage::loadStarted, this, &TBrowserControl::OnLoadStarted);
     connect(FPage.get(), &TBrowserPage::DocumentCreated, this, &TBrowserControl::OnDocumentCreated);
     connect(FPage.get(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
@@ -269,6 +277,27 @@ bool TBrowserControl::SaveScreenshot(const QString &path) const
         return false;
     return shot.scaled(kScreenshotWidth, kScreenshotHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .save(path, "JPG");
+}
+
+void TBrowserControl::SaveScreenshotWhenPainted(const QString &path, std::function<void(bool saved)> done)
+{
+    FPendingScreenshots.push_back({path, std::move(done)});
+    if (FPendingScreenshots.size() > 1)
+        return; // the frame already asked for serves this one too
+    FPage->RequestFramePainted();
+    FPaintWait.start(kPaintWaitMs);
+}
+
+void TBrowserControl::SavePendingScreenshots()
+{
+    FPaintWait.stop();
+    std::vector<TPendingScreenshot> pending;
+    pending.swap(FPendingScreenshots);
+    for (TPendingScreenshot &shot : pending) {
+        const bool saved = SaveScreenshot(shot.Path);
+        if (shot.Done)
+            shot.Done(saved);
+    }
 }
 
 void TBrowserControl::SetContextMenusEnabled(bool enabled)

@@ -13,11 +13,13 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAuthenticator;
 class QByteArray;
@@ -80,6 +82,13 @@ public:
     // false when there is no rendering or the file cannot be written.
     bool SaveScreenshot(const QString &path) const;
 
+    // Waits until the renderer has drawn the document as it stands now (at
+    // most kPaintWaitMs), then does SaveScreenshot; `done` gets its outcome.
+    // A screenshot taken right at DocumentComplete would often show a frame
+    // from before the page was painted.
+    static constexpr int kPaintWaitMs = 1500;
+    void SaveScreenshotWhenPainted(const QString &path, std::function<void(bool saved)> done = {});
+
     // Headless runs cancel every credentials request; otherwise a handler of
     // CredentialsRequested may fill in the authenticator.
     void SetInteractiveCredentials(bool interactive) { FInteractiveCredentials = interactive; }
@@ -104,6 +113,7 @@ private:
     void OnLoadFinished(bool ok);
     void OnAuthenticationRequired(const QUrl &url, QAuthenticator *authenticator);
     void BeginNavigation();
+    void SavePendingScreenshots();
     void FinishLoad(bool ok);
 
     // Declared in this order so that the view goes first, then the page,
@@ -119,4 +129,11 @@ private:
     QString FLastLoadError;
     QUrl FFailedUrl;
     bool FInteractiveCredentials = false;
+
+    struct TPendingScreenshot {
+        QString Path;
+        std::function<void(bool)> Done;
+    };
+    std::vector<TPendingScreenshot> FPendingScreenshots;
+    QTimer FPaintWait;
 };

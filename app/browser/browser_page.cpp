@@ -9,12 +9,19 @@ namespace {
 
 const QString kWatcherName = QStringLiteral("pagewright-document-watcher");
 
+QString RandomMarker(const char *purpose)
+{
+    return QStringLiteral("pagewright-%1-%2")
+        .arg(QLatin1String(purpose))
+        .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
 } // namespace
 
 TBrowserPage::TBrowserPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
-    , FDocumentMarker(QStringLiteral("pagewright-document-created-%1")
-                          .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')))
+    , FDocumentMarker(RandomMarker("document-created"))
+    , FPaintMarker(RandomMarker("frame-painted"))
 {
     InstallDocumentWatcher();
     // Requests from links with a target (the page's scripts are off, so
@@ -37,6 +44,16 @@ void TBrowserPage::InstallDocumentWatcher()
     scripts().insert(watcher);
 }
 
+// Two animation frames: the first callback runs before the next frame is
+// drawn, the second once that frame is out.
+void TBrowserPage::RequestFramePainted()
+{
+    runJavaScript(QStringLiteral("requestAnimationFrame(function () { requestAnimationFrame(function () {"
+                                 " console.log(\"%1\"); }); });")
+                      .arg(FPaintMarker),
+                  QWebEngineScript::ApplicationWorld);
+}
+
 QWebEnginePage *TBrowserPage::createWindow(WebWindowType)
 {
     return nullptr;
@@ -47,4 +64,6 @@ void TBrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const
 {
     if (message == FDocumentMarker && sourceID == QLatin1String("userscript:") + kWatcherName)
         emit DocumentCreated(url());
+    else if (message == FPaintMarker)
+        emit FramePainted();
 }

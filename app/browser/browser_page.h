@@ -9,7 +9,12 @@ class TBrowserPage : public QWebEnginePage {
 public:
     TBrowserPage(QWebEngineProfile *profile, QObject *parent);
 
+    // Asks the renderer to report (FramePainted) once it has produced a frame
+    // of the document as it stands now.
+    void RequestFramePainted();
+
 signals:
+    void FramePainted();
     // A new main-frame document exists; `url` is its address.
     void DocumentCreated(const QUrl &url);
     // The document asked for a new window; it has been refused.
@@ -25,4 +30,5 @@ private:
 
     // Random per page, so that no document text can pass for our marker.
     QString FDocumentMarker;
+    QString FPaintMarker;
 };

@@ -228,19 +228,19 @@ TEST_F(BrowserControlTest, ScreenshotIsASmallJpegOfTheRenderedPage)
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("Page_T0.JPG");
 
-    // The first frame may reach the view a little after the load ends.
-    ASSERT_TRUE(WaitUntil([&] {
-        const QImage shot = Browser.Render();
-        return !shot.isNull() && qRed(shot.pixel(500, 400)) > 150 && qGreen(shot.pixel(500, 400)) < 60;
-    }));
+    // Asked for right at DocumentComplete, as the analysis does.
+    auto saved = std::make_shared<std::optional<bool>>();
+    Browser.SaveScreenshotWhenPainted(path, [saved](bool ok) { *saved = ok; });
+    ASSERT_TRUE(WaitUntil([&] { return saved->has_value(); }));
+    ASSERT_TRUE(**saved);
     EXPECT_EQ(Browser.Render().size(), QSize(1024, 768));
-    ASSERT_TRUE(Browser.SaveScreenshot(path));
 
     QImageReader reader(path);
     EXPECT_EQ(reader.format(), "jpeg");
-    const QImage saved = reader.read();
-    EXPECT_EQ(saved.size(), QSize(147, 109));
-    EXPECT_GT(qRed(saved.pixel(70, 50)), 150);
+    const QImage shot = reader.read();
+    EXPECT_EQ(shot.size(), QSize(147, 109));
+    EXPECT_GT(qRed(shot.pixel(70, 50)), 150);
+    EXPECT_LT(qGreen(shot.pixel(70, 50)), 60);
     EXPECT_FALSE(Browser.SaveScreenshot(folder.filePath("missing/folder/x.JPG")));
 }
 
