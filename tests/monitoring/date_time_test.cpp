@@ -40,8 +40,11 @@ TEST(DateTime, InstantsRoundTripToTheMillisecond)
     const qint64 to = Local(2100, 1, 1).toMSecsSinceEpoch();
     for (int i = 0; i < 2000; ++i) {
         const QDateTime instant = QDateTime::fromMSecsSinceEpoch(from + qint64(random.bounded(double(to - from))));
-        EXPECT_EQ(QDateTimeFromDateTime(DateTimeFromQDateTime(instant)), instant)
-            << instant.toString(Qt::ISODateWithMs).toStdString();
+        // Wall-clock time is what is stored: in the hour a clock change
+        // repeats, it cannot tell the two instants apart.
+        const QDateTime back = QDateTimeFromDateTime(DateTimeFromQDateTime(instant));
+        EXPECT_EQ(back.date(), instant.date()) << instant.toString(Qt::ISODateWithMs).toStdString();
+        EXPECT_EQ(back.time(), instant.time()) << instant.toString(Qt::ISODateWithMs).toStdString();
     }
     // The last millisecond of a day must not spill into the next one.
     EXPECT_EQ(QDateTimeFromDateTime(DateTimeFromQDateTime(Local(2026, 12, 13, 23, 59, 59, 999))),
@@ -66,7 +69,7 @@ TEST(DateTime, BinaryFormIsALittleEndianDouble)
 
 TEST(DateTime, WholeHoursBetweenIgnoresOrderAndRoundingOfTheDoubles)
 {
-    const QDateTime now = Local(2026, 3, 10, 12, 34, 56, 789);
+    const QDateTime now = Local(2026, 2, 10, 12, 34, 56, 789); // no clock change near it
     const TDateTime nowDays = DateTimeFromQDateTime(now);
     struct Case { qint64 msecsEarlier; double hours; };
     const Case cases[] = {

@@ -2,8 +2,6 @@
 #include "monitoring/registry_error.h"
 #include "settings_sandbox.h"
 
-#include <unistd.h>
-
 namespace {
 
 using GeneralSettingsStore = SettingsSandbox;
@@ -76,14 +74,13 @@ TEST_F(GeneralSettingsStore, LogoWhoseFileIsGoneLoadsAsNoLogo)
 
 TEST_F(GeneralSettingsStore, SaveReportsAStoreThatCannotBeWritten)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
-    QDir().mkpath(root_ + "/config/Tallowby");
-    QFile::setPermissions(root_ + "/config/Tallowby", QFile::ReadOwner | QFile::ExeOwner);
+    // A file where the settings folder belongs: not writable even for root.
+    QFile blocker(root_ + "/blocked");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root_ + "/blocked");
     TGeneralSettings settings;
     settings.BrandName = "x";
     EXPECT_THROW(settings.Save(), TRegistryError);
-    QFile::setPermissions(root_ + "/config/Tallowby", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(GeneralSettings, FullBrandUrlAddsHttpOnlyWithoutAScheme)

@@ -225,7 +225,7 @@ TEST_F(MonitoredProjectsStore, MeasureTimeIsStoredExactly)
 
 TEST_F(MonitoredProjectsStore, ProjectIsDueAfterTwentyFourWholeHours)
 {
-    const QDateTime now(QDate(2026, 3, 10), QTime(12, 34, 56, 789));
+    const QDateTime now(QDate(2026, 2, 10), QTime(12, 34, 56, 789)); // no clock change near it
     const TDateTime nowDays = DateTimeFromQDateTime(now);
     const TDateTime recent = DateTimeFromQDateTime(now.addSecs(-3600));
     auto ago = [&](qint64 msecs) { return DateTimeFromQDateTime(now.addMSecs(-msecs)); };
@@ -253,6 +253,21 @@ TEST_F(MonitoredProjectsStore, ProjectIsDueAfterTwentyFourWholeHours)
     projects.Items = {"/a"};
     projects.LastChecked = {Now_DateTime()};
     EXPECT_EQ(projects.FindProjectThatNeedsMeasuring(), -1);
+}
+
+TEST_F(MonitoredProjectsStore, ChangesReportAStoreThatCannotBeWritten)
+{
+    const QString shop = MakeProject("shop.pgwr");
+    QFile blocker(root_ + "/blocked"); // a file where the settings folder belongs
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root_ + "/blocked");
+    TMonitoredProjects projects;
+    EXPECT_THROW(projects.AddMonitored(shop), TRegistryError);
+    EXPECT_THROW(projects.RemoveMonitored(shop), TRegistryError);
+    EXPECT_THROW(projects.UpdateMeasureTime(shop, 1), TRegistryError);
+    projects.Items = {shop};
+    projects.LastChecked = {0};
+    EXPECT_THROW(projects.Save(), TRegistryError);
 }
 
 TEST_F(MonitoredProjectsStore, MissingStoreLoadsAnEmptyList)
