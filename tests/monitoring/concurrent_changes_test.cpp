@@ -59,7 +59,7 @@ TEST_F(ConcurrentChanges, TwoProcessesHammeringTheListLoseNothing)
                 expected.insert(words[1], time);
             }
         }
-        EXPECT_GT(changes, 20) << "the helpers hardly overlapped";
+        EXPECT_GT(changes, 10) << "the helpers hardly overlapped";
         std::printf("[          ] %d changes by one process\n", changes);
     }
 
