@@ -212,12 +212,28 @@ TEST_F(BrowserControlTest, NewWindowsAreRefused)
     EXPECT_EQ(Server.LastRequestFor("/popup"), nullptr);
 }
 
-TEST_F(BrowserControlTest, FileDownloadsAreCancelled)
+// Answers that are not pages either show as a document of their own or end
+// as a failed (and emptied) load; none of them may leave the load open.
+TEST_F(BrowserControlTest, NonHtmlAnswersEndTheLoad)
 {
-    Server.Serve("/file.bin", TCannedReply{200, "application/octet-stream", QByteArray(4096, 'x'),
-                                           "Content-Disposition: attachment; filename=file.bin\r\n", false});
-    const TLoadOutcome outcome = LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/file.bin")); });
-    EXPECT_TRUE(outcome.Completed);
+    const struct {
+        const char *path;
+        TCannedReply reply;
+        bool shown;
+    } cases[] = {
+        {"/file.bin", {200, "application/octet-stream", QByteArray(4096, 'x'),
+                       "Content-Disposition: attachment; filename=file.bin\r\n", false}, false},
+        {"/paper.pdf", {200, "application/pdf", "%PDF-1.4\n%%EOF\n", {}, false}, false},
+        {"/text.txt", {200, "text/plain", "Just text", {}, false}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        Server.Serve(c.path, c.reply);
+        const TLoadOutcome outcome = LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url(c.path)); });
+        ASSERT_TRUE(outcome.Completed);
+        EXPECT_EQ(Browser.LastLoadFailed(), !c.shown);
+        EXPECT_EQ(Texts()["body"].toString(), c.shown ? "Just text" : "");
+    }
 }
 
 TEST_F(BrowserControlTest, ScreenshotIsASmallJpegOfTheRenderedPage)
