@@ -20,6 +20,7 @@ namespace {
 constexpr int kScreenshotWidth = 147;
 constexpr int kScreenshotHeight = 109;
 constexpr int kFrameDeliveryMs = 50;
+constexpr int kRendererAnswerMs = 3000;
 
 const QString kEmptyBodyScript = QStringLiteral(
     "try { if (document.body) document.body.innerHTML = ''; } catch (e) {}");
@@ -188,7 +189,17 @@ void TBrowserControl::OnLoadFinished(bool ok)
     FLastLoadFailed = true;
     if (FLastLoadError.isEmpty())
         FLastLoadError = QStringLiteral("The page could not be loaded");
-    ClearDocument([this] { FinishLoad(false); });
+    // Finish once the page is emptied, or after a while if the renderer
+    // never answers, so that the load cannot stay open.
+    auto finished = std::make_shared<bool>(false);
+    auto finish = [this, finished] {
+        if (*finished)
+            return;
+        *finished = true;
+        FinishLoad(false);
+    };
+    ClearDocument(finish);
+    QTimer::singleShot(kRendererAnswerMs, this, finish);
 }
 
 void TBrowserControl::FinishLoad(bool ok)
