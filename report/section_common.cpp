@@ -1,0 +1,36 @@
+#include "report/section_common.h"
+
+QString Keyword_Anchor(int Index_of_Keyword)
+{
+    return QStringLiteral("Keyword") + QString::number(Index_of_Keyword);
+}
+
+quint32 Word_Count_Of(const clValue *value)
+{
+    return value ? value->cWord_Count : 0;
+}
+
+quint32 Keyword_Count_Of(const clValue *value)
+{
+    return value ? value->cKeyword_count : 0;
+}
+
+double Frequency_Of(const clValue *value)
+{
+    return value ? value->rKeyword_frequency : 0.0;
+}
+
+double Prominence_Of(const clValue *value)
+{
+    return value ? value->rKeyword_Prominence : 0.0;
+}
+
+bool Is_Local_File_Page(const clPage *page)
+{
+    return page && page->wsURL.toLower().startsWith(QLatin1String("file:///"));
+}
+
+QString Page_Var(const char *name, int Index_of_Page)
+{
+    return QString::fromLatin1(name) + QString::number(Index_of_Page + 1);
+}

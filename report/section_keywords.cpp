@@ -1,0 +1,484 @@
+#include "report/section_keywords.h"
+
+#include "report/report_sections.h"
+#include "report/report_texts.h"
+#include "report/section_texts.h"
+#include "report/simple_template_engine.h"
+#include "web/url_functions.h"
+
+#include <cmath>
+
+namespace {
+
+// The four parts of the composed weight and prominence suggestions.
+constexpr const char *Sugg_Keyword_Weight[4] = {
+    "Try increasing ", "keyword weight", " in your ",
+    " tag to match the results of your competitors, but also make sure the text reads naturally. If you can not do "
+    "this in a way that the text is meaningful and reads naturally, simply skip this suggestion."};
+constexpr const char *Sugg_Keyword_Prominence[4] = {
+    "Try increasing ", "keyword prominence", " in your ",
+    " tag to match the results of your competitors, but also make sure the text reads naturally. If you can not do "
+    "this in a way that the text is meaningful and reads naturally, simply skip this suggestion."};
+
+QString Part(const char *const parts[4], int index)
+{
+    return QString::fromLatin1(parts[index]);
+}
+
+QString What_Is_Keyword_Weight()
+{
+    //% "Keyword weight (also called keyword density) shows what percentage of the textual content consists of your keyword."
+    return ReportText("strWhatIsKeywordWeight",
+                      "Keyword weight (also called keyword density) shows what percentage of the textual content "
+                      "consists of your keyword.");
+}
+
+QString What_Is_Keyword_Prominence()
+{
+    //% "Keyword prominence specifies the location (i.e. placement) of a given keyword. ..."
+    return ReportText("strWhatIsKeywordProminence",
+                      "Keyword prominence specifies the location (i.e. placement) of a given keyword. The higher up "
+                      "in the page a particular word is, the more prominent it is and thus the more weight that word "
+                      "is assigned by the search engine when that word matches a keyword search done by a search "
+                      "engine user.");
+}
+
+const clValue *Value(const TReportContext &context, int tag, int keyword, int page)
+{
+    return Pointer_To_Current_Tag(context, tag, keyword, page);
+}
+
+bool Has_Competitor(const TReportContext &context, int index)
+{
+    return context.PageAt(index) != nullptr;
+}
+
+void Raise_Keyword(TReportContext &context, TCheckResult &cell, int keyword, const QString &tip,
+                   const QString &text, const QString &tagName, const char *kind)
+{
+    AddKeywordSuggestion(context, cell.Bulb, keyword, Keyword_Anchor(keyword), tip, text, tagName,
+                         QString::fromLatin1(kind));
+}
+
+// Keyword count suggestions: key and text of each place.
+bool Missing_Keyword_Suggestion(int tag, const char **key, QString *text)
+{
+    switch (tag) {
+    case 1: *key = "no_keyword_in_url"; *text = Sugg_Not_Keyword_In_Url(); return true;
+    case 2: *key = "no_keyword_in_title"; *text = Sugg_Not_Keyword_In_Title(); return true;
+    case 3: *key = "no_keyword_in_meta_desc"; *text = Sugg_Not_Keyword_In_Meta_Description(); return true;
+    case 5: *key = "no_keyword_in_h1"; *text = Sugg_Not_Keyword_In_H1(); return true;
+    case 7: *key = "no_keyword_in_bold"; *text = Sugg_Not_Keyword_In_Bold(); return true;
+    case 8: *key = "no_keyword_in_body"; *text = Sugg_Not_Keyword_In_Body(); return true;
+    case 9: *key = "no_keyword_in_img_alt"; *text = Sugg_Not_Keyword_In_Img_alt(); return true;
+    case 10: *key = "no_keyword_in_body_top"; *text = Sugg_Not_Keyword_In_Page_Top(); return true;
+    }
+    return false;
+}
+
+bool Is_One_Of(int tag, std::initializer_list<int> tags)
+{
+    for (int t : tags)
+        if (t == tag)
+            return true;
+    return false;
+}
+
+} // namespace
+
+quint32 Get_Word_Count(const TReportContext &context, int Index_of_Tag, int Index_of_Keyword, int Index_of_Page)
+{
+    return Word_Count_Of(Value(context, Index_of_Tag, Index_of_Keyword, Index_of_Page));
+}
+
+TCheckResult Set_Word_Count(TReportContext &context, int Index_of_Tag, int Index_of_Keyword, int Index_of_Page)
+{
+    TCheckResult cell;
+    const quint32 count = Get_Word_Count(context, Index_of_Tag, Index_of_Keyword, Index_of_Page);
+    cell.Value = QString::number(count);
+    if (Index_of_Page != 0)
+        return cell;
+
+    const char *key = nullptr;
+    QString text;
+    switch (Index_of_Tag) {
+    case 2: if (count == 0) { key = "empty_title"; text = Sugg_Empty_Title(); } break;
+    case 3: if (count == 0) { key = "empty_meta_description"; text = Sugg_Empty_Meta_Description_General(); } break;
+    case 5: if (count == 0) { key = "empty_h1"; text = Sugg_Empty_H1(); } break;
+    case 7: if (count == 0) { key = "empty_bold"; text = Sugg_Not_Keyword_In_Bold(); } break;
+    case 8: if (count < 200) { key = "need_more_words_in_page"; text = Sugg_Need_More_Words_In_Page(); } break;
+    case 9: if (count == 0) { key = "empty_img_alt"; text = Sugg_Not_Keyword_In_Img_alt(); } break;
+    }
+    if (key) {
+        cell.Value += QLatin1Char(' ');
+        AddGeneralSuggestion(context, cell.Bulb, QString::fromLatin1(key), text, text);
+    }
+    return cell;
+}
+
+TCheckResult Set_Keyword_Count(TReportContext &context, int Index_of_Tag, int Index_of_Keyword, int Index_of_Page)
+{
+    TCheckResult cell;
+    const clValue *value = Value(context, Index_of_Tag, Index_of_Keyword, Index_of_Page);
+    const quint32 count = Keyword_Count_Of(value);
+    cell.Value = QString::number(count);
+    if (Index_of_Page != 0 || Word_Count_Of(value) == 0 || count > 0 || Index_of_Tag == 6)
+        return cell;
+
+    // Words but no keyword.
+    cell.Value = QStringLiteral("0 ");
+    const char *key = nullptr;
+    QString text;
+    if (!Missing_Keyword_Suggestion(Index_of_Tag, &key, &text))
+        return cell;
+    if (Index_of_Tag == 1) {
+        const clPage *page = context.PageAt(0);
+        if (page && page->wsURL.trimmed().contains(QLatin1String("file://")))
+            return cell;
+    }
+    Raise_Keyword(context, cell, Index_of_Keyword, text, text, QString(), key);
+    return cell;
+}
+
+bool Competitor_Clearly_Ahead(const TReportContext &context, int Index_of_Tag, int Index_of_Keyword)
+{
+    const double own = Frequency_Of(Value(context, Index_of_Tag, Index_of_Keyword, 0));
+    if (Has_Competitor(context, 1)
+        && Frequency_Of(Value(context, Index_of_Tag, Index_of_Keyword, 1)) * CompetitiveMargin > own)
+        return true;
+    return Has_Competitor(context, 2)
+           && own < Frequency_Of(Value(context, Index_of_Tag, Index_of_Keyword, 2)) * CompetitiveMargin;
+}
+
+QString Weight_Less_Than_Competitor_Text(int Index_of_Tag)
+{
+    const QString link = Link_with_popup_message(Part(Sugg_Keyword_Weight, 1), What_Is_Keyword_Weight());
+    return Part(Sugg_Keyword_Weight, 0) + link + Part(Sugg_Keyword_Weight, 2) + Tag_List2(Index_of_Tag)
+           + QStringLiteral("</b>") + Part(Sugg_Keyword_Weight, 3);
+}
+
+TCheckResult Set_Keyword_Weight(TReportContext &context, int Index_of_Tag, int Index_of_Keyword, int Index_of_Page)
+{
+    TCheckResult cell;
+    const clValue *value = Value(context, Index_of_Tag, Index_of_Keyword, Index_of_Page);
+    const double w = Frequency_Of(value);
+    cell.Value = Remove_Zero(context, w) + QStringLiteral(" % ");
+    if (Index_of_Page != 0 || (Keyword_Count_Of(value) == 0 && Index_of_Tag != 6))
+        return cell;
+
+    const int tag = Index_of_Tag;
+    const QString tagName = Tag_List2(tag);
+    const bool competitors = Has_Competitor(context, 1) || Has_Competitor(context, 2);
+    if (tag == 8 && Word_Count_Of(value) > 99 && w > 3 && w < 5) {
+        const QString text = Sugg_Keyword_Weight_Quite_High_In_Body();
+        Raise_Keyword(context, cell, Index_of_Keyword, text, text, QString(), "keyword_weight_quite_high_in_body");
+    } else if (tag == 8 && Word_Count_Of(value) > 99 && w >= 5) {
+        const QString text = Sugg_Keyword_Weight_Too_High_In_Body();
+        Raise_Keyword(context, cell, Index_of_Keyword, text, text, QString(), "keyword_weight_too_high_in_body");
+    } else if (tag == 6 && w > 0) {
+        // H2 - H6 in use: nothing to suggest.
+    } else if (competitors || w >= 10) {
+        if (!Competitor_Clearly_Ahead(context, tag, Index_of_Keyword))
+            return cell;
+        if (Is_One_Of(tag, {2, 5, 6, 7, 8, 9})) {
+            const QString tip = Part(Sugg_Keyword_Weight, 0) + Part(Sugg_Keyword_Weight, 1)
+                                + Part(Sugg_Keyword_Weight, 2) + tagName + Part(Sugg_Keyword_Weight, 3);
+            Raise_Keyword(context, cell, Index_of_Keyword, tip, Weight_Less_Than_Competitor_Text(tag), tagName,
+                          "keyword_weight_less_than_comp");
+        } else if (tag == 10) {
+            const QString text = Sugg_Keyword_Weight_Body_Top();
+            Raise_Keyword(context, cell, Index_of_Keyword, text, text, QString(),
+                          "keyword_weight_in_body_top_less_than_comp");
+        }
+    } else if (tag == 2 || tag == 5) {
+        //% "tag"
+        const QString tagWord = ReportText("strTag", "tag");
+        const QString link = Link_with_popup_message(Part(Sugg_Keyword_Weight, 1), What_Is_Keyword_Weight());
+        const QString text = Part(Sugg_Keyword_Weight, 0) + link + Part(Sugg_Keyword_Weight, 2) + tagName
+                             + QStringLiteral("</b> ") + tagWord;
+        const QString tip = Part(Sugg_Keyword_Weight, 0) + Part(Sugg_Keyword_Weight, 1)
+                            + Part(Sugg_Keyword_Weight, 2) + tagName + QLatin1Char(' ') + tagWord;
+        Raise_Keyword(context, cell, Index_of_Keyword, tip, text, tagName, "keyword_weight_too_low");
+    }
+    return cell;
+}
+
+TCheckResult Set_Keyword_Prominence(TReportContext &context, int Index_of_Tag, int Index_of_Keyword,
+                                    int Index_of_Page)
+{
+    TCheckResult cell;
+    const clValue *value = Value(context, Index_of_Tag, Index_of_Keyword, Index_of_Page);
+    const double p = Prominence_Of(value);
+    const QString shown = Remove_Zero(context, p);
+    cell.Value = shown + QStringLiteral(" %");
+    if (Index_of_Page != 0 || Keyword_Count_Of(value) == 0)
+        return cell;
+
+    const int tag = Index_of_Tag;
+    const QString tagName = Tag_List2(tag);
+    const bool competitors = Has_Competitor(context, 1) || Has_Competitor(context, 2);
+    const QString link = Link_with_popup_message(Part(Sugg_Keyword_Prominence, 1), What_Is_Keyword_Prominence());
+    const QString start = Part(Sugg_Keyword_Prominence, 0);
+    const QString middle = Part(Sugg_Keyword_Prominence, 2);
+    if (!competitors && p < 50) {
+        if (tag != 2 && tag != 5)
+            return cell;
+        const QString text = start + link + middle + tagName + QStringLiteral(" tag");
+        const QString tip = start + Part(Sugg_Keyword_Prominence, 1) + middle + tagName + QStringLiteral(" tag");
+        Raise_Keyword(context, cell, Index_of_Keyword, tip, text, tagName, "keyword_prominence_too_low");
+    } else {
+        const bool behind = (Has_Competitor(context, 1) && Prominence_Of(Value(context, tag, Index_of_Keyword, 1)) > p)
+                            || (Has_Competitor(context, 2) && Prominence_Of(Value(context, tag, Index_of_Keyword, 2)) > p);
+        if (!behind || !Is_One_Of(tag, {2, 5, 6, 7, 8, 9, 10}))
+            return cell;
+        const QString end = Part(Sugg_Keyword_Prominence, 3);
+        const QString text = start + link + middle + tagName + end;
+        const QString tip = start + Part(Sugg_Keyword_Prominence, 1) + middle + tagName + end;
+        Raise_Keyword(context, cell, Index_of_Keyword, tip, text, tagName, "keyword_prominence_less_than_comp");
+    }
+    cell.Value = shown + QStringLiteral(" % ");
+    return cell;
+}
+
+// ---- The density table ----
+
+namespace {
+
+// The URL row is hidden when no page shows a path; the IMG ALT row when no
+// page has image alt texts.
+bool Url_Row_Hidden(const TReportContext &context)
+{
+    for (int page = 0; page <= 2; ++page) {
+        const QString shown = Set_Domain_name_or_URL(context, 1, page, false);
+        if (!shown.isEmpty() && shown != QLatin1String("/"))
+            return false;
+    }
+    return true;
+}
+
+bool Img_Alt_Row_Hidden(const TReportContext &context, int keyword)
+{
+    for (int page = 0; page <= 2; ++page)
+        if (Get_Word_Count(context, 9, keyword, page) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString Add_Keyword_Density_Analysis(TReportContext &Context, int Number_of_Pages, const QString &Title,
+                                     const QString &Subtitle)
+{
+    TSimpleTemplateEngine engine;
+    auto set = [&engine](const QString &name, const QString &value) { engine.SetVariable(name, value); };
+
+    set(QStringLiteral("strKeyword"), Label_Keyword());
+    //% "Word Count"
+    set(QStringLiteral("strWordCount"), ReportText("strWordCount", "Word Count"));
+    //% "Keyword Count"
+    set(QStringLiteral("strKeywordCount"), ReportText("strKeywordCount", "Keyword Count"));
+    //% "Keyword Weight"
+    set(QStringLiteral("strKeywordWeight"), ReportText("strKeywordWeight", "Keyword Weight"));
+    //% "Keyword Prominence"
+    set(QStringLiteral("strKeywordProminence"), ReportText("strKeywordProminence", "Keyword Prominence"));
+    set(QStringLiteral("strBackToTop"), Label_Back_To_Top());
+    //% "Your web page"
+    set(QStringLiteral("strYourWebPage"), ReportText("strYourWebPage", "Your web page"));
+    //% "Competitor"
+    set(QStringLiteral("strCompetitor"), ReportText("strCompetitor", "Competitor"));
+    if (Number_of_Pages >= 1)
+        set(QStringLiteral("has_competitor1"), QStringLiteral("y"));
+    if (Number_of_Pages >= 2)
+        set(QStringLiteral("has_competitor2"), QStringLiteral("y"));
+
+    Context.EnsureKeywordSuggestionLists();
+    const int highestKeyword = Context.Highest_Keyword_Index();
+    const int lastPage = std::min(Number_of_Pages, 2);
+    set(QStringLiteral("keywordcount"), QString::number(highestKeyword));
+    set(QStringLiteral("sectioncountdec"), QStringLiteral("8"));
+    set(QStringLiteral("rowspan"), QStringLiteral("54"));
+    for (int row = 0; row < int(Density_Table_Order.size()); ++row)
+        set(QStringLiteral("title") + QString::number(row), Tag_List(Density_Table_Order[size_t(row)]));
+
+    const bool urlHidden = Url_Row_Hidden(Context);
+    for (int k = 0; k <= highestKeyword; ++k) {
+        set(QStringLiteral("keyword") + QString::number(k), Context.KeywordAt(0, k)->wsKeyword);
+        for (int row = 0; row < int(Density_Table_Order.size()); ++row) {
+            const int tag = Density_Table_Order[size_t(row)];
+            const QString cell = QString::number(row) + QLatin1Char('|') + QString::number(k);
+            set(QStringLiteral("clean_title") + cell, QStringLiteral("y"));
+            if (tag == 1) {
+                if (!urlHidden)
+                    set(QStringLiteral("clean_title") + cell, QString());
+                for (int page = 0; page <= lastPage; ++page)
+                    set(QStringLiteral("domain_or_url") + QString::number(page + 1) + QLatin1Char('_') + cell,
+                        Set_Domain_name_or_URL(Context, tag, page, true));
+            }
+            if ((tag == 1 && urlHidden) || (tag == 9 && Img_Alt_Row_Hidden(Context, k)))
+                set(QStringLiteral("hiddensection") + cell, QStringLiteral("1"));
+
+            using TCell = TCheckResult (*)(TReportContext &, int, int, int);
+            const std::array<std::pair<const char *, TCell>, 4> columns{{
+                {"wordcount", &Set_Word_Count},
+                {"keywordcount", &Set_Keyword_Count},
+                {"keywordweight", &Set_Keyword_Weight},
+                {"keywordprom", &Set_Keyword_Prominence},
+            }};
+            for (const auto &[name, build] : columns) {
+                for (int page = 0; page <= lastPage; ++page) {
+                    const TCheckResult result = build(Context, tag, k, page);
+                    set(QLatin1String(name) + QString::number(page + 1) + QLatin1Char('_') + cell, result.Value);
+                    if (page == 0)
+                        set(QLatin1String(name) + QStringLiteral("_suggestion_") + cell, result.Bulb);
+                }
+            }
+        }
+    }
+    Set_Title_Variables(engine, Title, Subtitle);
+    return Run_Report_Template(Context, engine, QStringLiteral("Report keywords.txt"));
+}
+
+// ---- Density charts ----
+
+bool SectionNeedsChart(const TReportContext &context, int Index_of_Keyword, int Index_of_Tag)
+{
+    if (Index_of_Tag == 0 || Index_of_Tag == 1 || Index_of_Tag == 4)
+        return false;
+    const auto occurs = [&](int page) {
+        return context.PageAt(page) && Keyword_Count_Of(Value(context, Index_of_Tag, Index_of_Keyword, page)) > 0;
+    };
+    return (occurs(0) && Has_Competitor(context, 1)) || occurs(1) || occurs(2);
+}
+
+int CountSectionsWithChartNeeded(const TReportContext &context, int Index_of_Keyword)
+{
+    int count = 0;
+    for (int tag = 2; tag <= 10; ++tag)
+        if (SectionNeedsChart(context, Index_of_Keyword, tag))
+            ++count;
+    return count;
+}
+
+TChartData GetChartData(const TReportContext &context, int Index_of_Keyword, int Index_of_Tag)
+{
+    TChartData chart;
+    const int tag = Index_of_Tag;
+    double f[3];
+    for (int page = 0; page < 3; ++page)
+        f[page] = Frequency_Of(Value(context, tag, Index_of_Keyword, page));
+
+    chart.Color = QStringLiteral("green");
+    double scale = f[0];
+    if (Has_Competitor(context, 1) && f[0] < f[1] * CompetitiveMargin) {
+        chart.Color = QStringLiteral("red");
+        scale = f[1];
+    }
+    if (Has_Competitor(context, 2) && f[2] * CompetitiveMargin > scale) {
+        chart.Color = QStringLiteral("red");
+        scale = f[2];
+    }
+    for (int page = 0; page < 3; ++page) {
+        if (!context.PageAt(page))
+            continue;
+        chart.Percent[size_t(page)] = Remove_Zero(context, f[page]) + QLatin1Char('%');
+        if (scale > 0) // rounded half to even, as the bars always were
+            chart.Width[size_t(page)] = QString::number(qint64(std::nearbyint(f[page] / scale * 150)) + 3);
+    }
+
+    const bool absent = Keyword_Count_Of(Value(context, tag, Index_of_Keyword, 0)) == 0;
+    const QString red = QStringLiteral("red");
+    const QString green = QStringLiteral("green");
+    if (absent && tag == 2) {
+        chart.Suggestion = Sugg_Not_Keyword_In_Title(); chart.Color = red;
+    } else if (absent && tag == 3) {
+        chart.Suggestion = Sugg_Not_Keyword_In_Meta_Description(); chart.Color = red;
+    } else if (!absent && tag == 3) {
+        chart.Color = green;
+    } else if (absent && tag == 5) {
+        chart.Suggestion = Sugg_Not_Keyword_In_H1(); chart.Color = red;
+    } else if (!absent && tag == 6) {
+        chart.Color = green;
+    } else if (absent && tag == 7) {
+        chart.Suggestion = Sugg_Not_Keyword_In_Bold();
+    } else if (absent && tag == 8) {
+        chart.Suggestion = Sugg_Not_Keyword_In_Body(); chart.Color = red;
+    } else if (tag == 8 && f[0] >= 5) {
+        chart.Suggestion = Sugg_Keyword_Weight_Too_High_In_Body(); chart.Color = red;
+    } else if (tag == 8 && f[0] > 3 && f[0] < 5) {
+        chart.Suggestion = Sugg_Keyword_Weight_Quite_High_In_Body(); chart.Color = red;
+    } else if (absent && tag == 9) {
+        chart.Suggestion = Sugg_Not_Keyword_In_Img_alt();
+    } else if (absent && tag == 10) {
+        chart.Suggestion = Sugg_Not_Keyword_In_Page_Top();
+    } else if (Competitor_Clearly_Ahead(context, tag, Index_of_Keyword) && Is_One_Of(tag, {2, 5, 6, 7, 8, 9})) {
+        chart.Suggestion = Weight_Less_Than_Competitor_Text(tag);
+    }
+    return chart;
+}
+
+QString Add_Keyword_Density_Charts(TReportContext &Context, int Number_of_Pages, const QString &Title,
+                                   const QString &Subtitle, bool SkipIfNoCharts)
+{
+    const int highestKeyword = Context.Highest_Keyword_Index();
+    const int lastPage = std::min(Number_of_Pages, 2);
+    int chartedRows = 0;
+    for (int k = 0; k <= highestKeyword; ++k)
+        chartedRows += CountSectionsWithChartNeeded(Context, k);
+    if (SkipIfNoCharts && chartedRows == 0)
+        return QString();
+
+    TSimpleTemplateEngine engine;
+    auto set = [&engine](const QString &name, const QString &value) { engine.SetVariable(name, value); };
+    set(QStringLiteral("strKeyword"), Label_Keyword());
+    //% "Keyword density"
+    set(QStringLiteral("strKeywordDensity"), ReportText("strKeywordDensity", "Keyword density"));
+    //% "Suggestion"
+    set(QStringLiteral("strSuggestion"), ReportText("strSuggestion", "Suggestion"));
+    set(QStringLiteral("strBackToTop"), Label_Back_To_Top());
+    //% "Your web page"
+    set(QStringLiteral("strYourWebPage"), ReportText("strYourWebPage", "Your web page"));
+    //% "Competitor"
+    set(QStringLiteral("strCompetitor"), ReportText("strCompetitor", "Competitor"));
+    set(QStringLiteral("keywordcount"), QString::number(highestKeyword));
+    set(QStringLiteral("sectioncount"), QStringLiteral("10"));
+    for (int page = 0; page <= lastPage; ++page)
+        if (const clPage *p = Context.PageAt(page))
+            set(Page_Var("domain", page), ExtractDomainName(p->wsURL));
+
+    for (int k = 0; k <= highestKeyword; ++k) {
+        const QString key = QString::number(k);
+        set(QStringLiteral("keyword") + key, Context.KeywordAt(0, k)->wsKeyword);
+        set(QStringLiteral("rowspan") + key, QString::number(5 * CountSectionsWithChartNeeded(Context, k)));
+        bool first = true;
+        for (int tag = 0; tag <= 10; ++tag) {
+            if (!SectionNeedsChart(Context, k, tag))
+                continue;
+            const QString cell = QString::number(tag) + QLatin1Char('|') + key;
+            const TChartData chart = GetChartData(Context, k, tag);
+            set(QStringLiteral("visiblesec") + cell, QStringLiteral("y"));
+            set(QStringLiteral("title") + QString::number(tag), Tag_List(tag));
+            for (int page = 0; page < 3; ++page) {
+                const QString column = QString::number(page + 1) + QLatin1Char('_') + cell;
+                set(QStringLiteral("chwidth") + column, chart.Width[size_t(page)]);
+                set(QStringLiteral("chperc") + column, chart.Percent[size_t(page)]);
+            }
+            set(QStringLiteral("chcolor") + cell, chart.Color);
+            set(QStringLiteral("suggestion") + cell, chart.Suggestion);
+            if (first)
+                set(QStringLiteral("visibleleftline") + cell, QStringLiteral("y"));
+            first = false;
+        }
+    }
+    Set_Title_Variables(engine, Title, Subtitle);
+    if (Number_of_Pages < 1)
+        //% "Compare your site to at least one competitor to generate keyword density comparison charts."
+        set(QStringLiteral("message"), ReportText("strChartsNeedCompetitors",
+                                                  "Compare your site to at least one competitor to generate keyword "
+                                                  "density comparison charts."));
+    else if (chartedRows == 0)
+        //% "Keyword density comparison charts were not generated because none of the sites contain any of the specified keywords."
+        set(QStringLiteral("message"), ReportText("strChartsNeedKeywords",
+                                                  "Keyword density comparison charts were not generated because none "
+                                                  "of the sites contain any of the specified keywords."));
+    return Run_Report_Template(Context, engine, QStringLiteral("Report charts.txt"));
+}

@@ -1,0 +1,389 @@
+#include "report/section_quality.h"
+
+#include "report/report_sections.h"
+#include "report/report_texts.h"
+#include "report/section_texts.h"
+#include "report/simple_template_engine.h"
+#include "web/url_functions.h"
+
+#include <array>
+
+namespace {
+
+QString Words_Display(quint32 count)
+{
+    //% "words"
+    return QString::number(count) + QLatin1Char(' ') + ReportText("strWords", "words");
+}
+
+const clValue *First_Keyword_Value(const TReportContext &context, int tag, int page)
+{
+    return Pointer_To_Current_Tag(context, tag, 0, page);
+}
+
+QString Positive()
+{
+    return Positive_or_negative_image(1);
+}
+
+QString Negative()
+{
+    return Positive_or_negative_image(0);
+}
+
+// A general suggestion whose text and tip are the same.
+void Raise_General(TReportContext &context, TCheckResult &check, const char *key, const QString &text)
+{
+    AddGeneralSuggestion(context, check.Bulb, QString::fromLatin1(key), text, text);
+}
+
+// Presence places in the order they are evaluated.
+struct TPresencePlace {
+    const char *Name;   // the x of has_in_x_n|k
+    int Tag;            // report tag index
+    const char *SugKey; // empty: raises nothing
+};
+constexpr std::array<TPresencePlace, 8> Presence_Places{{
+    {"title", 2, "no_keyword_in_title"},
+    {"meta_description", 3, "no_keyword_in_meta_desc"},
+    {"h1", 5, "no_keyword_in_h1"},
+    {"h2to6", 6, ""},
+    {"bodytop", 10, "no_keyword_in_body_top"},
+    {"body", 8, "no_keyword_in_body"},
+    {"bold", 7, "no_keyword_in_bold"},
+    {"alt", 9, "no_keyword_in_img_alt"},
+}};
+
+QString Presence_Suggestion_Text(int tag)
+{
+    switch (tag) {
+    case 2: return Sugg_Not_Keyword_In_Title();
+    case 3: return Sugg_Not_Keyword_In_Meta_Description();
+    case 5: return Sugg_Not_Keyword_In_H1();
+    case 10: return Sugg_Not_Keyword_In_Page_Top();
+    case 8: return Sugg_Not_Keyword_In_Body();
+    case 7: return Sugg_Not_Keyword_In_Bold();
+    case 9: return Sugg_Not_Keyword_In_Img_alt();
+    }
+    return QString();
+}
+
+} // namespace
+
+TCheckResult Set_Page_Word_Count(TReportContext &context, int Index_of_Page)
+{
+    TCheckResult check;
+    const quint32 count = Word_Count_Of(First_Keyword_Value(context, 8, Index_of_Page));
+    check.Value = Words_Display(count);
+    if (count >= 200) {
+        check.Image = Positive();
+    } else {
+        check.Image = Negative();
+        if (Index_of_Page == 0)
+            Raise_General(context, check, "need_more_words_in_page", Sugg_Need_More_Words_In_Page());
+    }
+    return check;
+}
+
+TCheckResult Set_Meta_Description_Word_Count(TReportContext &context, int Index_of_Page)
+{
+    TCheckResult check;
+    const quint32 count = Word_Count_Of(First_Keyword_Value(context, 3, Index_of_Page));
+    check.Value = Words_Display(count);
+    if (count >= 10 && count <= 40) {
+        check.Image = Positive();
+        return check;
+    }
+    check.Image = Negative();
+    if (Index_of_Page != 0)
+        return check;
+    if (count == 0)
+        Raise_General(context, check, "empty_meta_description", Sugg_Empty_Meta_Description_General());
+    else if (count < 10)
+        Raise_General(context, check, "too_short_meta_description", Sugg_Short_Meta_Description());
+    else
+        Raise_General(context, check, "too_long_meta_description", Sugg_Long_Meta_Description());
+    return check;
+}
+
+TCheckResult Set_Page_load_Time(TReportContext &context, int Index_of_Page)
+{
+    TCheckResult check;
+    const clPage *page = context.PageAt(Index_of_Page);
+    QString time = page ? page->wsDownload_time : QString();
+    if (time.isEmpty())
+        time = QStringLiteral("0");
+    //% "seconds"
+    check.Value = time + QLatin1Char(' ') + ReportText("strSeconds", "seconds");
+    // "0.4" is under a second; whole seconds count, anything else as 0.
+    const bool underASecond = time.size() > 1 && time.at(1) == QLatin1Char('.');
+    const int seconds = time.toInt(); // 0 when not a number
+    if (underASecond || seconds <= 5) {
+        check.Image = Positive();
+    } else {
+        check.Image = Negative();
+        if (Index_of_Page == 0)
+            Raise_General(context, check, "too_long_download_time", Sugg_Page_Download_Time());
+    }
+    return check;
+}
+
+TValidationCheck Set_W3C_Validation_Results(TReportContext &context, int Index_of_Page)
+{
+    TValidationCheck check;
+    const clPage *page = context.PageAt(Index_of_Page);
+    if (!page)
+        return check;
+    const QString &status = page->wsValidation_Status;
+    const QString invalid = QString::fromLatin1(Invalid);
+    const QString serviceAddress = page->wsValidation_URL.isEmpty()
+                                       ? QString::fromLatin1(W3C_Check_Address) + QStringLiteral("?uri=")
+                                             + page->wsURL
+                                             + QStringLiteral("&charset=(detect+automatically)&doctype=Inline&group=0")
+                                       : page->wsValidation_URL;
+    check.Status = status;
+    if (status.contains(invalid)) {
+        check.Status = status.mid(invalid.size());
+        check.Image = Negative();
+        check.Address = serviceAddress;
+        if (Index_of_Page == 0)
+            Raise_General(context, check, "validation_errors", Sugg_W3C_Errors());
+    } else if (status.contains(Report_Validation_Valid())) {
+        check.Image = Positive();
+    } else if (status.contains(Report_Validation_Fail())) {
+        check.Image = Negative();
+    } else if (status.contains(Report_Validation_Could_Not_Check())) {
+        check.Address = serviceAddress;
+    }
+    check.Value = check.Status;
+    return check;
+}
+
+TCheckResult Set_Page_inbound_links(TReportContext &context, int Index_of_Page)
+{
+    TCheckResult check;
+    const clPage *page = context.PageAt(Index_of_Page);
+    if (!page)
+        return check;
+    const qint32 count = page->iInboundLinks;
+    check.Value = QString::number(count < 0 ? 0 : count);
+    if (Is_Local_File_Page(page))
+        return check;
+    if (count <= 0) {
+        check.Image = Negative();
+        if (Index_of_Page == 0)
+            Raise_General(context, check, "no_inbound_links", Sugg_No_inbound_Links());
+        return check;
+    }
+    check.Image = Positive();
+    if (Index_of_Page == 0) {
+        for (int competitor = 1; competitor <= 2; ++competitor) {
+            const clPage *other = context.PageAt(competitor);
+            if (other && other->iInboundLinks > count) {
+                Raise_General(context, check, "too_few_inbound_links", Sugg_few_inbound_Links());
+                break;
+            }
+        }
+    }
+    return check;
+}
+
+TCheckResult Set_Page_Link_Count(TReportContext &context, int Index_of_Page)
+{
+    TCheckResult check;
+    const clPage *page = context.PageAt(Index_of_Page);
+    if (!page)
+        return check;
+    check.Value = QString::number(page->iOutboundLinks);
+    if (page->iOutboundLinks <= 50) {
+        check.Image = Positive();
+    } else {
+        check.Image = Negative();
+        if (Index_of_Page == 0)
+            Raise_General(context, check, "too_many_outbound_links", Sugg_too_many_outbound_links());
+    }
+    return check;
+}
+
+QString Set_Alexa_Rank(const TReportContext &context, int Index_of_Page)
+{
+    const clPage *page = context.PageAt(Index_of_Page);
+    if (!page)
+        return QString();
+    if (page->iAlexaRank > 0)
+        return Link_snippet(QString::fromLatin1(Rank_Site_Info_Address) + ExtractDomainName(page->wsURL),
+                            QString::number(page->iAlexaRank) + QLatin1Char(' '));
+    return QStringLiteral("N/A ");
+}
+
+QString Set_Google_Position(const TReportContext &context, int Index_of_Page, const TSearchResult &result)
+{
+    //% "Error"
+    const QString error = ReportText("strError", "Error");
+    if (Is_Local_File_Page(context.PageAt(Index_of_Page)))
+        //% "Local file"
+        return ReportText("strLocalFile", "Local file");
+    if (result.Error)
+        return error;
+    if (!result.Found)
+        //% "Below page 2"
+        return ReportText("strBelowPage2", "Below page 2");
+    if (result.Page == 1 && result.Pos == 1)
+        return QStringLiteral("<b>#1</b>");
+    if (result.Page == 1)
+        return QLatin1Char('#') + QString::number(result.Pos);
+    if (result.Page == 2)
+        //% "Page"
+        return ReportText("strPage", "Page") + QStringLiteral(" 2, #") + QString::number(result.Pos);
+    return error;
+}
+
+TCheckResult Set_Keyword_Presence(TReportContext &context, int Index_of_Tag, int Index_of_Keyword,
+                                  int Index_of_Page)
+{
+    TCheckResult check;
+    const clValue *value = Pointer_To_Current_Tag(context, Index_of_Tag, Index_of_Keyword, Index_of_Page);
+    if (Keyword_Count_Of(value) > 0) {
+        check.Image = Positive();
+        return check;
+    }
+    check.Image = Negative();
+    if (Index_of_Page != 0)
+        return check;
+    for (const TPresencePlace &place : Presence_Places) {
+        if (place.Tag != Index_of_Tag || place.SugKey[0] == '\0')
+            continue;
+        const QString text = Presence_Suggestion_Text(Index_of_Tag);
+        AddKeywordSuggestion(context, check.Bulb, Index_of_Keyword, Keyword_Anchor(Index_of_Keyword), text, text,
+                             QString(), QString::fromLatin1(place.SugKey));
+    }
+    return check;
+}
+
+QString Add_Quality_and_Performance(TReportContext &Context, int Number_of_Pages, const QString &Title,
+                                    const QString &Subtitle)
+{
+    TSimpleTemplateEngine engine;
+    auto set = [&engine](const QString &name, const QString &value) { engine.SetVariable(name, value); };
+
+    //% "Alexa Rank"
+    set(QStringLiteral("strAlexaRank"), ReportText("strAlexaRank", "Alexa Rank"));
+    //% "Word count"
+    set(QStringLiteral("strWordCountText"), ReportText("strWordCountText", "Word count"));
+    //% "Meta description"
+    set(QStringLiteral("strMetaDescription"), ReportText("strMetaDescription", "Meta description"));
+    //% "Page load time"
+    set(QStringLiteral("strPageLoadTime"), ReportText("strPageLoadTime", "Page load time"));
+    //% "W3C validation results"
+    set(QStringLiteral("strW3CValidationResults"), ReportText("strW3CValidationResults", "W3C validation results"));
+    //% "Inbound link count"
+    set(QStringLiteral("strInboundLinkCount"), ReportText("strInboundLinkCount", "Inbound link count"));
+    //% "Outbound link count"
+    set(QStringLiteral("strOutboundLinkCount"), ReportText("strOutboundLinkCount", "Outbound link count"));
+    set(QStringLiteral("strKeyword"), Label_Keyword());
+    //% "Search Engine Position"
+    set(QStringLiteral("strSearchEnginePosition"), ReportText("strSearchEnginePosition", "Search Engine Position"));
+    //% "Keyword Presence"
+    set(QStringLiteral("strKeywordPresence"), ReportText("strKeywordPresence", "Keyword Presence"));
+    set(QStringLiteral("strBackToTop"), Label_Back_To_Top());
+    //% "Your web page"
+    set(QStringLiteral("strYourWebPage"), ReportText("strYourWebPage", "Your web page"));
+    //% "Competitor"
+    set(QStringLiteral("strCompetitor"), ReportText("strCompetitor", "Competitor"));
+    if (Number_of_Pages >= 1)
+        set(QStringLiteral("has_competitor1"), QStringLiteral("y"));
+    if (Number_of_Pages >= 2)
+        set(QStringLiteral("has_competitor2"), QStringLiteral("y"));
+
+    const int lastPage = std::min(Number_of_Pages, 2);
+    // Page checks in their fixed order, the user's page first in each.
+    for (int page = 0; page <= lastPage; ++page) {
+        const TCheckResult check = Set_Page_Word_Count(Context, page);
+        set(Page_Var("wordcountposneg", page), check.Image);
+        set(Page_Var("wordcount", page), check.Value);
+        if (page == 0)
+            set(QStringLiteral("word_count_suggestion"), check.Bulb);
+    }
+    for (int page = 0; page <= lastPage; ++page) {
+        const TCheckResult check = Set_Meta_Description_Word_Count(Context, page);
+        set(Page_Var("metadescriptionposneg", page), check.Image);
+        set(Page_Var("metadescription", page), check.Value);
+        if (page == 0)
+            set(QStringLiteral("meta_description_suggestion"), check.Bulb);
+    }
+    for (int page = 0; page <= lastPage; ++page) {
+        const TCheckResult check = Set_Page_load_Time(Context, page);
+        set(Page_Var("loadposneg", page), check.Image);
+        set(Page_Var("loadtime", page), check.Value);
+        if (page == 0)
+            set(QStringLiteral("load_suggestion"), check.Bulb);
+    }
+    for (int page = 0; page <= lastPage; ++page) {
+        const TValidationCheck check = Set_W3C_Validation_Results(Context, page);
+        set(Page_Var("validposneg", page), check.Image);
+        set(Page_Var("validation_url", page), check.Address);
+        set(Page_Var("validationstatus", page), check.Status);
+        if (page == 0)
+            set(QStringLiteral("validation_suggestion"), check.Bulb);
+    }
+    for (int page = 0; page <= lastPage; ++page) {
+        const TCheckResult check = Set_Page_inbound_links(Context, page);
+        set(Page_Var("inboundposneg", page), check.Image);
+        set(Page_Var("inboundlinks", page), check.Value);
+        if (page == 0 && !check.Bulb.isEmpty())
+            set(QStringLiteral("inbound_links_suggestion"), check.Bulb);
+    }
+    for (int page = 0; page <= lastPage; ++page) {
+        const TCheckResult check = Set_Page_Link_Count(Context, page);
+        set(Page_Var("outboundposneg", page), check.Image);
+        set(Page_Var("outboundlinks", page), check.Value);
+        if (page == 0)
+            set(QStringLiteral("outbound_links_suggestion"), check.Bulb);
+    }
+    for (int page = 0; page <= lastPage; ++page)
+        set(Page_Var("alexarank", page), Set_Alexa_Rank(Context, page));
+
+    Context.EnsureKeywordSuggestionLists();
+    const int highestKeyword = Context.Highest_Keyword_Index();
+    set(QStringLiteral("keywordcount"), QString::number(highestKeyword));
+    int rowCount = 0;
+    for (int k = 0; k <= highestKeyword; ++k) {
+        const clKeyword *own = Context.KeywordAt(0, k);
+        set(QStringLiteral("keyword") + QString::number(k), own->wsKeyword);
+
+        // Position rows: Google, then Bing, then Yahoo entries, in array order.
+        rowCount = 0;
+        const std::array<TSearchResultArray clKeyword::*, 3> families{&clKeyword::Google_Pos, &clKeyword::Bing_Pos,
+                                                                      &clKeyword::Yahoo_Pos};
+        for (auto family : families) {
+            const TSearchResultArray &ownResults = own->*family;
+            for (qsizetype i = 0; i < ownResults.size(); ++i) {
+                ++rowCount;
+                const QString row = QLatin1Char('|') + QString::number(k) + QLatin1Char('|') + QString::number(rowCount);
+                set(QStringLiteral("searchenginetitle") + row, ownResults[i].Engine);
+                for (int page = 0; page <= lastPage; ++page) {
+                    const clKeyword *keyword = Context.KeywordAt(page, k);
+                    if (!keyword || i >= (keyword->*family).size())
+                        continue;
+                    set(QStringLiteral("se_pos") + QString::number(page + 1) + row,
+                        Set_Google_Position(Context, page, (keyword->*family)[i]));
+                }
+            }
+        }
+
+        for (const TPresencePlace &place : Presence_Places) {
+            const QString name = QStringLiteral("has_in_") + QLatin1String(place.Name);
+            for (int page = 0; page <= lastPage; ++page) {
+                const TCheckResult check = Set_Keyword_Presence(Context, place.Tag, k, page);
+                set(name + QLatin1Char('_') + QString::number(page + 1) + QLatin1Char('|') + QString::number(k),
+                    check.Image);
+                if (page == 0)
+                    set(name + QStringLiteral("_suggestion|") + QString::number(k), check.Bulb);
+            }
+        }
+    }
+    set(QStringLiteral("searchenginecount"), QString::number(rowCount));
+    set(QStringLiteral("searchenginerowcount"), QString::number(rowCount + 1));
+    Set_Title_Variables(engine, Title, Subtitle);
+    return Run_Report_Template(Context, engine, QStringLiteral("Report quality.txt"));
+}
