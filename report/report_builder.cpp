@@ -1,13 +1,12 @@
 #include "report/report_builder.h"
 
 #include "app/app_paths.h"
-#include "app/copy_files.h"
+#include "report/report_assets.h"
 #include "report/report_texts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -16,17 +15,20 @@ QString FilePath(const TReportContext &context, const char *name)
     return context.Environment.WorkingDirectory + QLatin1Char('/') + QString::fromUtf8(name);
 }
 
-// UTF-8 without a byte-order mark, followed by CR LF, replacing the old file
-// only once the new one is complete (a full disk leaves the old one intact).
+// UTF-8 without a byte-order mark, followed by CR LF, replacing an existing
+// file. Every failure (a full or read-only disk included) is raised; the
+// data is not forced to the disk, since the report is regenerated at will.
 void WriteReportFile(const QString &path, const QString &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw TReportWriteError("Cannot create the report file " + path.toStdString() + ": "
                                 + file.errorString().toStdString());
     QByteArray bytes = text.toUtf8();
     bytes.append("\r\n");
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError)
         throw TReportWriteError("Cannot write the report file " + path.toStdString() + ": "
                                 + file.errorString().toStdString());
 }
@@ -141,8 +143,8 @@ void CopyAssets(const TReportContext &context)
 {
     const QString assets = context.Environment.WorkingDirectory + QLatin1Char('/')
                            + QLatin1String(REPORT_FILES_FOLDER) + QLatin1Char('/');
-    Copy_Files(With_Trailing_Slash(context.Environment.ApplicationPath) + QStringLiteral("Report/"), assets,
-               true);
+    Copy_Report_Assets(With_Trailing_Slash(context.Environment.ApplicationPath) + QStringLiteral("Report/"),
+                       assets);
 
     const QString &logo = context.Environment.Settings.LogoImg;
     if (logo.isEmpty() || !QFileInfo(logo).isFile())

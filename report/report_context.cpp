@@ -4,6 +4,7 @@
 #include "app/working_directory.h"
 #include "report/report_texts.h"
 #include "report/simple_template_engine.h"
+#include "report/template_file.h"
 #include "web/url_functions.h"
 
 #include <QDate>
@@ -72,6 +73,14 @@ void TReportContext::ClearSuggestions()
         list.clear();
     GSuggestions_Keyword.clear();
     GSuggestions_General.clear();
+}
+
+const QString &TReportContext::TemplateText(const QString &path) const
+{
+    auto found = TemplateTexts.constFind(path);
+    if (found == TemplateTexts.constEnd())
+        found = TemplateTexts.insert(path, ReadTemplateFile(path));
+    return *found;
 }
 
 // ---- Places ----
@@ -420,7 +429,7 @@ QString Report_Template_Path(const TReportContext &context, const QString &Templ
 QString Run_Report_Template(const TReportContext &context, TSimpleTemplateEngine &engine,
                             const QString &TemplateFileName)
 {
-    engine.LoadTemplateFromFile(Report_Template_Path(context, TemplateFileName));
+    engine.SetTemplate(context.TemplateText(Report_Template_Path(context, TemplateFileName)));
     return engine.Execute();
 }
 

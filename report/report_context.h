@@ -10,6 +10,7 @@
 #include "monitoring/general_settings.h"
 
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -67,6 +68,14 @@ public:
 
     // Empties every list (the end of a run).
     void ClearSuggestions();
+
+    // The text of a template file, read once per run (views reuse the
+    // header, thumbnails and footer many times). Throws TemplateFileError
+    // when the file cannot be opened or read.
+    const QString &TemplateText(const QString &path) const;
+
+private:
+    mutable QHash<QString, QString> TemplateTexts;
 };
 
 // ---- Places on a page, in the report's own numbering (0 to 10) ----
