@@ -71,6 +71,8 @@ public:
 class clKeyword {
 public:
     clKeyword();
+    clKeyword(const clKeyword &) = delete;
+    clKeyword &operator=(const clKeyword &) = delete;
 
     QString wsKeyword; // lower case, as analysed
     QString wsColor;   // "#RRGGBB", upper-case hexadecimal
@@ -106,6 +108,8 @@ public:
 class clPage {
 public:
     clPage(); // texts empty, exactly one keyword
+    clPage(const clPage &) = delete;
+    clPage &operator=(const clPage &) = delete;
 
     QString wsURL;
     QString wsDownload_time;
@@ -152,6 +156,8 @@ public:
 class clAnalyse_Result {
 public:
     clAnalyse_Result(); // exactly one page
+    clAnalyse_Result(const clAnalyse_Result &) = delete;
+    clAnalyse_Result &operator=(const clAnalyse_Result &) = delete;
 
     std::vector<std::unique_ptr<clPage>> Page;
 

@@ -1,10 +1,12 @@
 #include "cli/cli_command.h"
 
+#include "cli/analyze_command.h"
 #include "cli/xpath_command.h"
 
 const std::vector<TCliCommand> &CliCommands()
 {
     static const std::vector<TCliCommand> commands = {
+        AnalyzeCommand(),
         XPathCommand(),
     };
     return commands;

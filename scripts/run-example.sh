@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds pagewright-cli and runs the main job
-# on the bundled example.
+# Sets up a fresh Debian 12 machine, builds pagewright-cli and runs the main
+# job: the headless analysis of the bundled example site (no network needed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,5 +8,14 @@ bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target pagewright-cli
 
-echo "Result links of examples/serp-example.html:"
-build/cli/pagewright-cli xpath examples/serp-example.html '//div[@class="g"]/h3[@class="r"]/a'
+out="${PAGEWRIGHT_EXAMPLE_OUTPUT:-$PWD/build/example-analysis}"
+build/cli/pagewright-cli analyze \
+  --page examples/site/index.html \
+  --competitor examples/site/competitor1.html \
+  --competitor examples/site/competitor2.html \
+  --keyword "home coffee roasting" \
+  --keyword "green coffee beans" \
+  --no-validate \
+  --output "$out" \
+  --json "$out/result.json"
+echo "Measurements: $out/result.json"

@@ -1,0 +1,27 @@
+#pragma once
+// What a run reports while it works: five stages (pages loaded, pages
+// validated, search engine families done, popularity ranks, report), shown by
+// the main program's progress window or by the console.
+#include <QString>
+
+class IAnalyseProgress {
+public:
+    virtual ~IAnalyseProgress() = default;
+
+    virtual void InitializeProgressForm(int pages, int searchEngines) = 0;
+    virtual void SetDownloadingProgress(int done) = 0;
+    virtual void SetValidatingProgress(int done) = 0;
+    virtual void SetSearchPosProgress(int done) = 0;
+    virtual void SetAlexaProgress(int done) = 0;
+    virtual void SetReportProgress(bool done) = 0;
+    // The run is over (finished or cancelled): the progress display closes.
+    virtual void CloseProgress() = 0;
+};
+
+// Messages a run shows the user before it starts loading.
+class IAnalyseMessages {
+public:
+    virtual ~IAnalyseMessages() = default;
+    virtual void ShowInformation(const QString &text) = 0;
+    virtual void ShowStop(const QString &text) = 0;
+};

@@ -1,0 +1,382 @@
+#include "analysis/pipeline/analyse_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "analysis/page_metrics.h"
+#include "analysis/page_snapshot.h"
+#include "analysis/pipeline/analyse_input.h"
+#include "analysis/pipeline/analyse_progress.h"
+#include "analysis/validation/markup_validation.h"
+#include "app/app_paths.h"
+#include "app/browser/browser_control.h"
+#include "app/del_tree.h"
+#include "app/working_directory.h"
+#include "web/url_functions.h"
+
+namespace {
+
+constexpr int kSearchEngineFamilies = 3;
+const QString kReportFilesFolder = QStringLiteral("Report_Files");
+
+QStringList commaList(const QString &text)
+{
+    QStringList items;
+    for (const QString &item : text.split(u',', Qt::SkipEmptyParts))
+        if (!item.trimmed().isEmpty())
+            items.append(item.trimmed());
+    return items;
+}
+
+// The report files a run writes directly into the working directory.
+const QStringList &reportFileNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Full Report.html"), QStringLiteral("Quality And Performance.html"),
+        QStringLiteral("Keyword Density.html"), QStringLiteral("Keyword Density Charts.html"),
+        QStringLiteral("Word_Cloud_View.html"), QStringLiteral("Search_Spider_View.html"),
+        QStringLiteral("Suggestion for improvement.html")};
+    return names;
+}
+
+} // namespace
+
+TFm_Analyse::TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages, QObject *parent)
+    : QObject(parent)
+    , FProgress(progress)
+    , FMessages(messages)
+    , FBrowser(std::make_unique<TBrowserControl>(nullptr, true))
+{
+    FDocumentReadyTimeout.setSingleShot(false);
+    connect(&FDocumentReadyTimeout, &QTimer::timeout, this, &TFm_Analyse::OnDocumentReadyTimeout);
+    connect(FBrowser.get(), &TBrowserControl::NavigateComplete, this, &TFm_Analyse::OnNavigateComplete);
+    connect(FBrowser.get(), &TBrowserControl::DocumentComplete, this, &TFm_Analyse::OnDocumentComplete);
+    connect(FBrowser.get(), &TBrowserControl::DownloadBegin, this, [this] { FDownloading = FClock.elapsed(); });
+    connect(FBrowser.get(), &TBrowserControl::DownloadComplete, this, [this] { FDownloaded = FClock.elapsed(); });
+    FClock.start();
+}
+
+TFm_Analyse::~TFm_Analyse() = default;
+
+void TFm_Analyse::SetBackgroundLookups(std::function<void(TFm_Analyse &)> start, std::function<bool()> allDelivered)
+{
+    FStartLookups = std::move(start);
+    FLookupsDelivered = std::move(allDelivered);
+}
+
+TAnalyseOutcome TFm_Analyse::Start_Analyse(const QString &pages, const QString &keywords, const QString &yahooEngines,
+                                           const QString &bingEngines, const QString &googleEngines)
+{
+    ++FRun;
+    FCurrent_Page = 0;
+    FAnalyse_Stop = false;
+    FReportPath.clear();
+    FPage_List = Parse_Page_Text(pages);
+    const TKeywordList keywordList = Parse_Keyword_Text(keywords);
+    FKeyword_List = keywordList.Keywords;
+    FColor_List = keywordList.Colors;
+    FYahooEnginesSL = commaList(yahooEngines);
+    FBingEnginesSL = commaList(bingEngines);
+    FGoogleEnginesSL = commaList(googleEngines);
+
+    FAnalyse_Result = std::make_unique<clAnalyse_Result>();
+    for (qsizetype p = 1; p < FPage_List.size(); ++p)
+        FAnalyse_Result->Add_Page();
+    for (auto &page : FAnalyse_Result->Page)
+        for (qsizetype k = 1; k < FKeyword_List.size(); ++k)
+            page->Add_Keyword();
+
+    const QString refusal = Analyse_Input_Refusal(FPage_List, FKeyword_List);
+    if (!refusal.isEmpty()) {
+        FMessages.ShowInformation(refusal);
+        FormClose();
+        return TAnalyseOutcome::Refused;
+    }
+    if (!PrepareWorkingDirectory()) {
+        FMessages.ShowStop(strCanNotCreateWorkingDirectory());
+        FormClose();
+        return TAnalyseOutcome::NoWorkingDirectory;
+    }
+
+    FOutcome = TAnalyseOutcome::Finished;
+    FProgress.InitializeProgressForm(int(FPage_List.size()), kSearchEngineFamilies);
+    PrepareIEControl();
+    FLoop.exec(); // the run goes on in the browser's events until FormClose
+
+    if (!FOptions.ProjectFile.isEmpty())
+        Lock_Working_Directory(FOptions.ProjectFile);
+    return FOutcome;
+}
+
+bool TFm_Analyse::PrepareWorkingDirectory()
+{
+    if (!FOptions.WorkingDirectory.isEmpty()) {
+        // A folder the user named: clear only what an earlier run wrote there.
+        if (!Create_Directory(FOptions.WorkingDirectory))
+            return false;
+        const QDir dir(Get_Working_Directory());
+        DelTree(dir.filePath(kReportFilesFolder));
+        for (const QString &name : reportFileNames())
+            QFile::remove(dir.filePath(name));
+    } else if (!FOptions.ProjectFile.isEmpty() && Find_Project_Working_Directory(FOptions.ProjectFile)) {
+        const QDir dir(Get_Working_Directory());
+        DelTree(dir.filePath(kReportFilesFolder));
+        for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            if (file.fileName() != QLatin1String(PROJECT_MARKER_FILE_NAME))
+                QFile::remove(file.absoluteFilePath());
+    } else if (!Create_Working_Directory()) {
+        return false;
+    }
+    const QString directory = Get_Working_Directory();
+    return !directory.isEmpty() && QDir(directory).mkpath(kReportFilesFolder);
+}
+
+void TFm_Analyse::PrepareIEControl()
+{
+    FBrowserDownloadMode = bdmInitialization;
+    FDocumentReadyTimeout.stop();
+    FDocumentLoadTimeout = false;
+    FHandlingDocument = false;
+    const QString welcome = Get_Application_Path() + QStringLiteral("guide/Welcome.html");
+    FBrowser->Navigate(QFileInfo::exists(welcome) ? welcome : QStringLiteral("about:blank"));
+}
+
+void TFm_Analyse::OnNavigateComplete()
+{
+    if (FAnalyse_Stop)
+        return;
+    if (!FDocumentReadyTimeout.isActive())
+        FDocumentReadyTimeout.start(FOptions.DocumentReadyTimeoutMs);
+}
+
+void TFm_Analyse::OnDocumentComplete()
+{
+    FDownloaded = FClock.elapsed();
+    if (FAnalyse_Stop || FHandlingDocument)
+        return;
+    const int run = FRun;
+    FBrowser->ReadyState([this, run](const QString &state) {
+        if (!Current(run) || FHandlingDocument)
+            return;
+        if (state == u"complete" || FDocumentLoadTimeout)
+            HandleDocumentLoaded();
+    });
+}
+
+void TFm_Analyse::OnDocumentReadyTimeout()
+{
+    if (FAnalyse_Stop || FHandlingDocument)
+        return;
+    const int run = FRun;
+    FBrowser->ReadyState([this, run](const QString &state) {
+        if (!Current(run) || FHandlingDocument)
+            return;
+        if (state != u"interactive" && state != u"complete")
+            return; // not even interactive: wait for the next tick
+        FDocumentReadyTimeout.stop();
+        FBrowser->Stop();
+        FDocumentLoadTimeout = true;
+        HandleDocumentLoaded();
+    });
+}
+
+void TFm_Analyse::HandleDocumentLoaded()
+{
+    FDocumentReadyTimeout.stop();
+    FDocumentLoadTimeout = false;
+    if (FAnalyse_Stop)
+        return;
+    switch (FBrowserDownloadMode) {
+    case bdmInitialization:
+        InitializeCurrentPageDownload();
+        break;
+    case bdmPageDownload:
+        FinishCurrentPage();
+        break;
+    case bdmPageValidation:
+        FinishCurrentPageValidation();
+        break;
+    }
+}
+
+void TFm_Analyse::InitializeCurrentPageDownload()
+{
+    FBrowserDownloadMode = bdmPageDownload;
+    FDocumentReadyTimeout.stop();
+    FDocumentLoadTimeout = false;
+    FHandlingDocument = true;
+    const int run = FRun;
+    FBrowser->EmptyBody([this, run] {
+        if (!Current(run))
+            return;
+        FHandlingDocument = false;
+        FBrowser->Navigate(FPage_List.at(FCurrent_Page));
+    });
+}
+
+void TFm_Analyse::FinishCurrentPage()
+{
+    FHandlingDocument = true;
+    clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
+    page.setURL(FPage_List.at(FCurrent_Page));
+    page.setDownload_time(Download_Time(FDownloading, FDownloaded));
+
+    // The screenshot shows the page as loaded, before measuring changes it.
+    const int run = FRun;
+    const QString screenshot = QDir(Get_Working_Directory())
+                                   .filePath(kReportFilesFolder + QStringLiteral("/Page_T%1.JPG").arg(FCurrent_Page));
+    FBrowser->SaveScreenshotWhenPainted(screenshot, [this, run](bool) {
+        if (!Current(run))
+            return;
+        FBrowser->RunScript(QString::fromUtf8(kPageSnapshotScript), [this, run](const QVariant &answer) {
+            if (Current(run))
+                MeasureCurrentPage(answer.toString().toUtf8());
+        });
+    });
+}
+
+void TFm_Analyse::MeasureCurrentPage(const QByteArray &snapshotJson)
+{
+    clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
+    const TPageSnapshot snapshot = PageSnapshotFromJson(snapshotJson);
+    page.setOutboundLinks(Count_Outbound_Links(snapshot));
+    for (qsizetype k = 0; k < FKeyword_List.size(); ++k)
+        for (int tag = tttNone; tag <= tttBodyTop; ++tag)
+            Analyse_Page_Content(page, snapshot, FKeyword_List[k], FColor_List[k], TTagType(tag), int(k));
+    AfterCurrentPageMeasured();
+}
+
+void TFm_Analyse::AfterCurrentPageMeasured()
+{
+    FProgress.SetDownloadingProgress(FCurrent_Page + 1);
+    FHandlingDocument = false;
+
+    if (FCurrent_Page + 1 < FPage_List.size()) {
+        ++FCurrent_Page;
+        InitializeCurrentPageDownload();
+        return;
+    }
+    FCurrent_Page = 0;
+    StartCurrentPageValidation();
+    if (FStartLookups)
+        FStartLookups(*this);
+}
+
+void TFm_Analyse::StartCurrentPageValidation()
+{
+    if (!FOptions.Validate) {
+        // Without the validator every page keeps the "-" verdict.
+        for (auto &page : FAnalyse_Result->Page)
+            page->setValidation_Status(QStringLiteral("-"));
+        FProgress.SetValidatingProgress(int(FPage_List.size()));
+        FinishRun();
+        return;
+    }
+    FBrowserDownloadMode = bdmPageValidation;
+    FDocumentReadyTimeout.stop();
+    FDocumentLoadTimeout = false;
+    InitializeCurrentPageValidation(*FBrowser, FOptions.Validation, FPage_List.at(FCurrent_Page));
+}
+
+void TFm_Analyse::FinishCurrentPageValidation()
+{
+    FHandlingDocument = true;
+    const int run = FRun;
+    Get_Validation_Satus(*FBrowser, [this, run](const QString &verdict) {
+        if (Current(run))
+            StoreValidationVerdict(verdict);
+    });
+}
+
+void TFm_Analyse::StoreValidationVerdict(const QString &verdict)
+{
+    clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
+    page.setValidation_Status(verdict);
+    if (!IsLocalFile(FPage_List.at(FCurrent_Page))) {
+        AfterCurrentPageValidated();
+        return;
+    }
+    const int run = FRun;
+    SaveValidationAnswer(*FBrowser, FOptions.Validation, Get_Working_Directory(), FCurrent_Page,
+                         [this, run](const QString &validationUrl) {
+                             if (!Current(run))
+                                 return;
+                             FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_URL(validationUrl);
+                             AfterCurrentPageValidated();
+                         });
+}
+
+void TFm_Analyse::AfterCurrentPageValidated()
+{
+    FHandlingDocument = false;
+    FProgress.SetValidatingProgress(FCurrent_Page + 1);
+    if (FCurrent_Page + 1 < FPage_List.size()) {
+        ++FCurrent_Page;
+        StartCurrentPageValidation();
+        return;
+    }
+    FinishRun();
+}
+
+void TFm_Analyse::FinishRun()
+{
+    FBrowser->Stop();
+    FDocumentReadyTimeout.stop();
+    FHandlingDocument = true; // no further document events belong to this run
+    if (FLookupsDelivered && !FLookupsDelivered()) {
+        FWaitingForLookups = true; // BackgroundLookupDelivered() goes on
+        return;
+    }
+    WriteReportAndClose();
+}
+
+void TFm_Analyse::BackgroundLookupDelivered()
+{
+    if (!FWaitingForLookups || FAnalyse_Stop)
+        return;
+    if (FLookupsDelivered && !FLookupsDelivered())
+        return;
+    FWaitingForLookups = false;
+    WriteReportAndClose();
+}
+
+void TFm_Analyse::WriteReportAndClose()
+{
+    if (FReportWriter) {
+        FReportPath = FReportWriter(*FAnalyse_Result);
+        FProgress.SetReportProgress(true);
+    }
+    FAnalyse_Stop = true;
+    if (FResultHandler)
+        FResultHandler(*FAnalyse_Result);
+    FormClose();
+}
+
+void TFm_Analyse::Cancel_Analyse()
+{
+    if (FAnalyse_Stop)
+        return;
+    FAnalyse_Stop = true;
+    ++FRun; // late answers of this run find nothing to do
+    FOutcome = TAnalyseOutcome::Cancelled;
+    FBrowser->Stop();
+    FormClose();
+}
+
+void TFm_Analyse::FormClose()
+{
+    FDocumentReadyTimeout.stop();
+    FWaitingForLookups = false;
+    FHandlingDocument = false;
+    FProgress.CloseProgress();
+    FPage_List.clear();
+    FKeyword_List.clear();
+    if (FAnalyse_Result) {
+        FAnalyse_Result->Clean_Mem();
+        FAnalyse_Result.reset();
+    }
+    FColor_List.clear();
+    FAnalyse_Stop = true;
+    FLoop.quit();
+}

@@ -1,0 +1,132 @@
+#pragma once
+// One analysis run: every page loaded in the hidden analysis browser and
+// measured, every page validated, the background lookups waited for, the
+// report written. Event-driven on the user-interface thread; Start_Analyse
+// returns when the run is over, like a modal window.
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "analysis/result_model.h"
+#include "analysis/validation/validation_service.h"
+
+class IAnalyseMessages;
+class IAnalyseProgress;
+class TBrowserControl;
+
+enum TBrowserDownloadMode { bdmInitialization, bdmPageDownload, bdmPageValidation };
+
+enum class TAnalyseOutcome {
+    Finished,            // every page measured and validated, report written if a writer is set
+    Refused,             // no page or no keyword: nothing was loaded
+    NoWorkingDirectory,  // the working directory could not be created
+    Cancelled,           // Cancel_Analyse: no report
+};
+
+struct TAnalyseOptions {
+    // How long a document may take before an interactive one counts as loaded.
+    int DocumentReadyTimeoutMs = 30000;
+    bool Validate = true;
+    TValidationService Validation;
+    // The project file that owns the working directory, when the project has one.
+    QString ProjectFile;
+    // A folder to use as the working directory instead of the usual ones.
+    QString WorkingDirectory;
+};
+
+class TFm_Analyse : public QObject {
+    Q_OBJECT
+public:
+    TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages, QObject *parent = nullptr);
+    ~TFm_Analyse() override;
+
+    void SetOptions(const TAnalyseOptions &options) { FOptions = options; }
+
+    // Seams for the later stages. The lookups start after the last page is
+    // measured and call BackgroundLookupDelivered() on this thread each time
+    // one of them delivers; the report writer returns the report's path.
+    void SetBackgroundLookups(std::function<void(TFm_Analyse &)> start, std::function<bool()> allDelivered);
+    void SetReportWriter(std::function<QString(clAnalyse_Result &)> writer) { FReportWriter = std::move(writer); }
+    // Receives a finished run's complete result, just before it is released.
+    void SetResultHandler(std::function<void(const clAnalyse_Result &)> handler) { FResultHandler = std::move(handler); }
+
+    // Pages: addresses, one per line. Keywords: lines; a line containing
+    // "Color=#" sets the colour of the keywords after it. Engines: the
+    // project's comma-separated selections.
+    TAnalyseOutcome Start_Analyse(const QString &pages, const QString &keywords, const QString &yahooEngines,
+                                  const QString &bingEngines, const QString &googleEngines);
+    void Cancel_Analyse();
+
+    // Valid during a run (for the background lookups' completion handlers).
+    clAnalyse_Result *Analyse_Result() const { return FAnalyse_Result.get(); }
+    const QStringList &Page_List() const { return FPage_List; }
+    const QStringList &Keyword_List() const { return FKeyword_List; }
+    const QStringList &GoogleEnginesSL() const { return FGoogleEnginesSL; }
+    const QStringList &BingEnginesSL() const { return FBingEnginesSL; }
+    const QStringList &YahooEnginesSL() const { return FYahooEnginesSL; }
+    bool Analyse_Stop() const { return FAnalyse_Stop; }
+    QString ReportPath() const { return FReportPath; }
+    TBrowserControl &Browser() const { return *FBrowser; }
+
+public slots:
+    void BackgroundLookupDelivered();
+
+private:
+    bool PrepareWorkingDirectory();
+    void PrepareIEControl();
+    void InitializeCurrentPageDownload();
+    void FinishCurrentPage();
+    void MeasureCurrentPage(const QByteArray &snapshotJson);
+    void AfterCurrentPageMeasured();
+    void StartCurrentPageValidation();
+    void FinishCurrentPageValidation();
+    void StoreValidationVerdict(const QString &verdict);
+    void AfterCurrentPageValidated();
+    void FinishRun();
+    void WriteReportAndClose();
+    void FormClose();
+
+    void OnNavigateComplete();
+    void OnDocumentComplete();
+    void OnDocumentReadyTimeout();
+    void HandleDocumentLoaded();
+    // True while the callback of run `run` may still act.
+    bool Current(int run) const { return run == FRun && !FAnalyse_Stop; }
+
+    IAnalyseProgress &FProgress;
+    IAnalyseMessages &FMessages;
+    TAnalyseOptions FOptions;
+    std::unique_ptr<TBrowserControl> FBrowser;
+    QTimer FDocumentReadyTimeout;
+    QEventLoop FLoop;
+    QElapsedTimer FClock;
+
+    std::unique_ptr<clAnalyse_Result> FAnalyse_Result;
+    QStringList FPage_List;
+    QStringList FKeyword_List;
+    QStringList FColor_List;
+    QStringList FGoogleEnginesSL;
+    QStringList FBingEnginesSL;
+    QStringList FYahooEnginesSL;
+    qint64 FDownloading = 0;
+    qint64 FDownloaded = 0;
+    int FCurrent_Page = 0;
+    bool FAnalyse_Stop = true;
+    TBrowserDownloadMode FBrowserDownloadMode = bdmInitialization;
+    bool FDocumentLoadTimeout = false;
+    bool FHandlingDocument = false; // a loaded document is being measured or read
+    bool FWaitingForLookups = false;
+    int FRun = 0;
+    TAnalyseOutcome FOutcome = TAnalyseOutcome::Finished;
+    QString FReportPath;
+
+    std::function<void(TFm_Analyse &)> FStartLookups;
+    std::function<bool()> FLookupsDelivered;
+    std::function<QString(clAnalyse_Result &)> FReportWriter;
+    std::function<void(const clAnalyse_Result &)> FResultHandler;
+};

@@ -1,0 +1,163 @@
+// Whole runs of the analysis pipeline in the offscreen browser, against pages
+// served on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "../browser/local_http_server.h"
+#include "analysis/pipeline/analyse_progress.h"
+#include "analysis/pipeline/analyse_window.h"
+
+namespace {
+
+class TRecordingUi : public IAnalyseProgress, public IAnalyseMessages {
+public:
+    void InitializeProgressForm(int pages, int engines) override { Log << QStringLiteral("init %1 %2").arg(pages).arg(engines); }
+    void SetDownloadingProgress(int done) override { Log << QStringLiteral("download %1").arg(done); }
+    void SetValidatingProgress(int done) override { Log << QStringLiteral("validate %1").arg(done); }
+    void SetSearchPosProgress(int done) override { Log << QStringLiteral("search %1").arg(done); }
+    void SetAlexaProgress(int done) override { Log << QStringLiteral("rank %1").arg(done); }
+    void SetReportProgress(bool) override { Log << QStringLiteral("report"); }
+    void CloseProgress() override { Log << QStringLiteral("close"); }
+    void ShowInformation(const QString &text) override { Messages << text; }
+    void ShowStop(const QString &text) override { Messages << text; }
+    QStringList Log;
+    QStringList Messages;
+};
+
+// What a run delivered, copied before the result is released.
+struct TPageSummary {
+    QString Url, DownloadTime, Title, Body, Validation;
+    int Outbound = 0;
+    quint32 BodyWords = 0, BodyCount = 0, TitleCount = 0;
+};
+
+class AnalysePipeline : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FWork.isValid());
+        FOptions.WorkingDirectory = FWork.path();
+        FOptions.Validate = false;
+        FOptions.DocumentReadyTimeoutMs = 1500;
+    }
+
+    TAnalyseOutcome Run(const QString &pages, const QString &keywords, int cancelAfterMs = 0)
+    {
+        FAnalysis = std::make_unique<TFm_Analyse>(FUi, FUi);
+        FAnalysis->SetOptions(FOptions);
+        FAnalysis->SetResultHandler([this](const clAnalyse_Result &result) {
+            for (const auto &page : result.Page) {
+                const clKeyword &k = *page->Keywords[0];
+                FPages.push_back({page->URL(), page->Download_time(), page->Title(), page->Body(),
+                                  page->Validation_Status(), page->OutboundLinks(), k.Body->Word_Count(),
+                                  k.Body->Keyword_count(), k.Title->Keyword_count()});
+            }
+        });
+        if (cancelAfterMs > 0)
+            QTimer::singleShot(cancelAfterMs, FAnalysis.get(), [this] { FAnalysis->Cancel_Analyse(); });
+        return FAnalysis->Start_Analyse(pages, keywords, QString(), QString(), QString());
+    }
+
+    QTemporaryDir FWork;
+    TAnalyseOptions FOptions;
+    TLocalHttpServer FServer;
+    TRecordingUi FUi;
+    std::unique_ptr<TFm_Analyse> FAnalysis;
+    std::vector<TPageSummary> FPages;
+};
+
+const QByteArray kPage =
+    "<html><head><title>Coffee Roasting</title><script>document.title='changed by script'</script></head>"
+    "<body><h1>Home coffee roasting</h1><ul><li>green</li><li>beans</li></ul>"
+    "<p>Roasting <b>coffee</b> at home.</p><a href='http://other.example/'>x</a><a href='/local'>y</a></body></html>";
+
+} // namespace
+
+TEST_F(AnalysePipeline, MeasuresEveryPageAndWritesScreenshots)
+{
+    FServer.Serve("/mine", kPage);
+    FServer.Serve("/rival", QByteArray("<html><head><title>Rival</title></head><body>nothing here</body></html>"));
+    const QString pages = FServer.Url(u"/mine"_qs) + u'\n' + FServer.Url(u"/rival"_qs);
+    ASSERT_EQ(Run(pages, u"Color=#FF0000\ncoffee"_qs), TAnalyseOutcome::Finished);
+
+    ASSERT_EQ(FPages.size(), 2u);
+    EXPECT_EQ(FPages[0].Url, FServer.Url(u"/mine"_qs));
+    EXPECT_EQ(FPages[0].Title, u"coffee roasting\r\n"_qs); // scripts never ran
+    // The rendered text keeps list items apart as separate words.
+    EXPECT_TRUE(FPages[0].Body.startsWith(u"home coffee roasting\ngreen\nbeans\n"_qs))
+        << QJsonDocument(QJsonArray{FPages[0].Body}).toJson().toStdString();
+    EXPECT_EQ(FPages[0].BodyWords, 10u);
+    EXPECT_EQ(FPages[0].TitleCount, 1u);
+    EXPECT_EQ(FPages[0].BodyCount, 2u);
+    EXPECT_EQ(FPages[0].Outbound, 1);
+    EXPECT_EQ(FPages[0].Validation, u"-"_qs);
+    EXPECT_EQ(FPages[1].BodyCount, 0u);
+    EXPECT_EQ(FUi.Log, (QStringList{u"init 2 3"_qs, u"download 1"_qs, u"download 2"_qs, u"validate 2"_qs, u"close"_qs}));
+
+    for (int n = 0; n < 2; ++n) {
+        const QImage shot(QDir(FWork.path()).filePath(QStringLiteral("Report_Files/Page_T%1.JPG").arg(n)));
+        ASSERT_FALSE(shot.isNull()) << n;
+        EXPECT_EQ(shot.size(), QSize(147, 109));
+    }
+}
+
+TEST_F(AnalysePipeline, RefusesRunsWithoutPagesOrKeywords)
+{
+    struct Case { QString pages, keywords, message; };
+    const Case cases[] = {
+        {QString(), QString(), u"Add at least one web page and keyword"_qs},
+        {u"http://127.0.0.1:9/"_qs, u"Color=#FF0000"_qs, u"Add at least one keyword"_qs},
+        {QString(), u"seo"_qs, u"Add at least one web page"_qs},
+    };
+    for (const Case &c : cases) {
+        FUi.Messages.clear();
+        EXPECT_EQ(Run(c.pages, c.keywords), TAnalyseOutcome::Refused);
+        EXPECT_EQ(FUi.Messages, QStringList{c.message});
+    }
+    // A refused run leaves nothing behind for the next one.
+    FServer.Serve("/mine", kPage);
+    ASSERT_EQ(Run(FServer.Url(u"/mine"_qs), u"coffee"_qs), TAnalyseOutcome::Finished);
+    ASSERT_EQ(FPages.size(), 1u);
+}
+
+TEST_F(AnalysePipeline, FailedAndErrorAnswersAreMeasured)
+{
+    FServer.Serve("/missing", TCannedReply{404, "text/html", "<html><body>not found here</body></html>", {}, false});
+    FServer.Serve("/broken", TCannedReply{500, "text/html", "<html><body>server error</body></html>", {}, false});
+    FServer.Serve("/image", TCannedReply{200, "image/png", QByteArray(64, '\x89'), {}, false});
+    const QString pages = FServer.Url(u"/missing"_qs) + u'\n' + FServer.Url(u"/broken"_qs) + u'\n'
+        + u"http://127.0.0.1:9/refused"_qs;
+    ASSERT_EQ(Run(pages, u"here"_qs), TAnalyseOutcome::Finished);
+    ASSERT_EQ(FPages.size(), 3u);
+    EXPECT_EQ(FPages[0].BodyCount, 1u);   // the server's own error page is a page
+    EXPECT_EQ(FPages[1].BodyWords, 2u);
+    EXPECT_EQ(FPages[2].BodyWords, 0u);   // refused: an empty page
+    EXPECT_TRUE(FPages[2].Title.trimmed().isEmpty()) << FPages[2].Title.toStdString();
+}
+
+TEST_F(AnalysePipeline, AnInteractivePageIsMeasuredWhenTheTimerExpires)
+{
+    // The image never arrives, so the document stays interactive.
+    FServer.Serve("/slow", QByteArray("<html><head><title>Slow</title></head><body>slow page<img src='/hold'></body></html>"));
+    FServer.Serve("/hold", TCannedReply{200, "image/png", {}, {}, true});
+    ASSERT_EQ(Run(FServer.Url(u"/slow"_qs), u"slow"_qs), TAnalyseOutcome::Finished);
+    ASSERT_EQ(FPages.size(), 1u);
+    EXPECT_EQ(FPages[0].BodyCount, 1u);
+    EXPECT_EQ(FPages[0].TitleCount, 1u);
+}
+
+TEST_F(AnalysePipeline, CancelEndsARunThatNeverLoads)
+{
+    FServer.Serve("/never", TCannedReply{200, "text/html", {}, {}, true});
+    ASSERT_EQ(Run(FServer.Url(u"/never"_qs), u"x"_qs, 4000), TAnalyseOutcome::Cancelled);
+    EXPECT_TRUE(FPages.empty()); // no result, no report
+    EXPECT_EQ(FUi.Log.last(), u"close"_qs);
+    EXPECT_FALSE(QFileInfo::exists(QDir(FWork.path()).filePath(u"Report_Files/Page_T0.JPG"_qs)));
+}
