@@ -90,18 +90,28 @@ struct TInnerTextFrame {
 void AddChildText(TInnerTextFrame &frame, const TNode *c, bool preserveAtC, QString s)
 {
     if (!s.isEmpty()) {
+        // The spacer goes straight onto the result rather than in front of
+        // `s`; a text that then starts with CR never loses a space.
+        bool spaced = false;
         if (!frame.result.isEmpty()) {
             const QString &spacer = SpacerFor(frame.prev, c, preserveAtC);
-            if (!spacer.isEmpty())
-                s.prepend(spacer);
+            if (!spacer.isEmpty()) {
+                frame.result += spacer;
+                spaced = true;
+            }
         }
-        if (!preserveAtC && s.startsWith(u' ')) {
+        bool dropSpace = false;
+        if (!spaced && !preserveAtC && s.startsWith(u' ')) {
             const bool resultEndsBlank = !frame.result.isEmpty() && IsCrLfOrSpace(frame.result.back());
             const bool inlineOrText = c->isText() || IsInlineElement(c->nodeNameRef());
-            if (resultEndsBlank || !inlineOrText)
-                s.remove(0, 1);
+            dropSpace = resultEndsBlank || !inlineOrText;
         }
-        frame.result += s;
+        if (dropSpace)
+            frame.result += QStringView(s).sliced(1);
+        else if (frame.result.isEmpty())
+            frame.result = std::move(s); // no copy on a single chain
+        else
+            frame.result += s;
     }
     if (IsBreakElementName(c->nodeNameRef()))
         frame.result += kCrLf;

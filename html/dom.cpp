@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <unordered_map>
 #include <utility>
 
 // ---------------------------------------------------------------- exceptions
@@ -155,12 +156,6 @@ void TNode::SetNodeValue(const QString &value)
         FNodeValue = value;
 }
 
-TNodeList *TNode::childNodes() const
-{
-    if (!FChildNodes)
-        FChildNodes = std::make_unique<TChildNodeList>(const_cast<TNode *>(this));
-    return FChildNodes.get();
-}
 
 void TNode::unlinkChild(TNode *child)
 {
@@ -176,8 +171,7 @@ void TNode::unlinkChild(TNode *child)
     child->FNextSibling = nullptr;
     child->FParentNode = nullptr;
     --FChildCount;
-    if (FChildNodes)
-        static_cast<TChildNodeList *>(FChildNodes.get())->invalidate();
+    childrenChanged();
 }
 
 void TNode::linkLastChild(TNode *child)
@@ -191,8 +185,7 @@ void TNode::linkLastChild(TNode *child)
         FFirstChild = child;
     FLastChild = child;
     ++FChildCount;
-    if (FChildNodes)
-        static_cast<TChildNodeList *>(FChildNodes.get())->invalidate();
+    childrenChanged();
 }
 
 TNode *TNode::appendChild(TNode *newChild)
@@ -344,9 +337,10 @@ TCharacterData::TCharacterData(TDocument *owner, TNodeType type, const QString &
 // document frees them all in one flat pass.
 class TDocument::TNodeStore {
 public:
+    static constexpr std::size_t kSlotAlign = alignof(TNode);
     static constexpr std::size_t kSlotSize =
         (std::max({sizeof(TElement), sizeof(TAttr), sizeof(TTextNode), sizeof(TCDATASection), sizeof(TComment)}) +
-         15) & ~std::size_t(15);
+         kSlotAlign - 1) & ~(kSlotAlign - 1);
     static constexpr std::size_t kSlotsPerBlock = 256;
 
     ~TNodeStore()
@@ -378,8 +372,20 @@ public:
 
     bool owns(const TNode *node) const { return node->FArenaIndex < FNodes.size() && FNodes[node->FArenaIndex] == node; }
 
+    // The live child list of a node, created on first use. Few nodes ever
+    // need one, so they are kept here rather than in every node.
+    TChildNodeList *childList(TNode *node)
+    {
+        std::unique_ptr<TChildNodeList> &list = FChildLists[node];
+        if (!list)
+            list = std::make_unique<TChildNodeList>(node);
+        return list.get();
+    }
+
     void release(TNode *node)
     {
+        if (node->FHasChildList)
+            FChildLists.erase(node);
         const std::uint32_t index = node->FArenaIndex;
         FNodes[index] = nullptr;
         node->~TNode();
@@ -397,6 +403,7 @@ private:
     std::size_t FUsedInBlock = 0;
     std::vector<TNode *> FNodes;
     std::vector<TFreeSlot> FFree;
+    std::unordered_map<const TNode *, std::unique_ptr<TChildNodeList>> FChildLists;
 };
 
 TDocument::TDocument() : TNode(this, DOCUMENT_NODE, QStringLiteral("#document")), FStore(std::make_unique<TNodeStore>()) {}
@@ -469,4 +476,17 @@ bool TDocument::CanInsert(const TNode *newChild) const
     return newChild->FNodeType == ELEMENT_NODE || newChild->FNodeType == COMMENT_NODE ||
            newChild->FNodeType == PROCESSING_INSTRUCTION_NODE || newChild->FNodeType == TEXT_NODE ||
            newChild->FNodeType == CDATA_SECTION_NODE;
+}
+
+// Child lists live in the document's store (defined above).
+TNodeList *TNode::childNodes() const
+{
+    FHasChildList = true;
+    return FOwnerDocument->FStore->childList(const_cast<TNode *>(this));
+}
+
+void TNode::childrenChanged()
+{
+    if (FHasChildList)
+        FOwnerDocument->FStore->childList(this)->invalidate();
 }

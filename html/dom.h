@@ -165,6 +165,7 @@ protected:
     virtual TNode *materializeChildren() const { return nullptr; }
     void unlinkChild(TNode *child);
     void linkLastChild(TNode *child);
+    void childrenChanged();
 
     // Fields, in the order of the model.
     TDocument *FOwnerDocument;
@@ -172,7 +173,6 @@ protected:
     QString FNodeName;
     QString FNodeValue;
     std::unique_ptr<TNamedNodeMap> FAttributes;
-    mutable std::unique_ptr<TNodeList> FChildNodes;
     mutable TNode *FFirstChild = nullptr;
     mutable TNode *FLastChild = nullptr;
     TNode *FPreviousSibling = nullptr;
@@ -180,6 +180,8 @@ protected:
     mutable int FChildCount = 0;
     std::uint32_t FArenaIndex = 0; // slot in the document's node store
     TNodeType FNodeType;
+    // A child list was handed out (the lists live in the document).
+    mutable bool FHasChildList = false;
 
     friend class TDocument;
     friend class TElement;
@@ -286,6 +288,7 @@ public:
 
 private:
     class TNodeStore;
+    friend class TNode;
     TDocument();
     template <class T, class... Args> T *make(Args &&...args);
 
