@@ -133,6 +133,23 @@ QString TextNodeInnerText(const TNode *n, bool preserve)
     return FinishInnerText(n, preserve, n->nodeValue());
 }
 
+// `name` lowercased equals `lowered` (already lowercase), without building
+// the lowercased copy when both are plain ASCII.
+bool SameLowercased(QStringView name, const QString &lowered)
+{
+    if (name.size() != lowered.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t a = name[i].unicode();
+        const char16_t b = lowered[i].unicode();
+        if (a >= 0x80 || b >= 0x80)
+            return StrToLowerW(name) == lowered;
+        if (((a >= 'A' && a <= 'Z') ? a + 32 : a) != b)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool IsInlineElement(QStringView name) { return NameInList(name, kInlineNames); }
@@ -272,7 +289,7 @@ void FindAttributesByName(TNodeArray &nodes, TNode *el, const QString &name)
     const TNamedNodeMap *map = el->attributes();
     for (int i = 0; i < map->length(); ++i) {
         TNode *attr = map->item(i);
-        if (any || StrToLowerW(attr->nodeNameRef()) == lowered)
+        if (any || SameLowercased(attr->nodeNameRef(), lowered))
             nodes.push_back(attr);
     }
 }
