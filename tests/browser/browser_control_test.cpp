@@ -99,7 +99,8 @@ TEST_F(BrowserControlTest, NavigatesToLocalPathsAndFileAddressesWithFragments)
 TEST_F(BrowserControlTest, PostsBodyAndExtraHeaders)
 {
     Server.Serve("/form", "<html><body>Thanks</body></html>");
-    const QByteArray body("a=1&b=\xC3\xA9\r\n\x00\x01", 14);
+    static const char kBody[] = "a=1&b=\xC3\xA9\r\n\x00\x01";
+    const QByteArray body(kBody, sizeof kBody - 1); // keeps the zero byte
 
     ASSERT_TRUE(LoadAndWait(Browser, [&] {
                     Browser.NavigateWithPost(Server.Url("/form"), body,
