@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QCoreApplication>
 
 #include <unistd.h>
 
@@ -29,4 +30,7 @@ void PrepareBrowserProcessEnvironment(bool headless)
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    // The engine shares its GL context with the widgets; it must be asked
+    // for before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }

@@ -5,5 +5,6 @@
 // Turns Chromium's sandbox off when the effective user is root (the sandbox
 // refuses to start there) and, for a headless run, selects the offscreen
 // platform (unless one is chosen already) and turns GPU use off. Flags the
-// user set in QTWEBENGINE_CHROMIUM_FLAGS are kept.
+// user set in QTWEBENGINE_CHROMIUM_FLAGS are kept. Also asks for the shared
+// GL context the engine needs.
 void PrepareBrowserProcessEnvironment(bool headless);
