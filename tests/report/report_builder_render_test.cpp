@@ -166,7 +166,7 @@ void SavePicture(QWebEngineView &view, int width, const QString &path)
     const int window = 900;
     view.resize(width, window);
     Wait(400);
-    const int height = qBound(window, RunScript(*view.page(), QStringLiteral("document.documentElement.scrollHeight")).toInt(), 20000);
+    const int height = qBound(window, RunScript(*view.page(), QStringLiteral("document.documentElement.scrollHeight")).toInt(), 15000);
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
