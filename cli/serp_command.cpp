@@ -1,0 +1,173 @@
+#include "cli/serp_command.h"
+
+#include <QFile>
+
+#include "analysis/result_model.h"
+#include "analysis/windows1252.h"
+#include "cli/cli_output.h"
+#include "monitoring/search/result_page_reader.h"
+#include "monitoring/search/search_settings.h"
+
+namespace {
+
+const char kHelp[] =
+    "Usage: pagewright-cli serp --engine google|yahoo|bing FILE [--site ADDRESS]... [--base URL]\n"
+    "\n"
+    "Reads a saved search result page the way Pagewright reads it when it looks\n"
+    "for search positions, and shows what it finds: the result links, the next\n"
+    "result page it would read, and where your sites stand. Use it to check a\n"
+    "result page after a search engine changed its markup.\n"
+    "\n"
+    "  --engine NAME   the engine family whose page this is: google, yahoo or bing\n"
+    "  FILE            the saved page (UTF-8; bytes that are not UTF-8 are read as\n"
+    "                  Windows-1252)\n"
+    "  --site ADDRESS  a site to look for (any page address of it; only the host\n"
+    "                  counts, without a leading \"www.\"); may be given many times\n"
+    "  --base URL      the address the page was fetched from, against which the\n"
+    "                  next-page link is completed; default: the family's search\n"
+    "                  address\n"
+    "\n"
+    "Output, one line each, fields separated by TAB, with backslash, carriage\n"
+    "return and line feed written as \\\\, \\r and \\n:\n"
+    "  result  PLACE  LINK         every result link in order (Google's redirect\n"
+    "                              links already turned into the address they carry)\n"
+    "  next    ADDRESS             the next result page; the address is empty when\n"
+    "                              the page has no next-page link\n"
+    "  site    ADDRESS  found  POS  PAGESIZE    or    site  ADDRESS  not found\n"
+    "                              POS is the site's first place, PAGESIZE the number\n"
+    "                              of result links on the page\n"
+    "\n"
+    "Examples:\n"
+    "  pagewright-cli serp --engine google results.html --site example.org\n"
+    "  pagewright-cli serp --engine bing page2.html --base 'http://www.bing.com/search?q=seo'\n"
+    "\n"
+    "Exit status: 0 when the page was read (also when nothing was found), 1 for\n"
+    "wrong arguments, 2 when the file cannot be read.\n";
+
+int usageError(const TCliStreams &streams, const QString &message)
+{
+    CliWrite(streams.err,
+             QStringLiteral("pagewright-cli serp: %1\n"
+                            "Usage: pagewright-cli serp --engine google|yahoo|bing FILE [--site ADDRESS]... [--base URL]\n"
+                            "Run \"pagewright-cli serp --help\" for more.\n")
+                 .arg(message));
+    return CliUsageError;
+}
+
+QString defaultEngineDomain(TSearchEngine engine)
+{
+    switch (engine) {
+    case seGoogle: return DEFAULT_GOOGLE_ENGINE;
+    case seYahoo: return DEFAULT_YAHOO_ENGINE;
+    case seBing: return DEFAULT_BING_ENGINE;
+    }
+    return {};
+}
+
+struct TSerpArguments {
+    QString EngineName;
+    QString File;
+    QStringList Sites;
+    QString Base;
+    bool HasBase = false;
+};
+
+// Fills `parsed`; returns an error message, empty when the arguments are fine.
+QString parseArguments(const QStringList &args, TSerpArguments &parsed)
+{
+    QStringList operands;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (optionsEnded || arg == u"-" || !arg.startsWith(u'-')) {
+            operands.append(arg);
+            continue;
+        }
+        if (arg == u"--") {
+            optionsEnded = true;
+            continue;
+        }
+        QString name = arg;
+        QString value;
+        bool hasValue = false;
+        const qsizetype equals = arg.indexOf(u'=');
+        if (equals > 0) {
+            name = arg.left(equals);
+            value = arg.mid(equals + 1);
+            hasValue = true;
+        }
+        if (name != u"--engine" && name != u"--site" && name != u"--base")
+            return QStringLiteral("unknown option \"%1\"").arg(arg);
+        if (!hasValue) {
+            if (i + 1 >= args.size())
+                return QStringLiteral("%1 needs a value").arg(name);
+            value = args[++i];
+        }
+        if (name == u"--engine")
+            parsed.EngineName = value;
+        else if (name == u"--site")
+            parsed.Sites.append(value);
+        else {
+            parsed.Base = value;
+            parsed.HasBase = true;
+        }
+    }
+    if (parsed.EngineName.isEmpty())
+        return QStringLiteral("--engine is needed");
+    if (operands.size() != 1)
+        return operands.isEmpty() ? QStringLiteral("FILE is needed") : QStringLiteral("too many arguments");
+    parsed.File = operands.front();
+    return {};
+}
+
+int runSerp(const QStringList &args, const TCliStreams &streams)
+{
+    TSerpArguments arguments;
+    const QString problem = parseArguments(args, arguments);
+    if (!problem.isEmpty())
+        return usageError(streams, problem);
+    TSearchEngine engine;
+    if (!SearchEngineFromName(arguments.EngineName, engine))
+        return usageError(streams, QStringLiteral("unknown engine \"%1\" (google, yahoo or bing)").arg(arguments.EngineName));
+
+    QFile file(arguments.File);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        CliWrite(streams.err, QStringLiteral("pagewright-cli serp: cannot read \"%1\": %2\n")
+                                  .arg(arguments.File, file.errorString()));
+        return CliInputError;
+    }
+    file.close();
+
+    QString base = arguments.Base;
+    if (!arguments.HasBase) {
+        base = SearchAddressTemplate(engine, defaultEngineDomain(engine), QString(), TSearchSettings());
+        base.replace(QLatin1String("%s"), QString());
+    }
+
+    const TResultPageReading reading = ReadResultPage(DecodeUtf8OrWindows1252(bytes), SearchFamilyRules(engine));
+    QString out;
+    for (qsizetype i = 0; i < reading.Links.size(); ++i)
+        out += QStringLiteral("result\t%1\t%2\n").arg(i + 1).arg(CliEscapeLine(reading.Links[i]));
+    out += QStringLiteral("next\t%1\n").arg(CliEscapeLine(NextPageAddress(base, reading)));
+
+    TSearchResultArray results(arguments.Sites.size());
+    RecordResultLinks(reading.Links, 1, arguments.Sites, results);
+    for (qsizetype u = 0; u < arguments.Sites.size(); ++u) {
+        const TSearchResult &result = results[u];
+        out += QStringLiteral("site\t%1\t").arg(CliEscapeLine(arguments.Sites[u]));
+        out += result.Found ? QStringLiteral("found\t%1\t%2\n").arg(result.Pos).arg(result.PageSize)
+                            : QStringLiteral("not found\n");
+    }
+    CliWrite(streams.out, out);
+    return CliSuccess;
+}
+
+} // namespace
+
+TCliCommand SerpCommand()
+{
+    return {"serp", "show what a saved search result page yields: results, next page, positions", kHelp, runSerp};
+}
