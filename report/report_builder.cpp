@@ -20,6 +20,10 @@ QString FilePath(const TReportContext &context, const char *name)
 // data is not forced to the disk, since the report is regenerated at will.
 void WriteReportFile(const QString &path, const QString &text)
 {
+    // A fresh file rather than a truncated one: the file system then does
+    // not push the old file's replacement to the disk on close.
+    if (QFileInfo(path).isFile())
+        QFile::remove(path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw TReportWriteError("Cannot create the report file " + path.toStdString() + ": "

@@ -84,11 +84,19 @@ void RunGenerateReport(benchmark::State &state, const TReportSectionBuilders &se
         benchmark::DoNotOptimize(Generate_Report(*result, environment, sections));
 }
 
+// The frame alone, with stand-ins of a section's size.
 void BM_GenerateReport_FrameOnly(benchmark::State &state)
 {
     RunGenerateReport(state, FrameOnlySections());
 }
 
+// The real report: every section, the seven files and the asset copy.
+void BM_GenerateReport_AllSections(benchmark::State &state)
+{
+    RunGenerateReport(state, Report_Section_Builders());
+}
+
 } // namespace
 
+BENCHMARK(BM_GenerateReport_AllSections)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_GenerateReport_FrameOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
