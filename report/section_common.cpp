@@ -34,3 +34,9 @@ QString Page_Var(const char *name, int Index_of_Page)
 {
     return QString::fromLatin1(name) + QString::number(Index_of_Page + 1);
 }
+
+QString Keyword_Display(const TReportContext &context, int Index_of_Keyword)
+{
+    const clKeyword *keyword = context.KeywordAt(0, Index_of_Keyword);
+    return keyword ? Html_Escape_Text(keyword->wsKeyword) : QString();
+}

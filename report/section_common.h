@@ -28,3 +28,7 @@ bool Is_Local_File_Page(const clPage *page);
 
 // `name` followed by the page column number (1 for the user's page).
 QString Page_Var(const char *name, int Index_of_Page);
+
+// Keyword `Index_of_Keyword` of the user's page as HTML text: a keyword such
+// as "<h1>" is shown as typed instead of opening a heading in the report.
+QString Keyword_Display(const TReportContext &context, int Index_of_Keyword);

@@ -302,7 +302,7 @@ QString Add_Keyword_Density_Analysis(TReportContext &Context, int Number_of_Page
 
     const bool urlHidden = Url_Row_Hidden(Context);
     for (int k = 0; k <= highestKeyword; ++k) {
-        set(QStringLiteral("keyword") + QString::number(k), Context.KeywordAt(0, k)->wsKeyword);
+        set(QStringLiteral("keyword") + QString::number(k), Keyword_Display(Context, k));
         for (int row = 0; row < int(Density_Table_Order.size()); ++row) {
             const int tag = Density_Table_Order[size_t(row)];
             const QString cell = QString::number(row) + QLatin1Char('|') + QString::number(k);
@@ -447,7 +447,7 @@ QString Add_Keyword_Density_Charts(TReportContext &Context, int Number_of_Pages,
 
     for (int k = 0; k <= highestKeyword; ++k) {
         const QString key = QString::number(k);
-        set(QStringLiteral("keyword") + key, Context.KeywordAt(0, k)->wsKeyword);
+        set(QStringLiteral("keyword") + key, Keyword_Display(Context, k));
         set(QStringLiteral("rowspan") + key, QString::number(5 * CountSectionsWithChartNeeded(Context, k)));
         bool first = true;
         for (int tag = 0; tag <= 10; ++tag) {

@@ -349,7 +349,7 @@ QString Add_Quality_and_Performance(TReportContext &Context, int Number_of_Pages
     int rowCount = 0;
     for (int k = 0; k <= highestKeyword; ++k) {
         const clKeyword *own = Context.KeywordAt(0, k);
-        set(QStringLiteral("keyword") + QString::number(k), own->wsKeyword);
+        set(QStringLiteral("keyword") + QString::number(k), Keyword_Display(Context, k));
 
         // Position rows: Google, then Bing, then Yahoo entries, in array order.
         rowCount = 0;

@@ -2,6 +2,7 @@
 // general ones first, then per keyword, in the order first raised.
 #include "report/report_sections.h"
 #include "report/report_texts.h"
+#include "report/section_common.h"
 #include "report/section_texts.h"
 #include "report/simple_template_engine.h"
 
@@ -36,7 +37,7 @@ QString Add_Suggestion_for_improvement(TReportContext &Context, int /*Nummbers_o
     set(QStringLiteral("keyword_high"), QString::number(highestKeyword));
     for (int k = 0; k <= highestKeyword; ++k) {
         const QString key = QString::number(k);
-        set(QStringLiteral("keyword") + key, Context.KeywordAt(0, k)->wsKeyword);
+        set(QStringLiteral("keyword") + key, Keyword_Display(Context, k));
         const TSuggestionList none;
         const TSuggestionList &list = k < Context.GSuggestions_Keyword.size() ? Context.GSuggestions_Keyword[k] : none;
         set(QStringLiteral("keyword_suggestions_count_") + key, QString::number(list.size()));

@@ -77,7 +77,7 @@ TEST(CloudMarking, KeywordMarkedInTheVisibleWordOnly)
 
 TEST(SuggestionsSection, ListsInRegisterOrderWithCounts)
 {
-    TSectionFixture f(1, {"seo", "tools"});
+    TSectionFixture f(1, {"seo", "<h1>"});
     TReportContext &c = f.Context();
     QString bulb;
     AddGeneralSuggestion(c, bulb, "introductory", "Intro", "Intro");
@@ -94,7 +94,7 @@ TEST(SuggestionsSection, ListsInRegisterOrderWithCounts)
                     "{$keyword_suggestions_count_$k}{% for j 1 to $keyword_suggestions_count_$k %}"
                     "[{$keyword_suggestion_$j|$k}]{% endfor %}{% endfor %}");
     EXPECT_EQ(Add_Suggestion_for_improvement(c, 2),
-              "y|2|[Intro][More words]|1|seo:y:2[Title!][Weight]|tools::0\r\n");
+              "y|2|[Intro][More words]|1|seo:y:2[Title!][Weight]|&lt;h1&gt;::0\r\n");
 
     TSectionFixture empty;
     empty.WriteTemplate("Report suggestions.txt", "[{$has_general_suggestions}][{$general_suggestions_count}]"
