@@ -9,8 +9,8 @@
 
 namespace {
 
-// A page shaped like a real one: most of its weight is scripts, styles and
-// markup around ten organic results.
+// A page shaped like a real one: ten organic results; most of the weight is
+// scripts, styles and the markup around the results (navigation, side panels).
 QString resultPage(TSearchEngine engine, int targetBytes)
 {
     QString page = QStringLiteral("<!DOCTYPE html><html><head><title>seo tool</title><style>");
@@ -20,7 +20,7 @@ QString resultPage(TSearchEngine engine, int targetBytes)
     for (int i = 0; i < 2500; ++i)
         page += QStringLiteral("{\"k\":%1,\"v\":\"<b>x</b> & y\"},").arg(i);
     page += QStringLiteral("];</script></head><body><div id=\"main\"><div id=\"web\"><ol id=\"b_results\">\n");
-    for (int r = 0; page.size() < targetBytes - 2000; ++r) {
+    for (int r = 0; r < 10; ++r) {
         const QString link = QStringLiteral("https://www.site%1.example/page/%1?ref=serp").arg(r);
         QString snippet;
         for (int w = 0; w < 60; ++w)
@@ -40,7 +40,12 @@ QString resultPage(TSearchEngine engine, int targetBytes)
             break;
         }
     }
-    page += QStringLiteral("</ol></div>"
+    page += QStringLiteral("</ol></div><div id=\"side\">");
+    // Side panels and footer: many small elements and links that are no results.
+    for (int i = 0; page.size() < targetBytes - 1000; ++i)
+        page += QStringLiteral("<div class=\"c%1\"><a href=\"/related?q=%1\"><span>related %1</span></a>"
+                               "<p>text <b>%1</b> more text</p></div>\n").arg(i % 400);
+    page += QStringLiteral("</div>"
                            "<table><tr><td><a class=\"fl\" href=\"/search?start=10\">2</a></td></tr></table>"
                            "<a class=\"next\" href=\"/search?b=11\">Next</a>"
                            "<ul><li><nav><ul><li><a href=\"/search?first=11\">2</a></li></ul></nav></li></ul>"
