@@ -18,11 +18,13 @@
 #include "app/working_directory.h"
 #include "cli/cli_output.h"
 #include "cli/console_progress.h"
+#include "report/export_report.h"
 #include "web/engine_catalogue.h"
 
 namespace {
 
 constexpr int kCliWorkingDirectoryError = 3;
+constexpr int kCliReportError = 4;
 constexpr int kCliCancelled = 130;
 
 const char kHelp[] =
@@ -49,9 +51,11 @@ const char kHelp[] =
     "  --page-timeout SECONDS  how long a page may load before an interactive page\n"
     "                        is measured as it is (default 30)\n"
     "  --yes                 go on when a host name does not resolve\n"
+    "  --export FILE.html    also export the finished report to FILE.html (its\n"
+    "                        assets go into a folder beside it)\n"
     "\n"
     "Exit status: 0 done, 1 wrong usage, 2 input refused, 3 working directory not\n"
-    "creatable, 130 cancelled with Ctrl-C.\n";
+    "creatable, 4 report not written or exported, 130 cancelled with Ctrl-C.\n";
 
 std::atomic<bool> gInterrupted{false};
 
@@ -79,6 +83,7 @@ struct TAnalyzeArguments {
     int keywordCount = 0;
     QString output;
     QString json;
+    QString exportFile;
     TAnalyseOptions options;
     bool yes = false;
 };
@@ -141,6 +146,8 @@ QString parseArguments(const QStringList &args, TAnalyzeArguments &parsed)
             if (!ok || seconds <= 0 || seconds > 3600)
                 return QStringLiteral("--page-timeout takes seconds between 0 and 3600");
             parsed.options.DocumentReadyTimeoutMs = int(seconds * 1000);
+        } else if (option == u"--export") {
+            parsed.exportFile = QFileInfo(value).absoluteFilePath();
         } else if (option == u"--yes") {
             parsed.yes = true;
         } else {
@@ -209,7 +216,9 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     analysis.SetResultHandler([&](const clAnalyse_Result &result) {
         if (parsed.json.isEmpty())
             return;
-        const QJsonDocument document(ResultToJson(result, Get_Working_Directory()));
+        QJsonObject json = ResultToJson(result, Get_Working_Directory());
+        json.insert(u"report"_qs, analysis.ReportPath());
+        const QJsonDocument document(json);
         jsonWritten = writeJson(parsed.json, document.toJson(QJsonDocument::Indented), streams);
     });
 
@@ -232,6 +241,8 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
         return CliInputError;
     case TAnalyseOutcome::NoWorkingDirectory:
         return kCliWorkingDirectoryError;
+    case TAnalyseOutcome::ReportFailed:
+        return kCliReportError;
     case TAnalyseOutcome::Cancelled:
         CliWrite(streams.err, QByteArray("pagewright-cli: analysis cancelled\n"));
         return kCliCancelled;
@@ -239,7 +250,16 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
         break;
     }
     std::FILE *where = parsed.json == u"-" ? streams.err : streams.out;
-    CliWrite(where, QStringLiteral("Results in %1\n").arg(QDir::toNativeSeparators(Get_Working_Directory())));
+    CliWrite(where, analysis.ReportPath() + u'\n');
+    if (!parsed.exportFile.isEmpty()) {
+        try {
+            Export_Report(Get_Working_Directory(), parsed.exportFile);
+            CliWrite(where, QStringLiteral("Exported to %1\n").arg(parsed.exportFile));
+        } catch (const std::exception &error) {
+            CliWrite(streams.err, QStringLiteral("pagewright-cli: %1\n").arg(QString::fromUtf8(error.what())));
+            return kCliReportError;
+        }
+    }
     return jsonWritten ? CliSuccess : CliInputError;
 }
 

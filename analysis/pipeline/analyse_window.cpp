@@ -13,6 +13,7 @@
 #include "app/browser/browser_control.h"
 #include "app/del_tree.h"
 #include "app/working_directory.h"
+#include "report/report_builder.h"
 #include "web/url_functions.h"
 
 namespace {
@@ -55,6 +56,7 @@ TFm_Analyse::TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages,
     connect(FBrowser.get(), &TBrowserControl::DownloadBegin, this, [this] { FDownloading = FClock.elapsed(); });
     connect(FBrowser.get(), &TBrowserControl::DownloadComplete, this, [this] { FDownloaded = FClock.elapsed(); });
     FClock.start();
+    FReportWriter = [](clAnalyse_Result &result) { return Generate_Report(result); };
 }
 
 TFm_Analyse::~TFm_Analyse() = default;
@@ -344,7 +346,16 @@ void TFm_Analyse::BackgroundLookupDelivered()
 void TFm_Analyse::WriteReportAndClose()
 {
     if (FReportWriter) {
-        FReportPath = FReportWriter(*FAnalyse_Result);
+        try {
+            FReportPath = FReportWriter(*FAnalyse_Result);
+        } catch (const std::exception &error) {
+            // Runs inside the browser's event handlers: report it here
+            // rather than let it unwind through the event loop.
+            FMessages.ShowStop(QString::fromUtf8(error.what()));
+            FOutcome = TAnalyseOutcome::ReportFailed;
+            FormClose();
+            return;
+        }
         FProgress.SetReportProgress(true);
     }
     FAnalyse_Stop = true;

@@ -26,6 +26,7 @@ enum class TAnalyseOutcome {
     Refused,             // no page or no keyword: nothing was loaded
     NoWorkingDirectory,  // the working directory could not be created
     Cancelled,           // Cancel_Analyse: no report
+    ReportFailed,        // the report could not be written (the message says why)
 };
 
 struct TAnalyseOptions {
@@ -49,7 +50,8 @@ public:
 
     // Seams for the later stages. The lookups start after the last page is
     // measured and call BackgroundLookupDelivered() on this thread each time
-    // one of them delivers; the report writer returns the report's path.
+    // one of them delivers; the report writer (Generate_Report unless set
+    // otherwise) returns the report's path.
     void SetBackgroundLookups(std::function<void(TFm_Analyse &)> start, std::function<bool()> allDelivered);
     void SetReportWriter(std::function<QString(clAnalyse_Result &)> writer) { FReportWriter = std::move(writer); }
     // Receives a finished run's complete result, just before it is released.

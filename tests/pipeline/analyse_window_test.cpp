@@ -99,13 +99,28 @@ TEST_F(AnalysePipeline, MeasuresEveryPageAndWritesScreenshots)
     EXPECT_EQ(FPages[0].Outbound, 1);
     EXPECT_EQ(FPages[0].Validation, u"-"_qs);
     EXPECT_EQ(FPages[1].BodyCount, 0u);
-    EXPECT_EQ(FUi.Log, (QStringList{u"init 2 3"_qs, u"download 1"_qs, u"download 2"_qs, u"validate 2"_qs, u"close"_qs}));
+    EXPECT_EQ(FUi.Log, (QStringList{u"init 2 3"_qs, u"download 1"_qs, u"download 2"_qs, u"validate 2"_qs,
+                                    u"report"_qs, u"close"_qs}));
+    EXPECT_EQ(FAnalysis->ReportPath(), QDir(FWork.path()).filePath(u"Full Report.html"_qs));
+    EXPECT_TRUE(QFileInfo::exists(FAnalysis->ReportPath()));
 
     for (int n = 0; n < 2; ++n) {
         const QImage shot(QDir(FWork.path()).filePath(QStringLiteral("Report_Files/Page_T%1.JPG").arg(n)));
         ASSERT_FALSE(shot.isNull()) << n;
         EXPECT_EQ(shot.size(), QSize(147, 109));
     }
+}
+
+TEST_F(AnalysePipeline, AReportThatCannotBeWrittenEndsTheRunWithItsMessage)
+{
+    FServer.Serve("/mine", kPage);
+    FAnalysis = std::make_unique<TFm_Analyse>(FUi, FUi);
+    FAnalysis->SetOptions(FOptions);
+    FAnalysis->SetReportWriter([](clAnalyse_Result &) -> QString { throw std::runtime_error("disk full"); });
+    EXPECT_EQ(FAnalysis->Start_Analyse(FServer.Url(u"/mine"_qs), u"coffee"_qs, {}, {}, {}),
+              TAnalyseOutcome::ReportFailed);
+    EXPECT_EQ(FUi.Messages, QStringList{u"disk full"_qs});
+    EXPECT_EQ(FUi.Log.last(), u"close"_qs);
 }
 
 TEST_F(AnalysePipeline, RefusesRunsWithoutPagesOrKeywords)
