@@ -13,12 +13,14 @@
 
 #include "analysis/pipeline/analyse_input.h"
 #include "analysis/pipeline/analyse_window.h"
+#include "analysis/pipeline/background_lookups.h"
 #include "analysis/result_json.h"
 #include "app/browser/browser_environment.h"
 #include "app/working_directory.h"
 #include "cli/cli_output.h"
 #include "cli/console_progress.h"
 #include "report/export_report.h"
+#include "web/http/ca_certificates.h"
 #include "web/engine_catalogue.h"
 
 namespace {
@@ -51,6 +53,18 @@ const char kHelp[] =
     "  --page-timeout SECONDS  how long a page may load before an interactive page\n"
     "                        is measured as it is (default 30)\n"
     "  --yes                 go on when a host name does not resolve\n"
+    "\n"
+    "Search positions and popularity:\n"
+    "  --google LIST, --bing LIST, --yahoo LIST\n"
+    "                        engine domains to search, comma-separated (default\n"
+    "                        google.com, bing.com and search.yahoo.com)\n"
+    "  --no-search           do not look up search positions\n"
+    "  --no-rank             do not look up popularity ranks\n"
+    "  --google-host HOST    host that searches for the main Google domain go to\n"
+    "  --bing-host HOST      host that Bing searches go to (may carry a port)\n"
+    "  --popularity-host HOST  the popularity service (none: no lookups)\n"
+    "  --popularity-word WORD  the word shared with the popularity service\n"
+    "  --ca-certificates FILE  PEM certificates to trust besides the system's\n"
     "  --export FILE.html    also export the finished report to FILE.html (its\n"
     "                        assets go into a folder beside it)\n"
     "\n"
@@ -85,6 +99,10 @@ struct TAnalyzeArguments {
     QString json;
     QString exportFile;
     TAnalyseOptions options;
+    TBackgroundLookupOptions lookups;
+    QString google = DEFAULT_GOOGLE_ENGINE;
+    QString bing = DEFAULT_BING_ENGINE;
+    QString yahoo = DEFAULT_YAHOO_ENGINE;
     bool yes = false;
 };
 
@@ -112,7 +130,8 @@ QString parseArguments(const QStringList &args, TAnalyzeArguments &parsed)
         parsed.colors[size_t(i)] = ColorToRgbText(kDefaultKeywordColors[size_t(i)]);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &option = args[i];
-        const bool flag = option == u"--no-validate" || option == u"--yes";
+        const bool flag = option == u"--no-validate" || option == u"--yes" || option == u"--no-search"
+            || option == u"--no-rank";
         if (!flag && i + 1 >= args.size())
             return QStringLiteral("%1 needs a value").arg(option);
         const QString value = flag ? QString() : args[++i];
@@ -148,6 +167,30 @@ QString parseArguments(const QStringList &args, TAnalyzeArguments &parsed)
             parsed.options.DocumentReadyTimeoutMs = int(seconds * 1000);
         } else if (option == u"--export") {
             parsed.exportFile = QFileInfo(value).absoluteFilePath();
+        } else if (option == u"--google") {
+            parsed.google = value;
+        } else if (option == u"--bing") {
+            parsed.bing = value;
+        } else if (option == u"--yahoo") {
+            parsed.yahoo = value;
+        } else if (option == u"--no-search") {
+            parsed.lookups.Search = false;
+        } else if (option == u"--no-rank") {
+            parsed.lookups.Rank = false;
+        } else if (option == u"--google-host") {
+            parsed.lookups.SearchSettings.GoogleEncryptedHost = value;
+        } else if (option == u"--bing-host") {
+            parsed.lookups.SearchSettings.BingHost = value;
+        } else if (option == u"--popularity-host") {
+            parsed.lookups.Popularity.Host = value;
+        } else if (option == u"--popularity-word") {
+            parsed.lookups.Popularity.SharedWord = value;
+        } else if (option == u"--ca-certificates") {
+            QList<QSslCertificate> certificates;
+            QString problem;
+            if (!LoadCaCertificates(value, certificates, problem))
+                return problem;
+            parsed.lookups.SearchSettings.Http.ExtraCaCertificates += certificates;
         } else if (option == u"--yes") {
             parsed.yes = true;
         } else {
@@ -211,6 +254,8 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     TConsoleProgress progress(streams.err);
     TFm_Analyse analysis(progress, progress);
     analysis.SetOptions(parsed.options);
+    TBackgroundLookups lookups(parsed.lookups);
+    lookups.AttachTo(analysis);
 
     bool jsonWritten = true;
     analysis.SetResultHandler([&](const clAnalyse_Result &result) {
@@ -231,8 +276,8 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     });
     interruptWatch.start(100);
 
-    const TAnalyseOutcome outcome = analysis.Start_Analyse(
-        pageText, keywordText, DEFAULT_YAHOO_ENGINE, DEFAULT_BING_ENGINE, DEFAULT_GOOGLE_ENGINE);
+    const TAnalyseOutcome outcome =
+        analysis.Start_Analyse(pageText, keywordText, parsed.yahoo, parsed.bing, parsed.google);
     interruptWatch.stop();
     std::signal(SIGINT, previousHandler);
 

@@ -15,7 +15,7 @@ build/cli/pagewright-cli analyze \
   --competitor examples/site/competitor2.html \
   --keyword "home coffee roasting" \
   --keyword "green coffee beans" \
-  --no-validate \
+  --no-validate --no-search --no-rank \
   --output "$out" \
   --json "$out/result.json"
 echo "Measurements: $out/result.json"

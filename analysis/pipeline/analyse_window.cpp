@@ -260,9 +260,10 @@ void TFm_Analyse::AfterCurrentPageMeasured()
         return;
     }
     FCurrent_Page = 0;
-    StartCurrentPageValidation();
+    // The lookups start first: without validation the run may end at once.
     if (FStartLookups)
         FStartLookups(*this);
+    StartCurrentPageValidation();
 }
 
 void TFm_Analyse::StartCurrentPageValidation()

@@ -74,6 +74,7 @@ public:
     bool Analyse_Stop() const { return FAnalyse_Stop; }
     QString ReportPath() const { return FReportPath; }
     TBrowserControl &Browser() const { return *FBrowser; }
+    IAnalyseProgress &Progress() const { return FProgress; }
 
 public slots:
     void BackgroundLookupDelivered();

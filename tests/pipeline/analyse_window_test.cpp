@@ -13,6 +13,7 @@
 #include "../browser/local_http_server.h"
 #include "analysis/pipeline/analyse_progress.h"
 #include "analysis/pipeline/analyse_window.h"
+#include "analysis/pipeline/background_lookups.h"
 
 namespace {
 
@@ -121,6 +122,27 @@ TEST_F(AnalysePipeline, AReportThatCannotBeWrittenEndsTheRunWithItsMessage)
               TAnalyseOutcome::ReportFailed);
     EXPECT_EQ(FUi.Messages, QStringList{u"disk full"_qs});
     EXPECT_EQ(FUi.Log.last(), u"close"_qs);
+}
+
+TEST_F(AnalysePipeline, WaitsForEveryBackgroundLookupBeforeTheReport)
+{
+    FServer.Serve("/mine", kPage);
+    TBackgroundLookupOptions options;
+    options.Search = false; // each family delivers at once, with no engine
+    options.Rank = false;
+    TBackgroundLookups lookups(options);
+    FAnalysis = std::make_unique<TFm_Analyse>(FUi, FUi);
+    FAnalysis->SetOptions(FOptions);
+    lookups.AttachTo(*FAnalysis);
+    EXPECT_EQ(FAnalysis->Start_Analyse(FServer.Url(u"/mine"_qs), u"coffee"_qs, u"search.yahoo.com"_qs,
+                                       u"bing.com"_qs, u"google.com"_qs),
+              TAnalyseOutcome::Finished);
+    const qsizetype report = FUi.Log.indexOf(u"report"_qs);
+    ASSERT_GT(report, 0);
+    for (const QString &stage : {u"search 1"_qs, u"search 2"_qs, u"search 3"_qs, u"rank 1"_qs}) {
+        const qsizetype at = FUi.Log.indexOf(stage);
+        EXPECT_TRUE(at > 0 && at < report) << stage.toStdString() << " in " << FUi.Log.join(u", "_qs).toStdString();
+    }
 }
 
 TEST_F(AnalysePipeline, RefusesRunsWithoutPagesOrKeywords)
