@@ -77,13 +77,29 @@ QString Place_Text(const TPageSnapshot &page, const QString &address, TTagType t
     return QString();
 }
 
+TPlaceTexts Place_Texts(const TPageSnapshot &page, const QString &address)
+{
+    TPlaceTexts texts;
+    for (int tag = tttDomain; tag <= tttBodyTop; ++tag) {
+        texts.Text[size_t(tag)] = tag == tttBodyTop ? Get_Top_Words(texts.Text[tttBody])
+                                                    : Place_Text(page, address, TTagType(tag));
+        texts.Words[size_t(tag)] = Word_Counter(texts.Text[size_t(tag)]);
+    }
+    return texts;
+}
+
 void Measure_Keyword(clValue &value, const QString &keyword, TTagType tag, const QString &text)
 {
-    const int words = Word_Counter(text);
+    Measure_Keyword(value, keyword, tag, text, Word_Counter(text));
+}
+
+void Measure_Keyword(clValue &value, const QString &keyword, TTagType tag, const QString &text, int words)
+{
     const int count = tag == tttDomain ? Keyword_counter_nospace(keyword, text)
                                        : Keyword_Counter(keyword, text);
     const int keywordWords = Word_Count_in_Keyword(keyword);
-    const int position = Keyword_Position_F(keyword, text);
+    // The position only counts where the keyword occurs.
+    const int position = count > 0 ? Keyword_Position_F(keyword, text) : 0;
 
     double prominence = 0;
     if (words > 0 && count > 0 && position > 0)
@@ -100,13 +116,24 @@ void Measure_Keyword(clValue &value, const QString &keyword, TTagType tag, const
 void Analyse_Page_Content(clPage &page, const TPageSnapshot &snapshot, const QString &keyword,
                           const QString &color, TTagType tag, int keywordIndex)
 {
+    if (tag == tttNone)
+        return;
+    TPlaceTexts texts;
+    texts.Text[size_t(tag)] = Place_Text(snapshot, page.URL(), tag);
+    texts.Words[size_t(tag)] = Word_Counter(texts.Text[size_t(tag)]);
+    Analyse_Page_Content(page, texts, keyword, color, tag, keywordIndex);
+}
+
+void Analyse_Page_Content(clPage &page, const TPlaceTexts &texts, const QString &keyword, const QString &color,
+                          TTagType tag, int keywordIndex)
+{
     if (tag == tttNone || keywordIndex < 0 || keywordIndex >= int(page.Keywords.size()))
         return;
     clKeyword &entry = *page.Keywords[size_t(keywordIndex)];
     clValue *value = entry.Value(tag);
     if (!value)
         return;
-    const QString text = Place_Text(snapshot, page.URL(), tag);
+    const QString &text = texts.Text[size_t(tag)];
     switch (tag) {
     case tttTitle: page.setTitle(text); break;
     case tttMetaDescription: page.setMeta_Description(text); break;
@@ -114,7 +141,7 @@ void Analyse_Page_Content(clPage &page, const TPageSnapshot &snapshot, const QSt
     case tttBody: page.setBody(text); break;
     default: break;
     }
-    Measure_Keyword(*value, keyword, tag, text);
+    Measure_Keyword(*value, keyword, tag, text, texts.Words[size_t(tag)]);
     entry.setKeyword(keyword);
     entry.setColor(color);
 }

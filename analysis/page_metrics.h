@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
+
 #include "analysis/page_snapshot.h"
 #include "analysis/result_model.h"
 
@@ -20,9 +22,19 @@ QString JoinedLines(const QStringList &items);
 // The text measured in one place of the page at `address`.
 QString Place_Text(const TPageSnapshot &page, const QString &address, TTagType tag);
 
+// The text of every place of one page, with its word count: neither depends
+// on the keyword, so a page's texts are made once for all its keywords.
+struct TPlaceTexts {
+    std::array<QString, TTagTypeCount> Text;
+    std::array<int, TTagTypeCount> Words{};
+};
+TPlaceTexts Place_Texts(const TPageSnapshot &page, const QString &address);
+
 // Fills `value` with the word count, keyword count, weight and prominence of
 // `keyword` in `text`.
 void Measure_Keyword(clValue &value, const QString &keyword, TTagType tag, const QString &text);
+// The same with the text's word count already known.
+void Measure_Keyword(clValue &value, const QString &keyword, TTagType tag, const QString &text, int words);
 
 // Measures one keyword in one place of the page and stores it in the keyword
 // with that index on `page`, with the keyword text and colour; the title,
@@ -30,6 +42,9 @@ void Measure_Keyword(clValue &value, const QString &keyword, TTagType tag, const
 // tttNone measures nothing.
 void Analyse_Page_Content(clPage &page, const TPageSnapshot &snapshot, const QString &keyword,
                           const QString &color, TTagType tag, int keywordIndex);
+// The same over the page's place texts made once (Place_Texts).
+void Analyse_Page_Content(clPage &page, const TPlaceTexts &texts, const QString &keyword, const QString &color,
+                          TTagType tag, int keywordIndex);
 
 // Links on the page whose host differs from the page's own host.
 int Count_Outbound_Links(const TPageSnapshot &page);

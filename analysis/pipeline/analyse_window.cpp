@@ -243,9 +243,10 @@ void TFm_Analyse::MeasureCurrentPage(const QByteArray &snapshotJson)
     clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
     const TPageSnapshot snapshot = PageSnapshotFromJson(snapshotJson);
     page.setOutboundLinks(Count_Outbound_Links(snapshot));
+    const TPlaceTexts texts = Place_Texts(snapshot, page.URL());
     for (qsizetype k = 0; k < FKeyword_List.size(); ++k)
         for (int tag = tttNone; tag <= tttBodyTop; ++tag)
-            Analyse_Page_Content(page, snapshot, FKeyword_List[k], FColor_List[k], TTagType(tag), int(k));
+            Analyse_Page_Content(page, texts, FKeyword_List[k], FColor_List[k], TTagType(tag), int(k));
     AfterCurrentPageMeasured();
 }
 
