@@ -130,8 +130,15 @@ QString parseArguments(const QStringList &args, TAnalyzeArguments &parsed)
         parsed.colors[size_t(i)] = ColorToRgbText(kDefaultKeywordColors[size_t(i)]);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &option = args[i];
-        const bool flag = option == u"--no-validate" || option == u"--yes" || option == u"--no-search"
-            || option == u"--no-rank";
+        static const QStringList flags = {u"--no-validate"_qs, u"--yes"_qs, u"--no-search"_qs, u"--no-rank"_qs};
+        static const QStringList valued = {
+            u"--page"_qs, u"--competitor"_qs, u"--keyword"_qs, u"--color"_qs, u"--output"_qs, u"--json"_qs,
+            u"--validator"_qs, u"--page-timeout"_qs, u"--export"_qs, u"--google"_qs, u"--bing"_qs, u"--yahoo"_qs,
+            u"--google-host"_qs, u"--bing-host"_qs, u"--popularity-host"_qs, u"--popularity-word"_qs,
+            u"--ca-certificates"_qs};
+        const bool flag = flags.contains(option);
+        if (!flag && !valued.contains(option))
+            return QStringLiteral("unknown option \"%1\"").arg(option);
         if (!flag && i + 1 >= args.size())
             return QStringLiteral("%1 needs a value").arg(option);
         const QString value = flag ? QString() : args[++i];
@@ -228,6 +235,16 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
         CliWrite(streams.err, strEnterPageAddress() + u'\n');
         return CliInputError;
     }
+    PrepareBrowserProcessEnvironment(true);
+    gDefaultMessageHandler = qInstallMessageHandler(quietStartupNotes);
+    // The engine's start-up report and the platform's notes are not for users.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\nqt.qpa.*=false"));
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    static int argc = 1;
+    static char name[] = "pagewright-cli";
+    static char *argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+
     const QString unresolved = Unresolved_Hosts(QStringList{parsed.page} + parsed.competitors);
     if (!unresolved.isEmpty()) {
         CliWrite(streams.err, strDomainNotFoundCaption() + u'\n' + Domain_Not_Found_Text(unresolved) + u'\n');
@@ -239,15 +256,6 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     const QString keywordText = Build_Keyword_Text(parsed.keywords, parsed.colors);
     const QString pageText = Build_Page_Text(parsed.page, parsed.competitors);
 
-    PrepareBrowserProcessEnvironment(true);
-    gDefaultMessageHandler = qInstallMessageHandler(quietStartupNotes);
-    // The engine's start-up report and the platform's notes are not for users.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\nqt.qpa.*=false"));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    static int argc = 1;
-    static char name[] = "pagewright-cli";
-    static char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
 
     // The messages go to standard error; the progress too, so standard output
     // stays clean for "--json -".
