@@ -1,5 +1,8 @@
 #include "report/section_common.h"
 
+#include "report/report_texts.h"
+#include "report/simple_template_engine.h"
+
 QString Keyword_Anchor(int Index_of_Keyword)
 {
     return QStringLiteral("Keyword") + QString::number(Index_of_Keyword);
@@ -39,4 +42,16 @@ QString Keyword_Display(const TReportContext &context, int Index_of_Keyword)
 {
     const clKeyword *keyword = context.KeywordAt(0, Index_of_Keyword);
     return keyword ? Html_Escape_Text(keyword->wsKeyword) : QString();
+}
+
+void Set_Page_Column_Variables(TSimpleTemplateEngine &engine, int Number_of_Pages)
+{
+    //% "Your web page"
+    engine.SetVariable(QStringLiteral("strYourWebPage"), ReportText("strYourWebPage", "Your web page"));
+    //% "Competitor"
+    engine.SetVariable(QStringLiteral("strCompetitor"), ReportText("strCompetitor", "Competitor"));
+    if (Number_of_Pages >= 1)
+        engine.SetVariable(QStringLiteral("has_competitor1"), QStringLiteral("y"));
+    if (Number_of_Pages >= 2)
+        engine.SetVariable(QStringLiteral("has_competitor2"), QStringLiteral("y"));
 }

@@ -17,6 +17,10 @@ struct TCheckResult {
 // "Keyword" followed by the keyword index: the anchor of its suggestions.
 QString Keyword_Anchor(int Index_of_Keyword);
 
+// The headings of the page columns ("Your web page", "Competitor") and which
+// competitor columns exist (has_competitor1, has_competitor2).
+void Set_Page_Column_Variables(TSimpleTemplateEngine &engine, int Number_of_Pages);
+
 // The measurement's fields, 0 for a missing measurement.
 quint32 Word_Count_Of(const clValue *value);
 quint32 Keyword_Count_Of(const clValue *value);

@@ -282,14 +282,7 @@ QString Add_Keyword_Density_Analysis(TReportContext &Context, int Number_of_Page
     //% "Keyword Prominence"
     set(QStringLiteral("strKeywordProminence"), ReportText("strKeywordProminence", "Keyword Prominence"));
     set(QStringLiteral("strBackToTop"), Label_Back_To_Top());
-    //% "Your web page"
-    set(QStringLiteral("strYourWebPage"), ReportText("strYourWebPage", "Your web page"));
-    //% "Competitor"
-    set(QStringLiteral("strCompetitor"), ReportText("strCompetitor", "Competitor"));
-    if (Number_of_Pages >= 1)
-        set(QStringLiteral("has_competitor1"), QStringLiteral("y"));
-    if (Number_of_Pages >= 2)
-        set(QStringLiteral("has_competitor2"), QStringLiteral("y"));
+    Set_Page_Column_Variables(engine, Number_of_Pages);
 
     Context.EnsureKeywordSuggestionLists();
     const int highestKeyword = Context.Highest_Keyword_Index();

@@ -286,14 +286,7 @@ QString Add_Quality_and_Performance(TReportContext &Context, int Number_of_Pages
     //% "Keyword Presence"
     set(QStringLiteral("strKeywordPresence"), ReportText("strKeywordPresence", "Keyword Presence"));
     set(QStringLiteral("strBackToTop"), Label_Back_To_Top());
-    //% "Your web page"
-    set(QStringLiteral("strYourWebPage"), ReportText("strYourWebPage", "Your web page"));
-    //% "Competitor"
-    set(QStringLiteral("strCompetitor"), ReportText("strCompetitor", "Competitor"));
-    if (Number_of_Pages >= 1)
-        set(QStringLiteral("has_competitor1"), QStringLiteral("y"));
-    if (Number_of_Pages >= 2)
-        set(QStringLiteral("has_competitor2"), QStringLiteral("y"));
+    Set_Page_Column_Variables(engine, Number_of_Pages);
 
     const int lastPage = std::min(Number_of_Pages, 2);
     // Page checks in their fixed order, the user's page first in each.
