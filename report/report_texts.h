@@ -4,6 +4,11 @@
 // a loaded translation wins and the default stands in otherwise.
 #include <QString>
 
+#include "analysis/named_text.h"
+
 // The loaded language's text for `id`, or `english` (UTF-8) when no
 // translation of `id` is loaded.
-QString ReportText(const char *id, const char *english);
+inline QString ReportText(const char *id, const char *english)
+{
+    return NamedText(id, english);
+}

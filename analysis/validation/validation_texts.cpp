@@ -1,32 +1,21 @@
 #include "analysis/validation/validation_texts.h"
 
-#include <QCoreApplication>
-
-namespace {
-
-// The loaded language's text, or the English default when it has none.
-QString Named(const char *id, const char *english)
-{
-    const QString translated = qtTrId(id);
-    return translated == QLatin1String(id) ? QString::fromUtf8(english) : translated;
-}
-
-} // namespace
+#include "analysis/named_text.h"
 
 QString strValidation_Valid()
 {
     //% "No errors"
-    return Named("strValidation_Valid", "No errors");
+    return NamedText("strValidation_Valid", "No errors");
 }
 
 QString strValidation_Could_Not_Check()
 {
     //% "Not checked"
-    return Named("strValidation_Could_Not_Check", "Not checked");
+    return NamedText("strValidation_Could_Not_Check", "Not checked");
 }
 
 QString strValidation_Fail()
 {
     //% "Page not found"
-    return Named("strValidation_Fail", "Page not found");
+    return NamedText("strValidation_Fail", "Page not found");
 }
