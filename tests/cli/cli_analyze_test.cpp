@@ -7,31 +7,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include "../support/cli_process.h"
 
 namespace {
 
-struct TRun {
-    int status = -1;
-    QByteArray out, err;
-};
-
-TRun analyze(const QStringList &arguments)
+CliRun analyze(const QStringList &arguments)
 {
-    QProcess process;
-    process.setWorkingDirectory(QStringLiteral(PW_SOURCE_DIR));
-    process.start(QStringLiteral(PW_CLI_PATH), QStringList{u"analyze"_qs} + arguments);
-    TRun run;
-    if (!process.waitForFinished(90000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return RunCliProcess(QStringLiteral(PW_CLI_PATH), QStringList{u"analyze"_qs} + arguments, 90000,
+                         QStringLiteral(PW_SOURCE_DIR));
 }
 
 } // namespace
@@ -49,7 +34,7 @@ TEST(CliAnalyze, RefusesWithTheCommandsMessages)
         {{u"--bogus"_qs}, 1, "unknown option"},
     };
     for (const Case &c : cases) {
-        const TRun run = analyze(c.arguments);
+        const CliRun run = analyze(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments.join(u' ').toStdString();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
     }
@@ -59,7 +44,7 @@ TEST(CliAnalyze, AnalysesTheExampleSiteIntoJsonAndAReport)
 {
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
-    const TRun run = analyze({u"--page"_qs, u"examples/site/index.html"_qs, u"--competitor"_qs,
+    const CliRun run = analyze({u"--page"_qs, u"examples/site/index.html"_qs, u"--competitor"_qs,
                               u"examples/site/competitor2.html"_qs, u"--keyword"_qs, u"Home Coffee Roasting, pan"_qs,
                               u"--color"_qs, u"#00aa00"_qs, u"--no-validate"_qs, u"--no-search"_qs, u"--no-rank"_qs,
                               u"--output"_qs, work.path(), u"--json"_qs, u"-"_qs});

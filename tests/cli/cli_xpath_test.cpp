@@ -3,31 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include "../support/cli_process.h"
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 CliRun runCli(const QStringList &args)
 {
-    QProcess process;
-    process.start(QStringLiteral(PW_CLI_PATH), args);
-    CliRun run;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return RunCliProcess(QStringLiteral(PW_CLI_PATH), args);
 }
 
 class CliXPath : public ::testing::Test {

@@ -1,31 +1,15 @@
 // pagewright-cli serp run as a process on saved result pages.
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include "../support/cli_process.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 CliRun runCli(const QStringList &args)
 {
-    QProcess process;
-    process.start(QStringLiteral(PW_CLI_PATH), args);
-    CliRun run;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return RunCliProcess(QStringLiteral(PW_CLI_PATH), args);
 }
 
 QString dataFile(const char *name)
