@@ -96,12 +96,18 @@ int runXPath(const QStringList &args, const TCliStreams &streams)
     QString listing;
     XPathFindElements(nodes, operands[1], document.get(), listing);
 
+    // Written a batch at a time: a page with many hits never holds all its
+    // lines at once.
     QString lines;
     for (const TNode *node : nodes) {
-        lines += node->nodeName();
+        lines += node->nodeNameRef();
         lines += u'\t';
         lines += CliEscapeLine(GetNodeInnerText(node));
         lines += u'\n';
+        if (lines.size() >= 16 * 1024) {
+            CliWrite(streams.out, lines);
+            lines.clear();
+        }
     }
     CliWrite(streams.out, lines);
     if (showErrors && !listing.isEmpty()) {

@@ -282,16 +282,13 @@ void FindNodesByName(TNodeArray &nodes, TNode *el, const QString &name)
 
 void FindAttributesByName(TNodeArray &nodes, TNode *el, const QString &name)
 {
-    if (!el || !el->isElement() || !el->attributes())
+    if (!el || !el->isElement())
         return;
     const bool any = name == u"*";
     const QString lowered = any ? QString() : StrToLowerW(name);
-    const TNamedNodeMap *map = el->attributes();
-    for (int i = 0; i < map->length(); ++i) {
-        TNode *attr = map->item(i);
+    for (TAttr *attr = static_cast<const TElement *>(el)->firstAttribute(); attr; attr = attr->nextAttribute())
         if (any || SameLowercased(attr->nodeNameRef(), lowered))
             nodes.push_back(attr);
-    }
 }
 
 void UnionNodes(TNodeArray &a, const TNodeArray &b, TNodeHash &held)

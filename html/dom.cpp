@@ -2,9 +2,17 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <new>
-#include <unordered_map>
+#include <type_traits>
 #include <utility>
+
+#include "analysis/windows1252.h"
+
+// Node records hold no resources: freeing their blocks frees them.
+static_assert(std::is_trivially_destructible_v<TElement> && std::is_trivially_destructible_v<TAttr> &&
+              std::is_trivially_destructible_v<TTextNode> && std::is_trivially_destructible_v<TCDATASection> &&
+              std::is_trivially_destructible_v<TComment>);
 
 // ---------------------------------------------------------------- exceptions
 
@@ -37,21 +45,175 @@ const char *DomException::messageFor(TDomExceptionCode code)
 
 DomException::DomException(TDomExceptionCode code) : std::runtime_error(messageFor(code)), FCode(code) {}
 
-// ---------------------------------------------------------------- node lists
+// ---------------------------------------------------------------- page texts
 
-TNode *TNodeList::item(int index) const
+namespace {
+
+constexpr char kNbsp = char(0xA0);
+
+// Appends Windows-1252 bytes as Unicode; with `nbspAsReference` a 0xA0 byte
+// is written as "&#160;".
+void AppendPageText(QString &out, const char *bytes, qsizetype size, bool nbspAsReference)
 {
-    if (index < 0 || index >= length())
-        return nullptr;
-    return FNodes[std::size_t(index)];
+    qsizetype extra = 0;
+    if (nbspAsReference) {
+        for (const char *p = bytes, *end = bytes + size; (p = static_cast<const char *>(std::memchr(p, kNbsp, std::size_t(end - p))));
+             ++p)
+            extra += 5;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + size + extra);
+    char16_t *o = reinterpret_cast<char16_t *>(out.data()) + at;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto u = static_cast<unsigned char>(bytes[i]);
+        if (u < 0x80) {
+            *o++ = u;
+        } else if (u == 0xA0 && nbspAsReference) {
+            for (const char16_t c : u"&#160;")
+                if (c)
+                    *o++ = c;
+        } else {
+            *o++ = Windows1252ToUnicode(u);
+        }
+    }
 }
+
+bool IsBlankUnicode(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= u' '; });
+}
+
+const QString &StaticName(TNodeType type)
+{
+    static const QString text = QStringLiteral("#text");
+    static const QString cdata = QStringLiteral("#cdata-section");
+    static const QString comment = QStringLiteral("#comment");
+    static const QString document = QStringLiteral("#document");
+    static const QString none;
+    switch (type) {
+    case TEXT_NODE: return text;
+    case CDATA_SECTION_NODE: return cdata;
+    case COMMENT_NODE: return comment;
+    case DOCUMENT_NODE: return document;
+    default: return none;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- storage
+
+// Node records: fixed-size slots carved from blocks aligned to their size.
+// The header of a block names the document, so a node finds its document
+// from its own address. Released slots are reused.
+class TDocument::TNodeStore {
+public:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+    static constexpr std::size_t kHeaderSize = 64;
+    static constexpr std::size_t kSlotSizes[2] = {sizeof(TCharacterData), std::max(sizeof(TElement), sizeof(TAttr))};
+    static_assert(sizeof(TCharacterData) <= kSlotSizes[0] && sizeof(TElement) <= kSlotSizes[1] &&
+                  sizeof(TAttr) <= kSlotSizes[1] && kSlotSizes[0] % alignof(TNode) == 0 &&
+                  kSlotSizes[1] % alignof(TNode) == 0);
+
+    explicit TNodeStore(TDocument *owner) : FOwner(owner) {}
+    ~TNodeStore()
+    {
+        for (void *block : FBlocks)
+            std::free(block);
+    }
+    TNodeStore(const TNodeStore &) = delete;
+    TNodeStore &operator=(const TNodeStore &) = delete;
+
+    static TDocument *ownerOf(const TNode *node)
+    {
+        const auto block = reinterpret_cast<std::uintptr_t>(node) & ~std::uintptr_t(kBlockSize - 1);
+        return reinterpret_cast<const THeader *>(block)->owner;
+    }
+
+    void *allocate(std::size_t size)
+    {
+        TPool &pool = FPools[size <= kSlotSizes[0] ? 0 : 1];
+        const std::size_t slot = size <= kSlotSizes[0] ? kSlotSizes[0] : kSlotSizes[1];
+        if (pool.freeSlots) {
+            void *memory = pool.freeSlots;
+            pool.freeSlots = *static_cast<void **>(memory);
+            return memory;
+        }
+        if (pool.next + slot > pool.end) {
+            void *block = std::aligned_alloc(kBlockSize, kBlockSize);
+            if (!block)
+                throw std::bad_alloc();
+            FBlocks.push_back(block);
+            new (block) THeader{FOwner};
+            pool.next = static_cast<char *>(block) + kHeaderSize;
+            pool.end = static_cast<char *>(block) + kBlockSize;
+        }
+        void *memory = pool.next;
+        pool.next += slot;
+        return memory;
+    }
+
+    void release(void *memory, std::size_t size)
+    {
+        TPool &pool = FPools[size <= kSlotSizes[0] ? 0 : 1];
+        *static_cast<void **>(memory) = pool.freeSlots;
+        pool.freeSlots = memory;
+    }
+
+private:
+    struct THeader {
+        TDocument *owner;
+    };
+    struct TPool {
+        char *next = nullptr;
+        char *end = nullptr;
+        void *freeSlots = nullptr;
+    };
+    TDocument *FOwner;
+    std::vector<void *> FBlocks;
+    TPool FPools[2];
+};
+
+// Bytes of node texts: the page buffer the reader decoded in place, and
+// chunks for texts that did not fit where they came from.
+class TDocument::TTextStore {
+public:
+    QByteArray page;
+
+    char *allocate(qsizetype size)
+    {
+        if (size > FEnd - FNext) {
+            const qsizetype chunk = std::max<qsizetype>(size, 64 * 1024);
+            FChunks.push_back(std::make_unique_for_overwrite<char[]>(std::size_t(chunk)));
+            FNext = FChunks.back().get();
+            FEnd = FNext + chunk;
+        }
+        char *memory = FNext;
+        FNext += size;
+        return memory;
+    }
+
+private:
+    std::vector<std::unique_ptr<char[]>> FChunks;
+    char *FNext = nullptr;
+    char *FEnd = nullptr;
+};
+
+// ---------------------------------------------------------------- node lists
 
 // A live view of a node's children. It remembers the last position it read,
 // so a loop over item(0..length-1) walks the list once.
 class TChildNodeList : public TNodeList {
 public:
-    using TNodeList::TNodeList;
-    int length() const override { return FOwnerNode->childCount(); }
+    explicit TChildNodeList(TNode *owner) : TNodeList(owner) {}
+
+    int length() const override
+    {
+        if (FCount < 0)
+            FCount = FOwnerNode->childCount();
+        return FCount;
+    }
+
     TNode *item(int index) const override
     {
         const int count = length();
@@ -60,7 +222,6 @@ public:
         // Start from whichever known point is nearest: either end or the cursor.
         TNode *node;
         int pos;
-        const bool cursorValid = FCursor && FCursor->FParentNode == FOwnerNode && FCursorCount == count;
         if (index < count / 2) {
             node = FOwnerNode->firstChild();
             pos = 0;
@@ -68,7 +229,7 @@ public:
             node = FOwnerNode->lastChild();
             pos = count - 1;
         }
-        if (cursorValid && std::abs(FCursorIndex - index) < std::abs(pos - index)) {
+        if (FCursor && std::abs(FCursorIndex - index) < std::abs(pos - index)) {
             node = FCursor;
             pos = FCursorIndex;
         }
@@ -82,109 +243,203 @@ public:
         }
         FCursor = node;
         FCursorIndex = index;
-        FCursorCount = count;
         return node;
     }
 
     // Called by the owner whenever its child list changes.
-    void invalidate() { FCursor = nullptr; }
+    void invalidate()
+    {
+        FCursor = nullptr;
+        FCount = -1;
+    }
 
 private:
     mutable TNode *FCursor = nullptr;
     mutable int FCursorIndex = 0;
-    mutable int FCursorCount = 0;
+    mutable int FCount = -1;
 };
+
+int TNamedNodeMap::length() const
+{
+    int count = 0;
+    for (const TAttr *a = static_cast<const TElement *>(FOwnerNode)->firstAttribute(); a; a = a->nextAttribute())
+        ++count;
+    return count;
+}
+
+TNode *TNamedNodeMap::item(int index) const
+{
+    if (index < 0)
+        return nullptr;
+    TAttr *a = static_cast<const TElement *>(FOwnerNode)->firstAttribute();
+    for (; a && index > 0; --index)
+        a = a->nextAttribute();
+    return a;
+}
 
 TAttr *TNamedNodeMap::getNamedItem(const QString &name) const
 {
-    const int i = indexOfName(name);
-    return i < 0 ? nullptr : static_cast<TAttr *>(FNodes[std::size_t(i)]);
-}
-
-void TNamedNodeMap::appendAttr(TAttr *attr) { FNodes.push_back(attr); }
-
-void TNamedNodeMap::removeAt(int index) { FNodes.erase(FNodes.begin() + index); }
-
-int TNamedNodeMap::indexOfName(const QString &name) const
-{
-    for (std::size_t i = 0; i < FNodes.size(); ++i)
-        if (FNodes[i]->nodeNameRef() == name)
-            return int(i);
-    return -1;
-}
-
-int TNamedNodeMap::indexOf(const TAttr *attr) const
-{
-    for (std::size_t i = 0; i < FNodes.size(); ++i)
-        if (FNodes[i] == attr)
-            return int(i);
-    return -1;
+    return static_cast<const TElement *>(FOwnerNode)->getAttributeNode(name);
 }
 
 // ---------------------------------------------------------------- nodes
 
-TNode::TNode(TDocument *owner, TNodeType type, QString name)
-    : FOwnerDocument(owner), FNodeName(std::move(name)), FNodeType(type)
+TDocument *TNode::ownerDocument() const
 {
+    if (FNodeType == DOCUMENT_NODE)
+        return const_cast<TDocument *>(static_cast<const TDocument *>(this));
+    return TDocument::TNodeStore::ownerOf(this);
 }
 
-TNode::~TNode() = default;
-
-QString TNode::GetNodeName() const { return FNodeName; }
-
-QString TNode::GetNodeValue() const { return FNodeValue; }
-
-bool TNode::CanInsert(const TNode *newChild) const
+const QString &TNode::nodeNameRef() const
 {
-    switch (newChild->FNodeType) {
-    case ELEMENT_NODE:
+    if (FNodeType == ELEMENT_NODE || FNodeType == ATTRIBUTE_NODE)
+        return ownerDocument()->nameOf(FWord);
+    return StaticName(FNodeType);
+}
+
+const char *TNode::pageBytes() const
+{
+    return isAttr() ? static_cast<const TAttr *>(this)->FBytes : static_cast<const TCharacterData *>(this)->FBytes;
+}
+
+std::uint32_t TNode::pageSize() const { return isAttr() ? static_cast<const TAttr *>(this)->FSize : FWord; }
+
+QString TNode::GetNodeValue() const
+{
+    switch (FNodeType) {
+    case ATTRIBUTE_NODE:
+    case TEXT_NODE:
+    case CDATA_SECTION_NODE:
+    case COMMENT_NODE: {
+        if (hasUnicodeText())
+            return ownerDocument()->unicodeText(this);
+        QString value;
+        AppendPageText(value, pageBytes(), pageSize(), FFlags & NbspAsReference);
+        return value;
+    }
+    default:
+        return QString();
+    }
+}
+
+void TNode::appendNodeValueTo(QString &out) const
+{
+    switch (FNodeType) {
+    case ATTRIBUTE_NODE:
     case TEXT_NODE:
     case CDATA_SECTION_NODE:
     case COMMENT_NODE:
-    case PROCESSING_INSTRUCTION_NODE:
-    case ENTITY_REFERENCE_NODE:
-        return true;
+        if (hasUnicodeText())
+            out += ownerDocument()->unicodeText(this);
+        else
+            AppendPageText(out, pageBytes(), pageSize(), FFlags & NbspAsReference);
+        return;
     default:
+        return;
+    }
+}
+
+bool TNode::CanInsert(const TNode *newChild) const
+{
+    switch (FNodeType) {
+    case TEXT_NODE:
+    case CDATA_SECTION_NODE:
+    case COMMENT_NODE:
         return false;
+    case ATTRIBUTE_NODE:
+        return newChild->FNodeType == TEXT_NODE || newChild->FNodeType == ENTITY_REFERENCE_NODE;
+    case DOCUMENT_NODE:
+        return newChild->FNodeType == ELEMENT_NODE || newChild->FNodeType == COMMENT_NODE ||
+               newChild->FNodeType == PROCESSING_INSTRUCTION_NODE || newChild->FNodeType == TEXT_NODE ||
+               newChild->FNodeType == CDATA_SECTION_NODE;
+    default:
+        switch (newChild->FNodeType) {
+        case ELEMENT_NODE:
+        case TEXT_NODE:
+        case CDATA_SECTION_NODE:
+        case COMMENT_NODE:
+        case PROCESSING_INSTRUCTION_NODE:
+        case ENTITY_REFERENCE_NODE:
+            return true;
+        default:
+            return false;
+        }
     }
 }
 
 void TNode::SetNodeValue(const QString &value)
 {
-    // Elements and documents have no value; setting it has no effect.
-    if (FNodeType != ELEMENT_NODE && FNodeType != DOCUMENT_NODE)
-        FNodeValue = value;
+    switch (FNodeType) {
+    case ATTRIBUTE_NODE:
+        ownerDocument()->setUnicodeText(this, value);
+        // Replace the text child, if one was already handed out.
+        while (FFirstChild)
+            unlinkChild(FFirstChild);
+        return;
+    case TEXT_NODE:
+    case CDATA_SECTION_NODE:
+    case COMMENT_NODE:
+        ownerDocument()->setUnicodeText(this, value);
+        return;
+    default:
+        // Elements and documents have no value; setting it has no effect.
+        return;
+    }
 }
 
+int TNode::childCount() const
+{
+    int count = 0;
+    for (const TNode *c = firstChild(); c; c = c->FNextSibling)
+        ++count;
+    return count;
+}
+
+void TNode::listAppend(TNode *&head, TNode *node)
+{
+    node->FNextSibling = nullptr;
+    if (!head) {
+        head = node;
+        node->FPreviousSibling = node;
+        return;
+    }
+    TNode *tail = head->FPreviousSibling;
+    tail->FNextSibling = node;
+    node->FPreviousSibling = tail;
+    head->FPreviousSibling = node;
+}
+
+void TNode::listRemove(TNode *&head, TNode *node)
+{
+    TNode *next = node->FNextSibling;
+    TNode *prev = node->FPreviousSibling; // the tail when `node` is the head
+    if (node == head) {
+        head = next;
+        if (next)
+            next->FPreviousSibling = prev;
+    } else {
+        prev->FNextSibling = next;
+        if (next)
+            next->FPreviousSibling = prev;
+        else
+            head->FPreviousSibling = prev;
+    }
+    node->FPreviousSibling = nullptr;
+    node->FNextSibling = nullptr;
+}
 
 void TNode::unlinkChild(TNode *child)
 {
-    if (child->FPreviousSibling)
-        child->FPreviousSibling->FNextSibling = child->FNextSibling;
-    else
-        FFirstChild = child->FNextSibling;
-    if (child->FNextSibling)
-        child->FNextSibling->FPreviousSibling = child->FPreviousSibling;
-    else
-        FLastChild = child->FPreviousSibling;
-    child->FPreviousSibling = nullptr;
-    child->FNextSibling = nullptr;
+    listRemove(FFirstChild, child);
     child->FParentNode = nullptr;
-    --FChildCount;
     childrenChanged();
 }
 
 void TNode::linkLastChild(TNode *child)
 {
+    listAppend(FFirstChild, child);
     child->FParentNode = this;
-    child->FPreviousSibling = FLastChild;
-    child->FNextSibling = nullptr;
-    if (FLastChild)
-        FLastChild->FNextSibling = child;
-    else
-        FFirstChild = child;
-    FLastChild = child;
-    ++FChildCount;
     childrenChanged();
 }
 
@@ -192,7 +447,7 @@ TNode *TNode::appendChild(TNode *newChild)
 {
     if (!newChild)
         throw DomException(NOT_FOUND_ERR);
-    if (newChild->FOwnerDocument != FOwnerDocument)
+    if (newChild->ownerDocument() != ownerDocument())
         throw DomException(WRONG_DOCUMENT_ERR);
     if (!CanInsert(newChild))
         throw DomException(HIERARCHY_REQUEST_ERR);
@@ -205,7 +460,7 @@ TNode *TNode::appendChild(TNode *newChild)
             if (n == newChild)
                 throw DomException(HIERARCHY_REQUEST_ERR);
     }
-    materializeChildren();
+    firstChild(); // an attribute's value child comes first
     if (newChild->FParentNode)
         newChild->FParentNode->unlinkChild(newChild);
     linkLastChild(newChild);
@@ -214,229 +469,214 @@ TNode *TNode::appendChild(TNode *newChild)
 
 TNode *TNode::removeChild(TNode *oldChild)
 {
-    materializeChildren();
+    firstChild();
     if (!oldChild || oldChild->FParentNode != this || oldChild->FNodeType == ATTRIBUTE_NODE)
         throw DomException(NOT_FOUND_ERR);
     unlinkChild(oldChild);
     return oldChild;
 }
 
+TNode *TNode::attrTextChild() const
+{
+    TDocument *doc = ownerDocument();
+    auto *self = const_cast<TNode *>(this);
+    TTextNode *text = doc->make<TTextNode>(TEXT_NODE);
+    if (hasUnicodeText()) {
+        doc->setUnicodeText(text, doc->unicodeText(this));
+    } else {
+        text->FBytes = pageBytes();
+        text->FWord = pageSize();
+    }
+    self->linkLastChild(text);
+    return FFirstChild;
+}
+
+// Child lists and attribute maps live in the document.
+TNodeList *TNode::childNodes() const
+{
+    std::unique_ptr<TNodeList> &list = ownerDocument()->FNodeLists[this];
+    if (!list)
+        list = std::make_unique<TChildNodeList>(const_cast<TNode *>(this));
+    FFlags |= HasChildList;
+    return list.get();
+}
+
+TNamedNodeMap *TNode::attributes() const
+{
+    if (FNodeType != ELEMENT_NODE)
+        return nullptr;
+    std::unique_ptr<TNamedNodeMap> &map = ownerDocument()->FAttrMaps[this];
+    if (!map)
+        map.reset(new TNamedNodeMap(const_cast<TNode *>(this)));
+    FFlags |= HasAttrMap;
+    return map.get();
+}
+
+void TNode::childrenChanged()
+{
+    if (FFlags & HasChildList)
+        static_cast<TChildNodeList *>(ownerDocument()->FNodeLists[this].get())->invalidate();
+}
+
 // ---------------------------------------------------------------- elements
 
-TElement::TElement(TDocument *owner, const QString &tagName) : TNode(owner, ELEMENT_NODE, tagName) {}
-
-TNamedNodeMap *TElement::ensureAttributes()
+TAttr *TElement::getAttributeNode(const QString &name) const
 {
-    if (!FAttributes)
-        FAttributes = std::make_unique<TNamedNodeMap>(this);
-    return FAttributes.get();
+    if (!FFirstAttr)
+        return nullptr;
+    const TDocument *doc = ownerDocument();
+    for (TAttr *a = firstAttribute(); a; a = a->nextAttribute())
+        if (doc->nameOf(a->FWord) == name)
+            return a;
+    return nullptr;
 }
 
 QString TElement::getAttribute(const QString &name) const
 {
-    if (!FAttributes)
-        return QString();
-    const TAttr *attr = FAttributes->getNamedItem(name);
-    return attr ? attr->FNodeValue : QString();
+    const TAttr *attr = getAttributeNode(name);
+    return attr ? attr->value() : QString();
 }
 
-bool TElement::hasAttribute(const QString &name) const
-{
-    return FAttributes && FAttributes->getNamedItem(name) != nullptr;
-}
-
-TAttr *TElement::getAttributeNode(const QString &name) const
-{
-    return FAttributes ? FAttributes->getNamedItem(name) : nullptr;
-}
+bool TElement::hasAttribute(const QString &name) const { return getAttributeNode(name) != nullptr; }
 
 void TElement::setAttribute(const QString &name, const QString &value)
 {
-    TAttr *attr = FOwnerDocument->createAttribute(name);
-    attr->FNodeValue = value;
+    TDocument *doc = ownerDocument();
+    TAttr *attr = doc->createAttribute(name);
+    doc->setUnicodeText(attr, value);
     // The attribute it replaces is freed at once.
     if (TAttr *replaced = setAttributeNode(attr))
-        FOwnerDocument->releaseNode(replaced);
+        doc->releaseNode(replaced);
 }
 
 TAttr *TElement::setAttributeNode(TAttr *attr)
 {
     if (!attr)
         throw DomException(NOT_FOUND_ERR);
-    if (attr->FOwnerDocument != FOwnerDocument)
+    if (attr->ownerDocument() != ownerDocument())
         throw DomException(WRONG_DOCUMENT_ERR);
     if (attr->FParentNode == this)
         return nullptr;
     if (attr->FParentNode)
         throw DomException(INUSE_ATTRIBUTE_ERR);
-    TNamedNodeMap *map = ensureAttributes();
-    TAttr *replaced = nullptr;
-    const int existing = map->indexOfName(attr->FNodeName);
-    if (existing >= 0) {
-        replaced = static_cast<TAttr *>(map->FNodes[std::size_t(existing)]);
-        map->removeAt(existing);
-        replaced->FParentNode = nullptr;
-    }
-    attr->FParentNode = this;
-    map->appendAttr(attr);
+    TAttr *replaced = firstAttribute();
+    while (replaced && replaced->FWord != attr->FWord)
+        replaced = replaced->nextAttribute();
+    if (replaced)
+        unlinkAttr(replaced);
+    linkAttr(attr);
     return replaced;
 }
 
 void TElement::removeAttribute(const QString &name)
 {
-    if (!FAttributes)
-        return;
-    const int i = FAttributes->indexOfName(name);
-    if (i < 0)
-        return;
-    FAttributes->FNodes[std::size_t(i)]->FParentNode = nullptr;
-    FAttributes->removeAt(i);
+    if (TAttr *attr = getAttributeNode(name))
+        unlinkAttr(attr);
 }
 
-// ---------------------------------------------------------------- attributes
-
-TAttr::TAttr(TDocument *owner, const QString &name) : TNode(owner, ATTRIBUTE_NODE, name) {}
-
-bool TAttr::CanInsert(const TNode *newChild) const
+void TElement::linkAttr(TAttr *attr)
 {
-    return newChild->FNodeType == TEXT_NODE || newChild->FNodeType == ENTITY_REFERENCE_NODE;
+    listAppend(FFirstAttr, attr);
+    attr->FParentNode = this;
 }
 
-void TAttr::SetNodeValue(const QString &value)
+void TElement::unlinkAttr(TAttr *attr)
 {
-    FNodeValue = value;
-    // Replace the text child, if one was already handed out.
-    while (FFirstChild)
-        unlinkChild(FFirstChild);
-}
-
-TNode *TAttr::materializeChildren() const
-{
-    if (FFirstChild)
-        return FFirstChild;
-    auto *self = const_cast<TAttr *>(this);
-    self->linkLastChild(FOwnerDocument->createTextNode(FNodeValue));
-    return FFirstChild;
+    listRemove(FFirstAttr, attr);
+    attr->FParentNode = nullptr;
 }
 
 // ---------------------------------------------------------------- character data
 
-TCharacterData::TCharacterData(TDocument *owner, TNodeType type, const QString &data)
-    : TNode(owner, type,
-            type == COMMENT_NODE      ? QStringLiteral("#comment")
-            : type == TEXT_NODE       ? QStringLiteral("#text")
-                                      : QStringLiteral("#cdata-section"))
+int TCharacterData::length() const
 {
-    FNodeValue = data;
+    if (hasUnicodeText())
+        return int(ownerDocument()->unicodeText(this).size());
+    qsizetype size = FWord;
+    if (FFlags & NbspAsReference)
+        size += 5 * std::count(FBytes, FBytes + FWord, kNbsp);
+    return int(size);
+}
+
+void TCharacterData::appendData(const QString &arg)
+{
+    TDocument *doc = ownerDocument();
+    if (!hasUnicodeText())
+        doc->setUnicodeText(this, data());
+    doc->unicodeText(this) += arg;
+}
+
+bool TCharacterData::isBlank() const
+{
+    if (hasUnicodeText())
+        return IsBlankUnicode(ownerDocument()->unicodeText(this));
+    return std::all_of(FBytes, FBytes + FWord, [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
 // ---------------------------------------------------------------- document
 
-// Memory for the nodes of one document: fixed-size slots carved from large
-// blocks, with released slots reused. Every live node is listed, so the
-// document frees them all in one flat pass.
-class TDocument::TNodeStore {
-public:
-    static constexpr std::size_t kSlotAlign = alignof(TNode);
-    static constexpr std::size_t kSlotSize =
-        (std::max({sizeof(TElement), sizeof(TAttr), sizeof(TTextNode), sizeof(TCDATASection), sizeof(TComment)}) +
-         kSlotAlign - 1) & ~(kSlotAlign - 1);
-    static constexpr std::size_t kSlotsPerBlock = 256;
-
-    ~TNodeStore()
-    {
-        for (TNode *n : FNodes)
-            if (n)
-                n->~TNode();
-    }
-
-    // A slot for a new node and its index in the node list.
-    void *allocate(std::uint32_t &index)
-    {
-        if (!FFree.empty()) {
-            const TFreeSlot slot = FFree.back();
-            FFree.pop_back();
-            index = slot.index;
-            return slot.memory;
-        }
-        if (FUsedInBlock == kSlotsPerBlock || FBlocks.empty()) {
-            FBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(kSlotSize * kSlotsPerBlock));
-            FUsedInBlock = 0;
-        }
-        index = std::uint32_t(FNodes.size());
-        FNodes.push_back(nullptr);
-        return FBlocks.back().get() + kSlotSize * FUsedInBlock++;
-    }
-
-    void adopt(TNode *node) { FNodes[node->FArenaIndex] = node; }
-
-    bool owns(const TNode *node) const { return node->FArenaIndex < FNodes.size() && FNodes[node->FArenaIndex] == node; }
-
-    // The live child list of a node, created on first use. Few nodes ever
-    // need one, so they are kept here rather than in every node.
-    TChildNodeList *childList(TNode *node)
-    {
-        std::unique_ptr<TChildNodeList> &list = FChildLists[node];
-        if (!list)
-            list = std::make_unique<TChildNodeList>(node);
-        return list.get();
-    }
-
-    void release(TNode *node)
-    {
-        if (node->FHasChildList)
-            FChildLists.erase(node);
-        const std::uint32_t index = node->FArenaIndex;
-        FNodes[index] = nullptr;
-        node->~TNode();
-        FFree.push_back({node, index});
-    }
-
-    std::size_t liveCount() const { return FNodes.size() - FFree.size(); }
-
-private:
-    struct TFreeSlot {
-        void *memory;
-        std::uint32_t index;
-    };
-    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
-    std::size_t FUsedInBlock = 0;
-    std::vector<TNode *> FNodes;
-    std::vector<TFreeSlot> FFree;
-    std::unordered_map<const TNode *, std::unique_ptr<TChildNodeList>> FChildLists;
-};
-
-TDocument::TDocument() : TNode(this, DOCUMENT_NODE, QStringLiteral("#document")), FStore(std::make_unique<TNodeStore>()) {}
-
-TDocument::~TDocument()
+TDocument::TDocument()
+    : TNode(DOCUMENT_NODE), FNodes(std::make_unique<TNodeStore>(this)), FTexts(std::make_unique<TTextStore>())
 {
-    // Nodes are released in one flat pass; no node frees another.
-    FStore.reset();
 }
+
+// The node records are freed with their blocks, in one flat pass.
+TDocument::~TDocument() = default;
 
 std::unique_ptr<TDocument> TDocument::createEmptyDocument()
 {
     return std::unique_ptr<TDocument>(new TDocument());
 }
 
-std::size_t TDocument::nodeCount() const { return FStore->liveCount(); }
-
 template <class T, class... Args> T *TDocument::make(Args &&...args)
 {
-    std::uint32_t index = 0;
-    void *memory = FStore->allocate(index);
-    T *node = new (memory) T(this, std::forward<Args>(args)...);
-    node->FArenaIndex = index;
-    FStore->adopt(node);
+    void *memory = FNodes->allocate(sizeof(T));
+    T *node = new (memory) T(std::forward<Args>(args)...);
+    ++FLiveNodes;
     return node;
+}
+
+std::uint32_t TDocument::internName(const QString &name)
+{
+    const auto found = FNameIds.constFind(name);
+    if (found != FNameIds.cend())
+        return found.value();
+    const auto id = std::uint32_t(FNames.size());
+    FNames.push_back(name);
+    FNameIds.insert(name, id);
+    return id;
+}
+
+void TDocument::setUnicodeText(TNode *node, QString text)
+{
+    FUnicodeTexts[node] = std::move(text);
+    node->FFlags = std::uint8_t((node->FFlags | UnicodeText) & ~NbspAsReference);
+}
+
+void TDocument::forgetNode(TNode *node)
+{
+    if (node->FFlags & UnicodeText)
+        FUnicodeTexts.erase(node);
+    if (node->FFlags & HasChildList)
+        FNodeLists.erase(node);
+    if (node->FFlags & HasAttrMap)
+        FAttrMaps.erase(node);
 }
 
 void TDocument::releaseNode(TNode *node)
 {
-    if (!node || node == this || node->FOwnerDocument != this || node->FParentNode || !FStore->owns(node))
+    if (!node || node->FNodeType == DOCUMENT_NODE || node->FNodeType == TNodeType(0) || node->ownerDocument() != this ||
+        node->FParentNode)
         throw DomException(NOT_FOUND_ERR);
-    if (!node->FFirstChild && !node->FAttributes) {
-        FStore->release(node);
+    const auto free = [this](TNode *n) {
+        forgetNode(n);
+        const std::size_t size = n->isElement() ? sizeof(TElement) : n->isAttr() ? sizeof(TAttr) : sizeof(TCharacterData);
+        n->FNodeType = TNodeType(0);
+        FNodes->release(n, size);
+        --FLiveNodes;
+    };
+    if (!node->FFirstChild && !(node->isElement() && static_cast<TElement *>(node)->FFirstAttr)) {
+        free(node);
         return;
     }
     // Collect the subtree first (no recursion), then free it node by node.
@@ -445,23 +685,38 @@ void TDocument::releaseNode(TNode *node)
         const TNode *n = doomed[i];
         for (TNode *c = n->FFirstChild; c; c = c->FNextSibling)
             doomed.push_back(c);
-        if (n->FAttributes)
-            for (int a = 0; a < n->FAttributes->length(); ++a)
-                doomed.push_back(n->FAttributes->item(a));
+        if (n->isElement())
+            for (TNode *a = static_cast<const TElement *>(n)->FFirstAttr; a; a = a->FNextSibling)
+                doomed.push_back(a);
     }
     for (TNode *n : doomed)
-        FStore->release(n);
+        free(n);
 }
 
-TElement *TDocument::createElement(const QString &tagName) { return make<TElement>(tagName); }
+TElement *TDocument::createElement(const QString &tagName) { return make<TElement>(internName(tagName)); }
 
-TTextNode *TDocument::createTextNode(const QString &data) { return make<TTextNode>(TEXT_NODE, data); }
+TTextNode *TDocument::createTextNode(const QString &data)
+{
+    TTextNode *text = make<TTextNode>(TEXT_NODE);
+    setUnicodeText(text, data);
+    return text;
+}
 
-TCDATASection *TDocument::createCDATASection(const QString &data) { return make<TCDATASection>(data); }
+TCDATASection *TDocument::createCDATASection(const QString &data)
+{
+    TCDATASection *section = make<TCDATASection>();
+    setUnicodeText(section, data);
+    return section;
+}
 
-TComment *TDocument::createComment(const QString &data) { return make<TComment>(data); }
+TComment *TDocument::createComment(const QString &data)
+{
+    TComment *comment = make<TComment>();
+    setUnicodeText(comment, data);
+    return comment;
+}
 
-TAttr *TDocument::createAttribute(const QString &name) { return make<TAttr>(name); }
+TAttr *TDocument::createAttribute(const QString &name) { return make<TAttr>(internName(name)); }
 
 TElement *TDocument::documentElement() const
 {
@@ -471,22 +726,85 @@ TElement *TDocument::documentElement() const
     return nullptr;
 }
 
-bool TDocument::CanInsert(const TNode *newChild) const
+// ---------------------------------------------------------------- reader support
+
+char *TDocument::adoptPageText(QByteArray text)
 {
-    return newChild->FNodeType == ELEMENT_NODE || newChild->FNodeType == COMMENT_NODE ||
-           newChild->FNodeType == PROCESSING_INSTRUCTION_NODE || newChild->FNodeType == TEXT_NODE ||
-           newChild->FNodeType == CDATA_SECTION_NODE;
+    FTexts->page = std::move(text);
+    return FTexts->page.data();
 }
 
-// Child lists live in the document's store (defined above).
-TNodeList *TNode::childNodes() const
+const char *TDocument::keepText(QByteArrayView bytes, char *place, qsizetype room)
 {
-    FHasChildList = true;
-    return FOwnerDocument->FStore->childList(const_cast<TNode *>(this));
+    if (bytes.data() == place || bytes.isEmpty())
+        return place;
+    char *target = bytes.size() <= room ? place : FTexts->allocate(bytes.size());
+    std::memmove(target, bytes.data(), std::size_t(bytes.size()));
+    return target;
 }
 
-void TNode::childrenChanged()
+TElement *TDocument::createPageElement(std::uint32_t nameId) { return make<TElement>(nameId); }
+
+TTextNode *TDocument::createPageText(const char *bytes, std::uint32_t size, bool nbspAsReference)
 {
-    if (FHasChildList)
-        FOwnerDocument->FStore->childList(this)->invalidate();
+    TTextNode *text = make<TTextNode>(TEXT_NODE);
+    text->FBytes = bytes;
+    text->FWord = size;
+    if (nbspAsReference)
+        text->FFlags |= NbspAsReference;
+    return text;
+}
+
+TComment *TDocument::createPageComment(const char *bytes, std::uint32_t size)
+{
+    TComment *comment = make<TComment>();
+    comment->FBytes = bytes;
+    comment->FWord = size;
+    return comment;
+}
+
+TAttr *TDocument::createPageAttribute(std::uint32_t nameId, const char *bytes, std::uint32_t size)
+{
+    TAttr *attr = make<TAttr>(nameId);
+    attr->FBytes = bytes;
+    attr->FSize = size;
+    return attr;
+}
+
+void TDocument::mergeFollowingTexts(TCharacterData *text)
+{
+    TNode *next = text->FNextSibling;
+    if (!next || !next->isText())
+        return;
+    // Page texts of one kind join into one run of bytes; anything else
+    // joins as Unicode.
+    const std::uint8_t kind = text->FFlags & (UnicodeText | NbspAsReference);
+    bool samePageKind = !(kind & UnicodeText);
+    qsizetype total = text->FWord;
+    for (TNode *n = next; n && n->isText(); n = n->FNextSibling) {
+        samePageKind = samePageKind && (n->FFlags & (UnicodeText | NbspAsReference)) == kind;
+        total += n->FWord;
+    }
+    if (samePageKind && total <= qsizetype(UINT32_MAX)) {
+        char *joined = FTexts->allocate(total);
+        char *o = std::copy_n(text->FBytes, text->FWord, joined);
+        for (TNode *n = next; n && n->isText(); n = n->FNextSibling) {
+            const auto *t = static_cast<const TCharacterData *>(n);
+            o = std::copy_n(t->FBytes, t->FWord, o);
+        }
+        text->FBytes = joined;
+        text->FWord = std::uint32_t(total);
+    } else {
+        QString joined = text->data();
+        for (TNode *n = next; n && n->isText(); n = n->FNextSibling)
+            n->appendNodeValueTo(joined);
+        setUnicodeText(text, std::move(joined));
+    }
+    TNode *parent = text->FParentNode;
+    while (TNode *n = text->FNextSibling) {
+        if (!n->isText())
+            break;
+        parent->unlinkChild(n);
+        releaseNode(n);
+    }
 }

@@ -6,11 +6,21 @@
 // Ownership: the document owns every node created for it. Nodes live until
 // the document is destroyed; a node taken out of the tree with removeChild is
 // detached but its memory stays with the document, so a caller never frees a
-// node itself and nothing can be freed twice. Destroying the document is a
-// flat walk over its nodes, whatever the depth of the tree.
+// node itself and nothing can be freed twice. Destroying the document frees
+// its storage blocks, whatever the depth of the tree.
 //
-// Children are kept as a doubly linked list, so parent, first/last child and
-// both siblings are constant-time reads.
+// A result page has tens of thousands of nodes, so a node is a small record:
+// four links and one word of per-type data, no virtual table and no strings
+// of its own. The node type decides what the DOM operations do. Names are
+// interned in the document. A text read from a page is a run of
+// Windows-1252 bytes in the document's text store (mostly the page buffer
+// itself, where the reader decoded it in place); a text set through the
+// interface is a Unicode string the document keeps for the node. Node records
+// come from blocks aligned to their size whose header names the document, so
+// a node finds its document without a pointer of its own.
+//
+// Children form a list whose first node's previous link points at the last
+// one, so parent, first/last child and both siblings are constant-time reads.
 #include <QList>
 #include <QString>
 
@@ -18,6 +28,8 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <QHash>
+#include <unordered_map>
 #include <vector>
 
 class TNode;
@@ -83,70 +95,79 @@ private:
 // node. The list does not own the nodes.
 class TNodeList {
 public:
-    explicit TNodeList(TNode *owner) : FOwnerNode(owner) {}
     virtual ~TNodeList() = default;
     TNodeList(const TNodeList &) = delete;
     TNodeList &operator=(const TNodeList &) = delete;
 
-    virtual int length() const { return int(FNodes.size()); }
-    virtual TNode *item(int index) const;
+    virtual int length() const = 0;
+    virtual TNode *item(int index) const = 0;
     TNode *ownerNode() const { return FOwnerNode; }
 
 protected:
+    explicit TNodeList(TNode *owner) : FOwnerNode(owner) {}
     TNode *FOwnerNode;
-    std::vector<TNode *> FNodes;
 };
 
-// The attribute map of an element: its attribute nodes in map order.
+// The attribute map of an element: a live view of its attribute nodes in
+// map order.
 class TNamedNodeMap : public TNodeList {
 public:
-    using TNodeList::TNodeList;
+    int length() const override;
+    TNode *item(int index) const override;
     // The attribute whose nodeName equals `name` exactly, or none.
     TAttr *getNamedItem(const QString &name) const;
 
 private:
-    friend class TElement;
-    void appendAttr(TAttr *attr);
-    void removeAt(int index);
-    int indexOfName(const QString &name) const;
-    int indexOf(const TAttr *attr) const;
+    friend class TNode;
+    using TNodeList::TNodeList;
 };
 
 class TNode {
 public:
-    virtual ~TNode();
     TNode(const TNode &) = delete;
     TNode &operator=(const TNode &) = delete;
 
-    // Virtual operations, in slot order.
-    virtual QString GetNodeName() const;
-    virtual QString GetNodeValue() const;
-    virtual TNodeType GetNodeType() const { return FNodeType; }
-    virtual TNode *GetParentNode() const { return FParentNode; }
-    virtual bool CanInsert(const TNode *newChild) const;
-    virtual void SetNodeValue(const QString &value);
+    // The DOM's node operations; each node type supplies its own name, type
+    // code and, where it differs, value and parent.
+    QString GetNodeName() const { return nodeNameRef(); }
+    QString GetNodeValue() const;
+    TNodeType GetNodeType() const { return FNodeType; }
+    TNode *GetParentNode() const { return parentNode(); }
+    bool CanInsert(const TNode *newChild) const;
+    void SetNodeValue(const QString &value);
 
     // Node data.
-    QString nodeName() const { return GetNodeName(); }
+    QString nodeName() const { return nodeNameRef(); }
     QString nodeValue() const { return GetNodeValue(); }
     void setNodeValue(const QString &value) { SetNodeValue(value); }
     TNodeType nodeType() const { return FNodeType; }
     // The name as stored, without a copy (names never carry a prefix here).
-    const QString &nodeNameRef() const { return FNodeName; }
+    const QString &nodeNameRef() const;
+    // Appends nodeValue to `out` without building it first.
+    void appendNodeValueTo(QString &out) const;
 
     // Navigation; every read is constant time.
     TNode *parentNode() const { return FNodeType == ATTRIBUTE_NODE ? nullptr : FParentNode; }
-    TNode *firstChild() const { return FFirstChild ? FFirstChild : materializeChildren(); }
-    TNode *lastChild() const { return FLastChild ? FLastChild : materializeChildren(); }
-    TNode *previousSibling() const { return FPreviousSibling; }
-    TNode *nextSibling() const { return FNextSibling; }
+    TNode *firstChild() const { return FFirstChild || FNodeType != ATTRIBUTE_NODE ? FFirstChild : attrTextChild(); }
+    TNode *lastChild() const
+    {
+        const TNode *first = firstChild();
+        return first ? first->FPreviousSibling : nullptr;
+    }
+    TNode *previousSibling() const
+    {
+        return FParentNode && FParentNode->FFirstChild != this && FNodeType != ATTRIBUTE_NODE ? FPreviousSibling
+                                                                                               : nullptr;
+    }
+    TNode *nextSibling() const { return FNodeType == ATTRIBUTE_NODE ? nullptr : FNextSibling; }
     bool hasChildNodes() const { return firstChild() != nullptr; }
-    int childCount() const { firstChild(); return FChildCount; }
+    // Counted on each call (walks the children).
+    int childCount() const;
     // A live view of the children; sequential item(i) reads are constant time.
     TNodeList *childNodes() const;
-    TDocument *ownerDocument() const { return FOwnerDocument; }
+    TDocument *ownerDocument() const;
     // The attribute map (elements only; none for other nodes).
-    TNamedNodeMap *attributes() const { return FAttributes.get(); }
+    TNamedNodeMap *attributes() const;
 
     // Tree changes. appendChild adds `newChild` as the last child (moving it
     // from its old parent, if any) and returns it; removeChild detaches a
@@ -160,38 +181,53 @@ public:
     bool isAttr() const { return FNodeType == ATTRIBUTE_NODE; }
 
 protected:
-    TNode(TDocument *owner, TNodeType type, QString name);
-    // Children that exist only on demand (the text child of an attribute).
-    virtual TNode *materializeChildren() const { return nullptr; }
+    explicit TNode(TNodeType type) : FNodeType(type) {}
+    ~TNode() = default;
+
+    // What FFlags records.
+    enum : std::uint8_t {
+        HasChildList = 1,     // a child list was handed out (it lives in the document)
+        HasAttrMap = 2,       // an attribute map was handed out
+        UnicodeText = 4,      // the text is a Unicode string kept by the document
+        NbspAsReference = 8,  // a 0xA0 byte of the text reads as "&#160;"
+    };
+
+    TNode *attrTextChild() const;
+    // The Windows-1252 text of an attribute or character data node that
+    // holds no Unicode text.
+    const char *pageBytes() const;
+    std::uint32_t pageSize() const;
+    bool hasUnicodeText() const { return FFlags & UnicodeText; }
+    // Lists whose first node's previous link points at the last node: the
+    // children of a node and the attributes of an element.
+    static void listAppend(TNode *&head, TNode *node);
+    static void listRemove(TNode *&head, TNode *node);
     void unlinkChild(TNode *child);
     void linkLastChild(TNode *child);
     void childrenChanged();
 
-    // Fields, in the order of the model.
-    TDocument *FOwnerDocument;
-    TNode *FParentNode = nullptr;
-    QString FNodeName;
-    QString FNodeValue;
-    std::unique_ptr<TNamedNodeMap> FAttributes;
+    TNode *FParentNode = nullptr; // for an attribute: the element that holds it
     mutable TNode *FFirstChild = nullptr;
-    mutable TNode *FLastChild = nullptr;
-    TNode *FPreviousSibling = nullptr;
-    TNode *FNextSibling = nullptr;
-    mutable int FChildCount = 0;
-    std::uint32_t FArenaIndex = 0; // slot in the document's node store
+    TNode *FPreviousSibling = nullptr; // of the first child: the last child
+    TNode *FNextSibling = nullptr;     // of an attribute: the next one in the map
+    // Element and attribute: the interned name; character data: the number of
+    // bytes of its Windows-1252 text.
+    std::uint32_t FWord = 0;
     TNodeType FNodeType;
-    // A child list was handed out (the lists live in the document).
-    mutable bool FHasChildList = false;
+    mutable std::uint8_t FFlags = 0;
 
     friend class TDocument;
     friend class TElement;
     friend class TAttr;
+    friend class TCharacterData;
     friend class TChildNodeList;
+    friend class TNamedNodeMap;
+    friend class TXHTMLParser;
 };
 
 class TElement : public TNode {
 public:
-    const QString &tagName() const { return FNodeName; }
+    const QString &tagName() const { return nodeNameRef(); }
     // Value of the attribute whose nodeName equals `name` exactly; empty
     // when there is none.
     QString getAttribute(const QString &name) const;
@@ -204,70 +240,86 @@ public:
     TAttr *setAttributeNode(TAttr *attr);
     TAttr *getAttributeNode(const QString &name) const;
     void removeAttribute(const QString &name);
+    // The attributes in map order without the map: the first one, then
+    // TAttr::nextAttribute.
+    TAttr *firstAttribute() const;
 
 private:
     friend class TDocument;
-    TElement(TDocument *owner, const QString &tagName);
-    TNamedNodeMap *ensureAttributes();
+    friend class TXHTMLParser;
+    explicit TElement(std::uint32_t nameId) : TNode(ELEMENT_NODE) { FWord = nameId; }
+    void linkAttr(TAttr *attr);
+    void unlinkAttr(TAttr *attr);
+
+    TNode *FFirstAttr = nullptr; // its previous link points at the last one
 };
 
 class TAttr : public TNode {
 public:
-    const QString &name() const { return FNodeName; }
-    QString value() const { return FNodeValue; }
+    const QString &name() const { return nodeNameRef(); }
+    QString value() const { return GetNodeValue(); }
     void setValue(const QString &value) { SetNodeValue(value); }
     // The element that holds the attribute; parentNode() stays empty.
     TElement *ownerElement() const { return static_cast<TElement *>(FParentNode); }
-
-    TNode *GetParentNode() const override { return nullptr; }
-    bool CanInsert(const TNode *newChild) const override;
-    void SetNodeValue(const QString &value) override;
+    // The next attribute in the holder's map, or none.
+    TAttr *nextAttribute() const { return static_cast<TAttr *>(FNextSibling); }
 
 private:
+    friend class TNode;
     friend class TDocument;
     friend class TElement;
-    TAttr(TDocument *owner, const QString &name);
-    // The value lives in FNodeValue; its single text child is created only
-    // when someone walks into the attribute.
-    TNode *materializeChildren() const override;
+    friend class TXHTMLParser;
+    explicit TAttr(std::uint32_t nameId) : TNode(ATTRIBUTE_NODE) { FWord = nameId; }
+
+    // The value; its single text child is created only when someone walks
+    // into the attribute.
+    const char *FBytes = nullptr;
+    std::uint32_t FSize = 0;
 };
+
+inline TAttr *TElement::firstAttribute() const { return static_cast<TAttr *>(FFirstAttr); }
 
 class TCharacterData : public TNode {
 public:
-    QString data() const { return FNodeValue; }
-    const QString &dataRef() const { return FNodeValue; }
-    void setData(const QString &value) { FNodeValue = value; }
-    int length() const { return int(FNodeValue.size()); }
-    void appendData(const QString &arg) { FNodeValue += arg; }
-    bool CanInsert(const TNode *) const override { return false; }
+    QString data() const { return GetNodeValue(); }
+    void setData(const QString &value) { SetNodeValue(value); }
+    // Length of data() in UTF-16 code units.
+    int length() const;
+    void appendData(const QString &arg);
+    // Every character is at most a space (an empty text included).
+    bool isBlank() const;
 
 protected:
-    TCharacterData(TDocument *owner, TNodeType type, const QString &data);
+    friend class TNode;
+    friend class TDocument;
+    friend class TXHTMLParser;
+    explicit TCharacterData(TNodeType type) : TNode(type) {}
+
+    const char *FBytes = nullptr; // FWord bytes of Windows-1252 text
 };
 
 class TTextNode : public TCharacterData {
     friend class TDocument;
-    friend class TAttr;
 
 protected:
-    TTextNode(TDocument *owner, TNodeType type, const QString &data) : TCharacterData(owner, type, data) {}
+    explicit TTextNode(TNodeType type) : TCharacterData(type) {}
 };
 
 class TCDATASection : public TTextNode {
     friend class TDocument;
-    TCDATASection(TDocument *owner, const QString &data) : TTextNode(owner, CDATA_SECTION_NODE, data) {}
+    TCDATASection() : TTextNode(CDATA_SECTION_NODE) {}
 };
 
 class TComment : public TCharacterData {
     friend class TDocument;
-    TComment(TDocument *owner, const QString &data) : TCharacterData(owner, COMMENT_NODE, data) {}
+    TComment() : TCharacterData(COMMENT_NODE) {}
 };
 
 class TDocument : public TNode {
 public:
     // A document with no children and no document type.
     static std::unique_ptr<TDocument> createEmptyDocument();
-    ~TDocument() override;
+    ~TDocument();
 
     TElement *createElement(const QString &tagName);
     TTextNode *createTextNode(const QString &data);
@@ -282,15 +334,52 @@ public:
     // NOT_FOUND_ERR for a node of another document or one still in the tree.
     void releaseNode(TNode *node);
     // Number of live nodes created for this document (attribute texts included).
-    std::size_t nodeCount() const;
-
-    bool CanInsert(const TNode *newChild) const override;
+    std::size_t nodeCount() const { return FLiveNodes; }
 
 private:
     class TNodeStore;
+    class TTextStore;
     friend class TNode;
+    friend class TElement;
+    friend class TAttr;
+    friend class TCharacterData;
+    friend class TNamedNodeMap;
+    friend class TXHTMLParser;
     TDocument();
     template <class T, class... Args> T *make(Args &&...args);
 
-    std::unique_ptr<TNodeStore> FStore;
+    // Names: every element and attribute name of the document, once.
+    std::uint32_t internName(const QString &name);
+    const QString &nameOf(std::uint32_t id) const { return FNames[id]; }
+
+    // Text storage for the reader. The page buffer becomes the document's;
+    // the returned pointer lets the reader write decoded texts over the
+    // bytes they were decoded from.
+    char *adoptPageText(QByteArray text);
+    // Keeps `bytes` as a node text: at `place` when they fit in `room`
+    // bytes there (the source run they came from), else in the text store.
+    const char *keepText(QByteArrayView bytes, char *place, qsizetype room);
+    TElement *createPageElement(std::uint32_t nameId);
+    TTextNode *createPageText(const char *bytes, std::uint32_t size, bool nbspAsReference);
+    TComment *createPageComment(const char *bytes, std::uint32_t size);
+    // An attribute with a page text value, for the reader to link (it
+    // settles repeated names itself).
+    TAttr *createPageAttribute(std::uint32_t nameId, const char *bytes, std::uint32_t size);
+    // Joins the text siblings that follow `text` into it and frees them.
+    void mergeFollowingTexts(TCharacterData *text);
+
+    // Unicode texts of nodes whose text was set through the interface.
+    QString &unicodeText(const TNode *node) { return FUnicodeTexts[node]; }
+    const QString &unicodeText(const TNode *node) const { return FUnicodeTexts.find(node)->second; }
+    void setUnicodeText(TNode *node, QString text);
+    void forgetNode(TNode *node);
+
+    std::unique_ptr<TNodeStore> FNodes;
+    std::unique_ptr<TTextStore> FTexts;
+    std::size_t FLiveNodes = 0;
+    std::vector<QString> FNames;
+    QHash<QString, std::uint32_t> FNameIds;
+    std::unordered_map<const TNode *, QString> FUnicodeTexts;
+    std::unordered_map<const TNode *, std::unique_ptr<TNodeList>> FNodeLists;
+    std::unordered_map<const TNode *, std::unique_ptr<TNamedNodeMap>> FAttrMaps;
 };

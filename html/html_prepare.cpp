@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "analysis/windows1252.h"
 
@@ -110,14 +111,16 @@ void AppendNarrowed(QByteArray &out, QStringView text)
     out.truncate(o - out.constData());
 }
 
-} // namespace
+// The contents of the script and style elements to wrap, in page order.
+struct TRawContent {
+    qsizetype start, end;
+    qsizetype closers; // "]]>" inside, each split into two sections
+};
 
-QByteArray PrepareForParsing(QStringView text)
+std::vector<TRawContent> FindRawContents(QStringView text)
 {
-    QByteArray out;
-    out.reserve(text.size() + 64);
+    std::vector<TRawContent> found;
     TRawTextFinder finder(text);
-    qsizetype copied = 0; // text before this position is already in `out`
     qsizetype p = 0;
     while (p < text.size()) {
         const qsizetype lt = text.indexOf(u'<', p);
@@ -144,22 +147,46 @@ QByteArray PrepareForParsing(QStringView text)
             p = lt + 1;
             continue;
         }
-        const QStringView content = text.sliced(gt + 1, close - gt - 1);
-        if (!content.isEmpty()) {
-            AppendNarrowed(out, text.sliced(copied, gt + 1 - copied));
-            out.append("<![CDATA[");
-            // A literal "]]>" survives as two adjacent sections.
-            qsizetype from = 0;
-            for (qsizetype hit = content.indexOf(u"]]>"); hit >= 0; hit = content.indexOf(u"]]>", from)) {
-                AppendNarrowed(out, content.sliced(from, hit - from));
-                out.append("]]]]><![CDATA[>");
-                from = hit + 3;
-            }
-            AppendNarrowed(out, content.sliced(from));
-            out.append("]]>");
-            copied = close;
+        if (close > gt + 1) {
+            const QStringView content = text.sliced(gt + 1, close - gt - 1);
+            qsizetype closers = 0;
+            for (qsizetype hit = content.indexOf(u"]]>"); hit >= 0; hit = content.indexOf(u"]]>", hit + 3))
+                ++closers;
+            found.push_back({gt + 1, close, closers});
         }
         p = close + 3 + kNames[std::size_t(which)].length;
+    }
+    return found;
+}
+
+} // namespace
+
+QByteArray PrepareForParsing(QStringView text)
+{
+    const std::vector<TRawContent> contents = FindRawContents(text);
+    // Narrowing never lengthens the text; each wrapped content adds its
+    // section marks. One allocation of the final size, no regrowth.
+    constexpr qsizetype kOpen = 9, kClose = 3, kSplit = 15 - 3; // "<![CDATA[", "]]>", "]]]]><![CDATA[>"
+    qsizetype size = text.size();
+    for (const TRawContent &c : contents)
+        size += kOpen + kClose + kSplit * c.closers;
+    QByteArray out;
+    out.reserve(size);
+    qsizetype copied = 0; // text before this position is already in `out`
+    for (const TRawContent &c : contents) {
+        AppendNarrowed(out, text.sliced(copied, c.start - copied));
+        out.append("<![CDATA[");
+        // A literal "]]>" survives as two adjacent sections.
+        const QStringView content = text.sliced(c.start, c.end - c.start);
+        qsizetype from = 0;
+        for (qsizetype hit = content.indexOf(u"]]>"); hit >= 0; hit = content.indexOf(u"]]>", from)) {
+            AppendNarrowed(out, content.sliced(from, hit - from));
+            out.append("]]]]><![CDATA[>");
+            from = hit + 3;
+        }
+        AppendNarrowed(out, content.sliced(from));
+        out.append("]]>");
+        copied = c.end;
     }
     AppendNarrowed(out, text.sliced(copied));
     // Everything after a NUL character is ignored.

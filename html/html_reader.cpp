@@ -37,77 +37,34 @@ void AsciiLower(QByteArray &out, QByteArrayView raw)
     }
 }
 
-// Text that is empty after trimming: every character is at most a space.
-bool IsBlankText(const QString &text)
-{
-    for (const QChar c : text)
-        if (c.unicode() > u' ')
-            return false;
-    return true;
-}
-
-// Windows-1252 to Unicode. Outside 0x80 to 0x9F the code page agrees with
-// Latin-1, whose conversion is much faster; the table decides the rest.
-QString Widen(QByteArrayView bytes)
-{
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x80 && u <= 0x9F)
-            return Windows1252ToString(bytes);
-    }
-    return QString::fromLatin1(bytes);
-}
-
-// A no-break space byte is written as "&#160;" (the queries turn it back
-// into a space).
-QString WidenText(const QByteArray &bytes)
-{
-    if (!bytes.contains(char(0xA0)))
-        return Widen(bytes);
-    QByteArray escaped;
-    escaped.reserve(bytes.size() + 16);
-    for (const char c : bytes) {
-        if (c == char(0xA0))
-            escaped.append("&#160;");
-        else
-            escaped.append(c);
-    }
-    return Widen(escaped);
-}
-
 } // namespace
 
 TXHTMLParser::TXHTMLParser() = default;
 
 TXHTMLParser::~TXHTMLParser() = default;
 
-int TXHTMLParser::nameIdFor(QByteArrayView rawName, bool create)
+std::uint32_t TXHTMLParser::nameIdFor(QByteArrayView rawName)
 {
     AsciiLower(FLowerScratch, rawName);
     const std::string_view key(FLowerScratch.constData(), std::size_t(FLowerScratch.size()));
     const auto found = FNameIds.find(key);
     if (found != FNameIds.end())
         return found->second;
-    if (!create)
-        return -1;
-    const int id = int(FNames.size());
     const QString name = Windows1252ToString(FLowerScratch);
-    FNames.push_back(name);
-    FNameIsVoid.push_back(IsEmptyTag(std::string_view(FLowerScratch.constData(), std::size_t(FLowerScratch.size()))));
-    FNameIsPreserving.push_back(IsWhitespacePreservingName(name));
-    FOpenCount.push_back(0);
+    const std::uint32_t id = FHtmlDocument->internName(name);
+    if (id >= FNameTraits.size()) {
+        FNameTraits.resize(id + 1, 0);
+        FOpenCount.resize(id + 1, 0);
+    }
+    FNameTraits[id] = std::uint8_t((IsEmptyTag(key) ? VoidName : 0) | (IsWhitespacePreservingName(name) ? PreservingName : 0) |
+                                   (IsInlineElement(name) ? InlineName : 0) | (key == "meta" ? MetaName : 0));
     FNameIds.emplace(std::string(key), id);
     return id;
 }
 
-const QString &TXHTMLParser::attrNameFor(QByteArrayView rawName)
+const char *TXHTMLParser::keepText(QByteArrayView bytes, qsizetype sourceStart, qsizetype sourceLength)
 {
-    AsciiLower(FLowerScratch, rawName);
-    const std::string_view key(FLowerScratch.constData(), std::size_t(FLowerScratch.size()));
-    auto found = FAttrNames.find(key);
-    if (found == FAttrNames.end())
-        found = FAttrNames.emplace(std::string(key), Windows1252ToString(FLowerScratch)).first;
-    return found->second;
+    return FHtmlDocument->keepText(bytes, FPage + sourceStart, sourceLength);
 }
 
 std::unique_ptr<TDocument> TXHTMLParser::parseString(QString htmlStr)
@@ -121,13 +78,16 @@ std::unique_ptr<TDocument> TXHTMLParser::parseString(QString htmlStr)
     FOpen.assign(1, {FHtmlDocument, -1});
     FPreserveDepth = 0;
     FDocumentCleanFrom = nullptr;
+    FEncoding.clear();
+    FUtf8Text = false;
     FNameIds.clear();
-    FNames.clear();
-    FNameIsVoid.clear();
-    FNameIsPreserving.clear();
+    FNameTraits.clear();
     FOpenCount.clear();
-    FAttrNames.clear();
-    FParser = std::make_unique<TXmlParser>(std::move(prepared));
+    FAttrSlots.clear();
+    FAttrTag = 0;
+    const qsizetype size = prepared.size();
+    FPage = FHtmlDocument->adoptPageText(std::move(prepared));
+    FParser = std::make_unique<TXmlParser>(QByteArrayView(FPage, size));
 
     while (FParser->Scan()) {
         switch (FParser->CurPartType) {
@@ -163,25 +123,53 @@ std::unique_ptr<TDocument> TXHTMLParser::parseString(QString htmlStr)
     FOpen.clear();
     FCurrentNode = nullptr;
     FHtmlDocument = nullptr;
+    FPage = nullptr;
     return document;
 }
 
 void TXHTMLParser::StartTag()
 {
-    const int id = nameIdFor(FParser->CurName, true);
-    TElement *element = FHtmlDocument->createElement(FNames[std::size_t(id)]);
-    for (int i = 0; i < FParser->attrCount(); ++i)
-        element->setAttribute(attrNameFor(FParser->attrName(i)), Widen(FParser->attrValue(i)));
-    FCurrentNode->appendChild(element);
-    if (FNames[std::size_t(id)] == u"meta")
+    const std::uint32_t id = nameIdFor(FParser->CurName);
+    TElement *element = FHtmlDocument->createPageElement(id);
+    AddAttributes(element);
+    AppendNode(element);
+    const std::uint8_t traits = FNameTraits[id];
+    if (traits & MetaName)
         ApplyMetaCharset(element);
-    if (!FNameIsVoid[std::size_t(id)]) {
-        FOpen.push_back({element, id});
-        ++FOpenCount[std::size_t(id)];
-        if (FNameIsPreserving[std::size_t(id)])
+    if (!(traits & VoidName)) {
+        FOpen.push_back({element, int(id)});
+        ++FOpenCount[id];
+        if (traits & PreservingName)
             ++FPreserveDepth;
         FCurrentNode = element;
     }
+}
+
+// The attributes go in as setAttribute would place them one by one: an
+// attribute whose name came before is taken out, and the new one goes to
+// the end.
+void TXHTMLParser::AddAttributes(TElement *element)
+{
+    const int count = FParser->attrCount();
+    if (count == 0)
+        return;
+    FPendingAttrs.clear();
+    ++FAttrTag;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t nameId = nameIdFor(FParser->attrName(i));
+        if (nameId >= FAttrSlots.size())
+            FAttrSlots.resize(nameId + 1);
+        TNameSlot &slot = FAttrSlots[nameId];
+        if (slot.tag == FAttrTag)
+            FPendingAttrs[slot.index].dropped = true;
+        slot = {FAttrTag, FPendingAttrs.size()};
+        const QByteArrayView value = FParser->attrValue(i);
+        const char *bytes = keepText(value, FParser->attrSourceStart(i), FParser->attrSourceLength(i));
+        FPendingAttrs.push_back({nameId, bytes, std::uint32_t(value.size()), false});
+    }
+    for (const TPendingAttr &a : FPendingAttrs)
+        if (!a.dropped)
+            element->linkAttr(FHtmlDocument->createPageAttribute(a.nameId, a.bytes, a.size));
 }
 
 void TXHTMLParser::ApplyMetaCharset(const TElement *meta)
@@ -194,21 +182,21 @@ void TXHTMLParser::ApplyMetaCharset(const TElement *meta)
     const QString lower = StrToLowerW(content);
     const qsizetype at = lower.indexOf(u"charset=");
     FEncoding = at < 0 ? QString() : lower.mid(at + 8);
+    FUtf8Text = FEncoding == u"utf-8";
 }
 
 void TXHTMLParser::EndTag()
 {
-    AsciiLower(FLowerScratch, FParser->CurName);
-    if (IsEmptyTag(std::string_view(FLowerScratch.constData(), std::size_t(FLowerScratch.size()))))
+    const std::uint32_t id = nameIdFor(FParser->CurName);
+    if (FNameTraits[id] & VoidName)
         return;
-    const int id = nameIdFor(FParser->CurName, false);
-    if (id >= 0 && FOpen.back().nameId == id) {
+    if (FOpen.back().nameId == int(id)) {
         FinishAndCleanUpTag();
         return;
     }
-    if (id >= 0 && FOpenCount[std::size_t(id)] > 0) {
+    if (FOpenCount[id] > 0) {
         // An open ancestor carries the name: close down to it, then it.
-        while (FOpen.back().nameId != id)
+        while (FOpen.back().nameId != int(id))
             FinishAndCleanUpTag();
         FinishAndCleanUpTag();
         return;
@@ -219,62 +207,95 @@ void TXHTMLParser::EndTag()
 
 void TXHTMLParser::DataTag()
 {
-    if (FEncoding == u"utf-8")
-        Utf8ToAnsiInPlace(FParser->CurContent);
-    FCurrentNode->appendChild(FHtmlDocument->createTextNode(WidenText(FParser->CurContent)));
+    QByteArray &content = FParser->CurContent;
+    if (FUtf8Text)
+        Utf8ToAnsiInPlace(content);
+    const char *bytes = keepText(content, FParser->CurSourceStart, FParser->CurSourceLength);
+    // A no-break space byte reads as "&#160;" (the queries turn it back
+    // into a space).
+    AppendNode(FHtmlDocument->createPageText(bytes, std::uint32_t(content.size()), true));
 }
 
 void TXHTMLParser::CommentTag()
 {
-    FCurrentNode->appendChild(FHtmlDocument->createComment(Widen(FParser->CurContent)));
+    const QByteArray &content = FParser->CurContent;
+    const char *bytes = keepText(content, FParser->CurSourceStart, FParser->CurSourceLength);
+    AppendNode(FHtmlDocument->createPageComment(bytes, std::uint32_t(content.size())));
+}
+
+// An element is cleaned when it closes outside any whitespace-preserving
+// element, which is already known while it is open. Its text runs are
+// cleaned as soon as a tag or comment ends them, so the whitespace the
+// clean-up removes never piles up while a long element is open; the result
+// is the same, since a run's fate depends only on itself and on the node
+// before it, which clean-ups never remove.
+void TXHTMLParser::AppendNode(TNode *node)
+{
+    if (!node->isText() && FPreserveDepth == 0 && FCurrentNode != FHtmlDocument)
+        CleanTrailingText(FCurrentNode);
+    FCurrentNode->linkLastChild(node);
+}
+
+void TXHTMLParser::CleanTrailingText(TNode *node)
+{
+    TNode *run = node->lastChild();
+    if (!run || !run->isText())
+        return;
+    while (TNode *prev = run->previousSibling()) {
+        if (!prev->isText())
+            break;
+        run = prev;
+    }
+    CleanTextRun(node, static_cast<TCharacterData *>(run));
+}
+
+// Adjacent text nodes become one. Whitespace-only text goes when it opens
+// the list or follows a block element; after an inline element or a comment
+// it stays.
+void TXHTMLParser::CleanTextRun(TNode *parent, TCharacterData *text)
+{
+    FHtmlDocument->mergeFollowingTexts(text);
+    if (!text->isBlank())
+        return;
+    const TNode *prev = text->previousSibling();
+    if (!prev || (prev->isElement() && !(FNameTraits[prev->FWord] & InlineName))) {
+        parent->unlinkChild(text);
+        FHtmlDocument->releaseNode(text);
+    }
 }
 
 void TXHTMLParser::FinishAndCleanUpTag()
 {
-    if (FPreserveDepth == 0)
-        CleanChildren(FCurrentNode);
+    if (FPreserveDepth == 0) {
+        if (FCurrentNode == FHtmlDocument)
+            CleanDocument();
+        else
+            CleanTrailingText(FCurrentNode);
+    }
     if (FOpen.size() > 1) {
         const TOpenElement closed = FOpen.back();
         FOpen.pop_back();
         --FOpenCount[std::size_t(closed.nameId)];
-        if (FNameIsPreserving[std::size_t(closed.nameId)])
+        if (FNameTraits[std::size_t(closed.nameId)] & PreservingName)
             --FPreserveDepth;
         FCurrentNode = FOpen.back().node;
     }
 }
 
-void TXHTMLParser::CleanChildren(TNode *node)
+void TXHTMLParser::CleanDocument()
 {
-    TNode *start = node->firstChild();
-    if (node == FHtmlDocument && FDocumentCleanFrom)
-        start = FDocumentCleanFrom;
-
-    // Adjacent text nodes become one.
-    for (TNode *c = start; c; c = c->nextSibling()) {
-        if (!c->isText())
+    TNode *document = FHtmlDocument;
+    TNode *c = FDocumentCleanFrom ? FDocumentCleanFrom : document->firstChild();
+    while (c) {
+        if (!c->isText()) {
+            c = c->nextSibling();
             continue;
-        auto *text = static_cast<TCharacterData *>(c);
-        while (TNode *next = text->nextSibling()) {
-            if (!next->isText())
-                break;
-            text->appendData(static_cast<TCharacterData *>(next)->dataRef());
-            node->removeChild(next);
-            FHtmlDocument->releaseNode(next);
         }
-    }
-    // Whitespace-only text goes when it opens the list or follows a block
-    // element; after an inline element or a comment it stays.
-    for (TNode *c = start; c;) {
-        TNode *next = c->nextSibling();
-        if (c->isText() && IsBlankText(static_cast<TCharacterData *>(c)->dataRef())) {
-            const TNode *prev = c->previousSibling();
-            if (!prev || (prev->isElement() && !IsInlineElement(prev->nodeNameRef()))) {
-                node->removeChild(c);
-                FHtmlDocument->releaseNode(c);
-            }
-        }
+        TNode *next = c;
+        while (next && next->isText())
+            next = next->nextSibling();
+        CleanTextRun(document, static_cast<TCharacterData *>(c));
         c = next;
     }
-    if (node == FHtmlDocument)
-        FDocumentCleanFrom = node->lastChild();
+    FDocumentCleanFrom = document->lastChild();
 }

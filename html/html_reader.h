@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,34 +44,56 @@ private:
         TNode *node;
         int nameId; // -1 for the document
     };
+    // What the reader needs to know of a name, by the document's name id.
+    enum : std::uint8_t { VoidName = 1, PreservingName = 2, InlineName = 4, MetaName = 8 };
 
-    int nameIdFor(QByteArrayView rawName, bool create);
-    const QString &attrNameFor(QByteArrayView rawName);
+    std::uint32_t nameIdFor(QByteArrayView rawName);
+    const char *keepText(QByteArrayView bytes, qsizetype sourceStart, qsizetype sourceLength);
     void StartTag();
+    void AddAttributes(TElement *element);
     void EndTag();
     void DataTag();
     void CommentTag();
+    void AppendNode(TNode *node);
     void FinishAndCleanUpTag();
-    void CleanChildren(TNode *node);
+    void CleanTrailingText(TNode *node);
+    void CleanTextRun(TNode *parent, TCharacterData *text);
+    void CleanDocument();
     void ApplyMetaCharset(const TElement *meta);
 
     TDocument *FHtmlDocument = nullptr;
     TNode *FCurrentNode = nullptr;
     std::unique_ptr<TXmlParser> FParser;
+    // The page buffer, now the document's: decoded texts are kept over the
+    // bytes they were decoded from.
+    char *FPage = nullptr;
     QString FEncoding;
+    bool FUtf8Text = false;
 
     // Per-parse state: the chain of open elements from the document down to
     // the current node, how many of them carry each name, and how many
     // preserve whitespace, so end tags and clean-ups never walk the chain.
     std::vector<TOpenElement> FOpen;
-    TNameMap<int> FNameIds;
-    std::vector<QString> FNames;
-    std::vector<char> FNameIsVoid;
-    std::vector<char> FNameIsPreserving;
+    TNameMap<std::uint32_t> FNameIds; // lowercased name -> the document's name id
+    std::vector<std::uint8_t> FNameTraits;
     std::vector<int> FOpenCount;
     int FPreserveDepth = 0;
-    TNameMap<QString> FAttrNames;
     QByteArray FLowerScratch;
+    // The attributes of the tag being read, after repeated names settled,
+    // and where each name last stood among them (valid for FAttrTag).
+    struct TPendingAttr {
+        std::uint32_t nameId;
+        const char *bytes;
+        std::uint32_t size;
+        bool dropped;
+    };
+    std::vector<TPendingAttr> FPendingAttrs;
+    struct TNameSlot {
+        std::uint64_t tag = 0;
+        std::size_t index = 0;
+    };
+    std::vector<TNameSlot> FAttrSlots;
+    std::uint64_t FAttrTag = 0;
     // The document can be closed again and again (stray end tags at the top
     // level); children before this one are already clean.
     TNode *FDocumentCleanFrom = nullptr;

@@ -59,8 +59,7 @@ long long ParseCharacterReference(QByteArrayView name)
 
 } // namespace
 
-TXmlParser::TXmlParser(QByteArray text)
-    : CurEncoding("UTF-8"), FText(std::move(text)), FData(FText.constData()), FSize(FText.size())
+TXmlParser::TXmlParser(QByteArrayView text) : CurEncoding("UTF-8"), FData(text.data()), FSize(text.size())
 {
     if (at(0, "\xEF\xBB\xBF", 3))
         FPos = 3;
@@ -70,13 +69,13 @@ TXmlParser::TXmlParser(QByteArray text)
 
 QByteArrayView TXmlParser::attrName(int i) const
 {
-    const TAttrSpan &a = FAttrs[std::size_t(FAttrOrder[std::size_t(i)])];
+    const TAttrSpan &a = attrSpan(i);
     return QByteArrayView(FData + a.nameStart, a.nameLength);
 }
 
 QByteArrayView TXmlParser::attrValue(int i) const
 {
-    const TAttrSpan &a = FAttrs[std::size_t(FAttrOrder[std::size_t(i)])];
+    const TAttrSpan &a = attrSpan(i);
     return QByteArrayView(FAttrValues.constData() + a.valueStart, a.valueLength);
 }
 
@@ -157,6 +156,8 @@ bool TXmlParser::Scan()
     if (FPos >= FSize)
         return false;
     CurContent.resize(0);
+    CurSourceStart = FPos;
+    CurSourceLength = 0;
     CurName = QByteArrayView();
     FAttrs.clear();
     FAttrOrder.clear();
@@ -215,6 +216,8 @@ void TXmlParser::scanComment()
     const qsizetype end = find("-->", 3, start);
     const qsizetype stop = end < 0 ? FSize : end;
     CurContent.append(FData + start, stop - start);
+    CurSourceStart = start;
+    CurSourceLength = stop - start;
     FPos = end < 0 ? FSize : end + 3;
 }
 
@@ -241,6 +244,8 @@ void TXmlParser::scanCData()
     const qsizetype end = find("]]>", 3, start);
     const qsizetype stop = end < 0 ? FSize : end;
     decodeRun(CurContent, FData + start, stop - start);
+    CurSourceStart = start;
+    CurSourceLength = stop - start;
     FPos = end < 0 ? FSize : end + 3;
 }
 
@@ -353,7 +358,7 @@ void TXmlParser::addAttribute(qsizetype nameStart, qsizetype nameLength, const c
     decodeRun(FAttrValues, v + runStart, valueLength - runStart);
 
     const int index = int(FAttrs.size());
-    FAttrs.push_back({nameStart, nameLength, valueStart, FAttrValues.size() - valueStart});
+    FAttrs.push_back({nameStart, nameLength, valueStart, FAttrValues.size() - valueStart, value - FData, valueLength});
     // Sorted by name; in front of earlier attributes of the same name.
     const std::string_view name(FData + nameStart, std::size_t(nameLength));
     const auto place = std::lower_bound(FAttrOrder.begin(), FAttrOrder.end(), name, [this](int other, std::string_view n) {
@@ -366,6 +371,7 @@ void TXmlParser::addAttribute(qsizetype nameStart, qsizetype nameLength, const c
 void TXmlParser::scanText()
 {
     CurPartType = ptContent;
+    CurSourceStart = FPos;
     qsizetype pos = FPos;
     qsizetype runStart = pos;
     qsizetype lt = -1;
@@ -379,6 +385,7 @@ void TXmlParser::scanText()
         if (!amp) {
             decodeRun(CurContent, FData + runStart, lt - runStart);
             FPos = lt;
+            CurSourceLength = FPos - CurSourceStart;
             return;
         }
         const qsizetype a = static_cast<const char *>(amp) - FData;

@@ -23,8 +23,10 @@ enum TPartType {
 
 class TXmlParser {
 public:
-    // Works on its own copy of `text` (implicitly shared, so no bytes move).
-    explicit TXmlParser(QByteArray text);
+    // Reads `text`, which the caller keeps alive. The caller may overwrite
+    // the bytes of a part once the part has been scanned (the reader keeps
+    // decoded texts there); the tokenizer never reads behind its position.
+    explicit TXmlParser(QByteArrayView text);
 
     // Reads the next part; false when the text is used up.
     bool Scan();
@@ -32,8 +34,11 @@ public:
     TPartType CurPartType = ptNone;
     // Tag name, or processing instruction target, as written.
     QByteArrayView CurName;
-    // Decoded text of a text run, character data section or comment.
+    // Decoded text of a text run, character data section or comment, and
+    // the bytes of the text it was decoded from (never shorter).
     QByteArray CurContent;
+    qsizetype CurSourceStart = 0;
+    qsizetype CurSourceLength = 0;
     // Encoding in force for decoding; "UTF-8" unless an XML declaration
     // names another one.
     QByteArray CurEncoding;
@@ -43,12 +48,18 @@ public:
     int attrCount() const { return int(FAttrOrder.size()); }
     QByteArrayView attrName(int i) const;
     QByteArrayView attrValue(int i) const;
+    // Where the attribute's value was written in the text (never shorter
+    // than the decoded value).
+    qsizetype attrSourceStart(int i) const { return attrSpan(i).sourceStart; }
+    qsizetype attrSourceLength(int i) const { return attrSpan(i).sourceLength; }
 
 private:
     struct TAttrSpan {
         qsizetype nameStart, nameLength; // in the text
         qsizetype valueStart, valueLength; // in FAttrValues
+        qsizetype sourceStart, sourceLength; // in the text
     };
+    const TAttrSpan &attrSpan(int i) const { return FAttrs[std::size_t(FAttrOrder[std::size_t(i)])]; }
 
     bool at(qsizetype pos, const char *literal, qsizetype length) const;
     qsizetype find(char c, qsizetype from) const;
@@ -68,7 +79,6 @@ private:
     void addAttribute(qsizetype nameStart, qsizetype nameLength, const char *value, qsizetype valueLength);
     void appendReference(QByteArray &out, QByteArrayView name, bool inAttribute) const;
 
-    QByteArray FText;
     const char *FData;
     qsizetype FSize;
     qsizetype FPos = 0;

@@ -129,16 +129,12 @@ void XPathAttributeStep(TNodeArray &out, TNode *context, const TXPathNodeTest &t
     // As FindAttributesByName, without lowercasing copies: the tree holds
     // Windows-1252 names, whose only letters that lowercase to ASCII are the
     // ASCII ones, and a name test is ASCII.
-    if (!context || !context->isElement() || !context->attributes())
+    if (!context || !context->isElement())
         return;
     const bool any = test.kind() == TXPathNodeTest::AnyElement;
-    const TNamedNodeMap *map = context->attributes();
-    const int count = map->length();
-    for (int i = 0; i < count; ++i) {
-        TNode *attr = map->item(i);
+    for (TAttr *attr = static_cast<const TElement *>(context)->firstAttribute(); attr; attr = attr->nextAttribute())
         if (any || equalsIgnoringAsciiCase(attr->nodeNameRef(), test.text()))
             out.push_back(attr);
-    }
 }
 
 void XPathAxisStep(TNodeArray &out, TNode *context, int axisCode, const TXPathNodeTest &test)

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "html/dom.h"
+#include "html/html_reader.h"
 
 namespace {
 
@@ -192,6 +193,37 @@ TEST_F(DomTest, ReleasedAndReplacedNodesAreFreedOnce)
     doc->releaseNode(el->removeChild(sub));
     EXPECT_EQ(doc->nodeCount(), withSub - 3);
     EXPECT_THROW(doc->releaseNode(el), DomException); // still in the tree
+}
+
+// The reader leaves texts as Windows-1252 bytes in the page buffer; through
+// the interface they must read and change like texts set as strings.
+TEST(DomPageTexts, ReadAndChangeLikeCreatedTexts)
+{
+    std::unique_ptr<TDocument> doc =
+        TXHTMLParser().parseString(QString::fromUtf8("<p class=\"a&amp;b\">one&#160;<![CDATA[two]]></p><i>&#8364;</i>"));
+    auto *p = static_cast<TElement *>(doc->firstChild());
+    auto *text = static_cast<TCharacterData *>(p->firstChild());
+    ASSERT_TRUE(text && text->isText());
+    EXPECT_EQ(text->data(), QString("one&#160;two")); // text and section joined, no-break space as a reference
+    EXPECT_EQ(text->length(), 12);
+    EXPECT_EQ(static_cast<TCharacterData *>(doc->lastChild()->firstChild())->data(), QString(QChar(0x20AC)));
+
+    TAttr *cls = p->getAttributeNode("class");
+    EXPECT_EQ(cls->value(), QString("a&b"));
+    EXPECT_EQ(cls->firstChild()->nodeValue(), QString("a&b"));
+    cls->setValue(QString(QChar(0x416)));
+    EXPECT_EQ(p->getAttribute("class"), QString(QChar(0x416)));
+    EXPECT_EQ(cls->firstChild()->nodeValue(), QString(QChar(0x416)));
+
+    text->appendData("!");
+    EXPECT_EQ(text->data(), QString("one&#160;two!"));
+    p->appendChild(doc->createTextNode("more"));
+    EXPECT_EQ(p->lastChild()->nodeValue(), QString("more"));
+    EXPECT_EQ(p->childNodes()->length(), 2);
+
+    TNode *gone = p->removeChild(p->lastChild());
+    doc->releaseNode(gone);
+    EXPECT_THROW(doc->releaseNode(gone), DomException); // freed already
 }
 
 TEST(DomDepth, DeepTreeIsFreedWithoutRecursion)
