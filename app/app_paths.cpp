@@ -16,6 +16,13 @@ namespace {
 
 std::atomic<bool> temporaryFallback{false};
 
+// The folder Set_Installed_Data_Folder names (set at start-up, then only read).
+QString& installedDataFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 QString ExecutableDirectory()
 {
     if (QCoreApplication::instance())
@@ -62,12 +69,20 @@ QString Get_Application_Path()
     if (!overridden.isEmpty())
         return With_Trailing_Slash(QDir::cleanPath(QDir(overridden).absolutePath()));
 
-    const QString installed =
-        QDir::cleanPath(ExecutableDirectory() + QStringLiteral("/../share/pagewright"));
-    if (QFileInfo(installed).isDir())
-        return With_Trailing_Slash(installed);
+    for (const QString& fromExecutable : {QStringLiteral("../share/pagewright"), installedDataFolder()}) {
+        if (fromExecutable.isEmpty())
+            continue;
+        const QString installed = QDir::cleanPath(ExecutableDirectory() + QLatin1Char('/') + fromExecutable);
+        if (QFileInfo(installed).isDir())
+            return With_Trailing_Slash(installed);
+    }
 
     return With_Trailing_Slash(QStringLiteral(PAGEWRIGHT_BUILD_SHARE_DIR));
+}
+
+void Set_Installed_Data_Folder(const QString& fromExecutableFolder)
+{
+    installedDataFolder() = fromExecutableFolder;
 }
 
 QString Get_Temp_Directory()

@@ -7,9 +7,15 @@
 
 // The program's data folder (templates, report assets, catalogue), with a
 // trailing "/". Resolved in this order: the PAGEWRIGHT_DATA_DIR environment
-// variable, the installed share/pagewright beside the executable's prefix,
-// the copy of share/ that the build tree makes.
+// variable, the installed share/pagewright beside the executable's prefix
+// (../share/pagewright from the executable's folder, then the folder set with
+// Set_Installed_Data_Folder), the copy of share/ that the build tree makes.
 QString Get_Application_Path();
+
+// Where the installed data folder lies as seen from the folder of a program
+// that is not installed in bin/ (the analysis program, in libexec/pagewright/:
+// "../../share/pagewright"). Set once at start-up, before any look-up.
+void Set_Installed_Data_Folder(const QString& fromExecutableFolder);
 
 // The system's temporary folder, with a trailing "/".
 QString Get_Temp_Directory();

@@ -1,324 +1,97 @@
 #include "cli/analyze_command.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QLoggingCategory>
-#include <QTimer>
+#include <QByteArray>
 
-#include <atomic>
-#include <csignal>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
-#include "analysis/pipeline/analyse_input.h"
-#include "analysis/pipeline/analyse_window.h"
-#include "analysis/pipeline/background_lookups.h"
-#include "analysis/result_json.h"
-#include "app/browser/browser_environment.h"
-#include "app/working_directory.h"
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "cli/analyze_help.h"
 #include "cli/cli_output.h"
-#include "cli/console_progress.h"
-#include "report/export_report.h"
-#include "web/http/ca_certificates.h"
-#include "web/engine_catalogue.h"
+
+// The analysis program's file name, and its installed folder as seen from the
+// folder pagewright-cli is installed in (both set by the build).
+#ifndef PAGEWRIGHT_ANALYZE_PROGRAM
+#define PAGEWRIGHT_ANALYZE_PROGRAM "pagewright-analyze"
+#endif
+#ifndef PAGEWRIGHT_ANALYZE_FROM_BIN
+#define PAGEWRIGHT_ANALYZE_FROM_BIN "../libexec/pagewright"
+#endif
 
 namespace {
 
-constexpr int kCliWorkingDirectoryError = 3;
-constexpr int kCliReportError = 4;
-constexpr int kCliCancelled = 130;
+namespace fs = std::filesystem;
 
-const char kHelp[] =
-    "Usage: pagewright-cli analyze --page ADDRESS --keyword TEXT [options]\n"
-    "\n"
-    "Analyses your page the way the Pagewright window does: loads it (and up to two\n"
-    "competitor pages) in a browser with page scripts off, measures every keyword in\n"
-    "the twelve places of each page, has the markup checked, and writes the results\n"
-    "into a working directory.\n"
-    "\n"
-    "Pages may be web addresses, \"file://\" addresses or paths of local HTML files.\n"
-    "\n"
-    "Options:\n"
-    "  --page ADDRESS        your page (required)\n"
-    "  --competitor ADDRESS  a competitor's page (up to two)\n"
-    "  --keyword TEXT        a keyword box (up to four); a comma inside it splits it\n"
-    "                        into several keywords of the same colour\n"
-    "  --color #RRGGBB       highlight colour of the keyword box given just before\n"
-    "  --output DIR          use DIR as the working directory\n"
-    "  --json FILE           write the results as JSON to FILE (\"-\" for standard output)\n"
-    "  --validator URL       the markup validator's check address\n"
-    "                        (default http://validator.w3.org/check)\n"
-    "  --no-validate         do not send the pages to the markup validator\n"
-    "  --page-timeout SECONDS  how long a page may load before an interactive page\n"
-    "                        is measured as it is (default 30)\n"
-    "  --yes                 go on when a host name does not resolve\n"
-    "\n"
-    "Search positions and popularity:\n"
-    "  --google LIST, --bing LIST, --yahoo LIST\n"
-    "                        engine domains to search, comma-separated (default\n"
-    "                        google.com, bing.com and search.yahoo.com)\n"
-    "  --no-search           do not look up search positions\n"
-    "  --no-rank             do not look up popularity ranks\n"
-    "  --google-host HOST    host that searches for the main Google domain go to\n"
-    "  --bing-host HOST      host that Bing searches go to (may carry a port)\n"
-    "  --popularity-host HOST  the popularity service (none: no lookups)\n"
-    "  --popularity-word WORD  the word shared with the popularity service\n"
-    "  --ca-certificates FILE  PEM certificates to trust besides the system's\n"
-    "  --export FILE.html    also export the finished report to FILE.html (its\n"
-    "                        assets go into a folder beside it)\n"
-    "\n"
-    "Exit status: 0 done, 1 wrong usage, 2 input refused, 3 working directory not\n"
-    "creatable, 4 report not written or exported, 130 cancelled with Ctrl-C.\n";
+// The analysis program is missing or does not start.
+constexpr int kCliNoAnalysisProgram = CliInputError;
 
-std::atomic<bool> gInterrupted{false};
-
-// The browser engine's start-up notes about the missing display and graphics
-// of a headless run say nothing the user can act on; everything else passes.
-QtMessageHandler gDefaultMessageHandler = nullptr;
-void quietStartupNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+int cannotStart(const TCliStreams &streams, const QByteArray &message)
 {
-    if (message.startsWith(u"No suitable graphics backend found")
-        || message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
-        return;
-    gDefaultMessageHandler(type, context, message);
+    CliWrite(streams.err, QByteArray("pagewright-cli analyze: ") + message + '\n');
+    return kCliNoAnalysisProgram;
 }
 
-extern "C" void onInterrupt(int)
+QByteArray quoted(const fs::path &path)
 {
-    gInterrupted = true;
-}
-
-struct TAnalyzeArguments {
-    QString page;
-    QStringList competitors;
-    std::array<QString, kKeywordBoxes> keywords;
-    std::array<QString, kKeywordBoxes> colors;
-    int keywordCount = 0;
-    QString output;
-    QString json;
-    QString exportFile;
-    TAnalyseOptions options;
-    TBackgroundLookupOptions lookups;
-    QString google = DEFAULT_GOOGLE_ENGINE;
-    QString bing = DEFAULT_BING_ENGINE;
-    QString yahoo = DEFAULT_YAHOO_ENGINE;
-    bool yes = false;
-};
-
-// A local path becomes a "file://" address of its absolute path.
-QString pageAddress(const QString &argument)
-{
-    if (argument.contains(u"://") || !QFileInfo(argument).isFile())
-        return argument;
-    return QStringLiteral("file://") + QFileInfo(argument).absoluteFilePath();
-}
-
-bool isRgbColor(const QString &text)
-{
-    if (text.size() != 7 || !text.startsWith(u'#'))
-        return false;
-    bool ok = false;
-    text.mid(1).toUInt(&ok, 16);
-    return ok;
-}
-
-// Reads the arguments; an error message when they are unusable.
-QString parseArguments(const QStringList &args, TAnalyzeArguments &parsed)
-{
-    for (int i = 0; i < kKeywordBoxes; ++i)
-        parsed.colors[size_t(i)] = ColorToRgbText(kDefaultKeywordColors[size_t(i)]);
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &option = args[i];
-        static const QStringList flags = {u"--no-validate"_qs, u"--yes"_qs, u"--no-search"_qs, u"--no-rank"_qs};
-        static const QStringList valued = {
-            u"--page"_qs, u"--competitor"_qs, u"--keyword"_qs, u"--color"_qs, u"--output"_qs, u"--json"_qs,
-            u"--validator"_qs, u"--page-timeout"_qs, u"--export"_qs, u"--google"_qs, u"--bing"_qs, u"--yahoo"_qs,
-            u"--google-host"_qs, u"--bing-host"_qs, u"--popularity-host"_qs, u"--popularity-word"_qs,
-            u"--ca-certificates"_qs};
-        const bool flag = flags.contains(option);
-        if (!flag && !valued.contains(option))
-            return QStringLiteral("unknown option \"%1\"").arg(option);
-        if (!flag && i + 1 >= args.size())
-            return QStringLiteral("%1 needs a value").arg(option);
-        const QString value = flag ? QString() : args[++i];
-        if (option == u"--page") {
-            parsed.page = pageAddress(value);
-        } else if (option == u"--competitor") {
-            if (parsed.competitors.size() == 2)
-                return QStringLiteral("at most two competitors");
-            parsed.competitors.append(pageAddress(value));
-        } else if (option == u"--keyword") {
-            if (parsed.keywordCount == kKeywordBoxes)
-                return QStringLiteral("at most four keyword boxes");
-            parsed.keywords[size_t(parsed.keywordCount++)] = value;
-        } else if (option == u"--color") {
-            if (parsed.keywordCount == 0)
-                return QStringLiteral("--color follows the --keyword it colours");
-            if (!isRgbColor(value))
-                return QStringLiteral("colours are written #RRGGBB, not \"%1\"").arg(value);
-            parsed.colors[size_t(parsed.keywordCount - 1)] = value.toUpper();
-        } else if (option == u"--output") {
-            parsed.options.WorkingDirectory = QFileInfo(value).absoluteFilePath();
-        } else if (option == u"--json") {
-            parsed.json = value;
-        } else if (option == u"--validator") {
-            parsed.options.Validation.strValidation_Server = value;
-        } else if (option == u"--no-validate") {
-            parsed.options.Validate = false;
-        } else if (option == u"--page-timeout") {
-            bool ok = false;
-            const double seconds = value.toDouble(&ok);
-            if (!ok || seconds <= 0 || seconds > 3600)
-                return QStringLiteral("--page-timeout takes seconds between 0 and 3600");
-            parsed.options.DocumentReadyTimeoutMs = int(seconds * 1000);
-        } else if (option == u"--export") {
-            parsed.exportFile = QFileInfo(value).absoluteFilePath();
-        } else if (option == u"--google") {
-            parsed.google = value;
-        } else if (option == u"--bing") {
-            parsed.bing = value;
-        } else if (option == u"--yahoo") {
-            parsed.yahoo = value;
-        } else if (option == u"--no-search") {
-            parsed.lookups.Search = false;
-        } else if (option == u"--no-rank") {
-            parsed.lookups.Rank = false;
-        } else if (option == u"--google-host") {
-            parsed.lookups.SearchSettings.GoogleEncryptedHost = value;
-        } else if (option == u"--bing-host") {
-            parsed.lookups.SearchSettings.BingHost = value;
-        } else if (option == u"--popularity-host") {
-            parsed.lookups.Popularity.Host = value;
-        } else if (option == u"--popularity-word") {
-            parsed.lookups.Popularity.SharedWord = value;
-        } else if (option == u"--ca-certificates") {
-            QList<QSslCertificate> certificates;
-            QString problem;
-            if (!LoadCaCertificates(value, certificates, problem))
-                return problem;
-            parsed.lookups.SearchSettings.Http.ExtraCaCertificates += certificates;
-        } else if (option == u"--yes") {
-            parsed.yes = true;
-        } else {
-            return QStringLiteral("unknown option \"%1\"").arg(option);
-        }
-    }
-    return QString();
-}
-
-bool writeJson(const QString &target, const QByteArray &json, const TCliStreams &streams)
-{
-    if (target == u"-") {
-        CliWrite(streams.out, json);
-        return true;
-    }
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(json) != json.size()) {
-        CliWrite(streams.err, QStringLiteral("pagewright-cli: cannot write \"%1\"\n").arg(target));
-        return false;
-    }
-    return true;
+    return '"' + QByteArray::fromStdString(path.native()) + '"';
 }
 
 int runAnalyze(const QStringList &args, const TCliStreams &streams)
 {
-    TAnalyzeArguments parsed;
-    const QString error = parseArguments(args, parsed);
-    if (!error.isEmpty()) {
-        CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: %1\n").arg(error));
-        return CliUsageError;
-    }
+    // The real location of this executable: the kernel's link has every
+    // symbolic link on the way resolved.
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        return cannotStart(streams, "cannot find the analysis program: the location of pagewright-cli is unknown ("
+                                        + QByteArray::fromStdString(error.message()) + ')');
+    const fs::path folder = self.parent_path();
+    std::vector<fs::path> candidates = {folder / PAGEWRIGHT_ANALYZE_PROGRAM};
+    const fs::path installed = (folder / PAGEWRIGHT_ANALYZE_FROM_BIN / PAGEWRIGHT_ANALYZE_PROGRAM).lexically_normal();
+    if (installed != candidates.front())
+        candidates.push_back(installed);
 
-    // The checks of the Analyze command, before anything is loaded.
-    if (parsed.page.trimmed().isEmpty()) {
-        CliWrite(streams.err, strEnterPageAddress() + u'\n');
-        return CliInputError;
-    }
-    PrepareBrowserProcessEnvironment(true);
-    gDefaultMessageHandler = qInstallMessageHandler(quietStartupNotes);
-    // The engine's start-up report and the platform's notes are not for users.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\nqt.qpa.*=false"));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    static int argc = 1;
-    static char name[] = "pagewright-cli";
-    static char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-
-    const QString unresolved = Unresolved_Hosts(QStringList{parsed.page} + parsed.competitors);
-    if (!unresolved.isEmpty()) {
-        CliWrite(streams.err, strDomainNotFoundCaption() + u'\n' + Domain_Not_Found_Text(unresolved) + u'\n');
-        if (!parsed.yes) {
-            CliWrite(streams.err, QByteArray("Not continuing (--yes goes on).\n"));
-            return CliInputError;
+    for (const fs::path &program : candidates) {
+        struct stat status {};
+        if (stat(program.c_str(), &status) != 0) {
+            const int failure = errno;
+            if (failure == ENOENT || failure == ENOTDIR)
+                continue;
+            return cannotStart(streams, "cannot start " + quoted(program) + ": " + std::strerror(failure));
         }
+        // The arguments go over as this program read them (UTF-8), so the
+        // analysis program reads exactly the same ones.
+        std::vector<QByteArray> encoded;
+        encoded.reserve(size_t(args.size()) + 1);
+        encoded.push_back(QByteArray::fromStdString(program.native()));
+        for (const QString &argument : args)
+            encoded.push_back(argument.toUtf8());
+        std::vector<char *> argv;
+        for (QByteArray &argument : encoded)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+
+        std::fflush(streams.out);
+        std::fflush(streams.err);
+        execv(program.c_str(), argv.data());
+        const int failure = errno;
+        return cannotStart(streams, "cannot start " + quoted(program) + ": " + std::strerror(failure));
     }
-    const QString keywordText = Build_Keyword_Text(parsed.keywords, parsed.colors);
-    const QString pageText = Build_Page_Text(parsed.page, parsed.competitors);
 
-
-    // The messages go to standard error; the progress too, so standard output
-    // stays clean for "--json -".
-    TConsoleProgress progress(streams.err);
-    TFm_Analyse analysis(progress, progress);
-    analysis.SetOptions(parsed.options);
-    TBackgroundLookups lookups(parsed.lookups);
-    lookups.AttachTo(analysis);
-
-    bool jsonWritten = true;
-    analysis.SetResultHandler([&](const clAnalyse_Result &result) {
-        if (parsed.json.isEmpty())
-            return;
-        QJsonObject json = ResultToJson(result, Get_Working_Directory());
-        json.insert(u"report"_qs, analysis.ReportPath());
-        const QJsonDocument document(json);
-        jsonWritten = writeJson(parsed.json, document.toJson(QJsonDocument::Indented), streams);
-    });
-
-    gInterrupted = false;
-    auto previousHandler = std::signal(SIGINT, onInterrupt);
-    QTimer interruptWatch;
-    QObject::connect(&interruptWatch, &QTimer::timeout, [&] {
-        if (gInterrupted)
-            analysis.Cancel_Analyse();
-    });
-    interruptWatch.start(100);
-
-    const TAnalyseOutcome outcome =
-        analysis.Start_Analyse(pageText, keywordText, parsed.yahoo, parsed.bing, parsed.google);
-    interruptWatch.stop();
-    std::signal(SIGINT, previousHandler);
-
-    switch (outcome) {
-    case TAnalyseOutcome::Refused:
-        return CliInputError;
-    case TAnalyseOutcome::NoWorkingDirectory:
-        return kCliWorkingDirectoryError;
-    case TAnalyseOutcome::ReportFailed:
-        return kCliReportError;
-    case TAnalyseOutcome::Cancelled:
-        CliWrite(streams.err, QByteArray("pagewright-cli: analysis cancelled\n"));
-        return kCliCancelled;
-    case TAnalyseOutcome::Finished:
-        break;
-    }
-    std::FILE *where = parsed.json == u"-" ? streams.err : streams.out;
-    CliWrite(where, analysis.ReportPath() + u'\n');
-    if (!parsed.exportFile.isEmpty()) {
-        try {
-            Export_Report(Get_Working_Directory(), parsed.exportFile);
-            CliWrite(where, QStringLiteral("Exported to %1\n").arg(parsed.exportFile));
-        } catch (const std::exception &error) {
-            CliWrite(streams.err, QStringLiteral("pagewright-cli: %1\n").arg(QString::fromUtf8(error.what())));
-            return kCliReportError;
-        }
-    }
-    return jsonWritten ? CliSuccess : CliInputError;
+    QByteArray tried;
+    for (const fs::path &program : candidates)
+        tried += (tried.isEmpty() ? "" : " or ") + quoted(program);
+    return cannotStart(streams, "the analysis program is missing (looked for " + tried + ')');
 }
 
 } // namespace
 
 TCliCommand AnalyzeCommand()
 {
-    return {"analyze", "analyse a page, its keywords and its competitors", kHelp, runAnalyze};
+    return {"analyze", kAnalyzeSummary, kAnalyzeHelp, runAnalyze};
 }

@@ -46,6 +46,22 @@ int unknownCommand(const QString &name, const TCliStreams &streams)
     return CliUsageError;
 }
 
+// The program's arguments after its name, read as UTF-8.
+QStringList decodeArguments(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromUtf8(argv[i], qsizetype(std::strlen(argv[i]))));
+    return args;
+}
+
+int flushed(int status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    return status;
+}
+
 } // namespace
 
 int RunPagewrightCli(const QStringList &args, const TCliStreams &streams)
@@ -77,22 +93,25 @@ int RunPagewrightCli(const QStringList &args, const TCliStreams &streams)
     const TCliCommand *command = findCommand(first);
     if (!command)
         return unknownCommand(first, streams);
-    const QStringList rest = args.mid(1);
-    const QStringList options = rest.mid(0, rest.indexOf(u"--"));
-    if (options.contains(u"--help") || options.contains(u"-h")) {
-        CliWrite(streams.out, QByteArray(command->help));
-        return CliSuccess;
-    }
-    return command->run(rest, streams);
+    return RunCliCommand(*command, args.mid(1), streams);
 }
 
 int RunPagewrightCli(int argc, char **argv)
 {
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.append(QString::fromUtf8(argv[i], qsizetype(std::strlen(argv[i]))));
-    const int status = RunPagewrightCli(args, TCliStreams{stdout, stderr});
-    std::fflush(stdout);
-    std::fflush(stderr);
-    return status;
+    return flushed(RunPagewrightCli(decodeArguments(argc, argv), TCliStreams{stdout, stderr}));
+}
+
+int RunCliCommand(const TCliCommand &command, const QStringList &args, const TCliStreams &streams)
+{
+    const QStringList options = args.mid(0, args.indexOf(u"--"));
+    if (options.contains(u"--help") || options.contains(u"-h")) {
+        CliWrite(streams.out, QByteArray(command.help));
+        return CliSuccess;
+    }
+    return command.run(args, streams);
+}
+
+int RunCliCommand(const TCliCommand &command, int argc, char **argv)
+{
+    return flushed(RunCliCommand(command, decodeArguments(argc, argv), TCliStreams{stdout, stderr}));
 }

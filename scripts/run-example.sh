@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds pagewright-cli and runs the main
-# job: the headless analysis of the bundled example site (no network needed).
+# Sets up a fresh Debian 12 machine, builds pagewright-cli and the analysis
+# program its analyze command runs, and runs the main job: the headless
+# analysis of the bundled example site (no network needed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target pagewright-cli
+cmake --build build --target pagewright-cli pagewright-analyze
 
 out="${PAGEWRIGHT_EXAMPLE_OUTPUT:-$PWD/build/example-analysis}"
 build/cli/pagewright-cli analyze \

@@ -68,6 +68,23 @@ TEST_F(AppPaths, ApplicationPathHonoursTheEnvironmentOverride)
     EXPECT_TRUE(resolved.endsWith("/share/pagewright/")) << resolved.toStdString();
 }
 
+// A program installed outside bin/ names the data folder as seen from its own
+// folder; the folder counts only when it is there.
+TEST_F(AppPaths, ApplicationPathFindsTheDataFolderOfAProgramInstalledElsewhere)
+{
+    qunsetenv("PAGEWRIGHT_DATA_DIR");
+    const QDir executableFolder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
+    const QString data = root_ + "/prefix/share/pagewright";
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QString fallback = Get_Application_Path();
+
+    Set_Installed_Data_Folder(executableFolder.relativeFilePath(data));
+    EXPECT_EQ(Get_Application_Path(), data + "/");
+    Set_Installed_Data_Folder(executableFolder.relativeFilePath(root_ + "/prefix/share/missing"));
+    EXPECT_EQ(Get_Application_Path(), fallback);
+    Set_Installed_Data_Folder(QString());
+}
+
 TEST_F(AppPaths, DocumentsPathHasNoTrailingSlash)
 {
     const QString documents = GetDocumentsPath();

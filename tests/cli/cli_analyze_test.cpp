@@ -1,8 +1,10 @@
-// pagewright-cli analyze run as a process: refusals with their messages and
-// exit statuses, and a whole analysis of the bundled example site.
+// pagewright-cli analyze run as a process: how the command finds the analysis
+// program it hands over to, refusals with their messages and exit statuses,
+// and a whole analysis of the bundled example site.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,7 +21,108 @@ CliRun analyze(const QStringList &arguments)
                          QStringLiteral(PW_SOURCE_DIR));
 }
 
+// A stand-in analysis program: prints its name, then each argument in
+// brackets, one a line, says something on standard error and exits with 7.
+void writeStandIn(const QString &path, const QByteArray &name, bool executable = true)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\necho " + name + "\nprintf '[%s]\\n' \"$@\"\necho 'stand-in stderr' >&2\nexit 7\n");
+    file.close();
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(file.setPermissions(executable ? readable | QFile::ExeOwner : readable));
+}
+
+// Restores PATH when the test ends.
+struct TSavedPath {
+    QByteArray value = qgetenv("PATH");
+    ~TSavedPath() { qputenv("PATH", value); }
+};
+
 } // namespace
+
+// pagewright-cli copied into BIN of a temporary folder, with stand-in analysis
+// programs beside it and in LIBEXEC/pagewright, and decoys in the working
+// directory and on PATH that must never run.
+TEST(CliAnalyze, HandsOverToTheAnalysisProgramBesideItOrInTheHelperFolder)
+{
+    enum TWhere { None = 0, Beside = 1, Helper = 2, BesideNotExecutable = 4 };
+    struct Case { const char *what; int where; bool throughLink; int status; const char *ran; const char *error; };
+    const Case cases[] = {
+        {"beside first", Beside | Helper, false, 7, "beside", nullptr},
+        {"installed layout", Helper, false, 7, "helper", nullptr},
+        {"started through a link elsewhere", Helper, true, 7, "helper", nullptr},
+        {"missing", None, true, 2, nullptr, "the analysis program is missing"},
+        {"not executable", BesideNotExecutable | Helper, false, 2, nullptr, "cannot start"},
+    };
+    const QStringList arguments = {u"--page"_qs, u"two words"_qs, u""_qs, u"--"_qs, u"caf\u00e9"_qs};
+    TSavedPath savedPath;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString root = QFileInfo(dir.path()).canonicalFilePath();
+        const QString bin = root + u"/bin"_qs;
+        const QString beside = bin + u"/pagewright-analyze"_qs;
+        const QString helper = root + u"/libexec/pagewright/pagewright-analyze"_qs;
+        ASSERT_TRUE(QDir().mkpath(bin));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PW_CLI_PATH), bin + u"/pagewright-cli"_qs));
+        if (c.where & (Beside | BesideNotExecutable))
+            writeStandIn(beside, "beside", (c.where & Beside) != 0);
+        if (c.where & Helper)
+            writeStandIn(helper, "helper");
+        writeStandIn(root + u"/work/pagewright-analyze"_qs, "decoy");
+        writeStandIn(root + u"/path/pagewright-analyze"_qs, "decoy");
+        qputenv("PATH", QFile::encodeName(root + u"/path:"_qs) + savedPath.value);
+        QString program = bin + u"/pagewright-cli"_qs;
+        if (c.throughLink) {
+            ASSERT_TRUE(QDir().mkpath(root + u"/link"_qs));
+            ASSERT_TRUE(QFile::link(program, root + u"/link/pagewright-cli"_qs));
+            program = root + u"/link/pagewright-cli"_qs;
+        }
+
+        const CliRun run = RunCliProcess(program, QStringList{u"analyze"_qs} + arguments, 30000, root + u"/work"_qs);
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        if (c.ran) {
+            // The same arguments, streams and exit status as the program's own.
+            EXPECT_EQ(run.out, QByteArray(c.ran) + "\n[--page]\n[two words]\n[]\n[--]\n[caf\xC3\xA9]\n");
+            EXPECT_EQ(run.err, "stand-in stderr\n");
+        } else {
+            // One line that names where the program was looked for.
+            EXPECT_EQ(run.out, "");
+            EXPECT_TRUE(run.err.startsWith("pagewright-cli analyze: ")) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(c.error)) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QFile::encodeName(beside))) << run.err.toStdString();
+            EXPECT_EQ(run.err.count('\n'), 1);
+            EXPECT_TRUE(run.err.endsWith('\n'));
+            if (!(c.where & Helper)) {
+                EXPECT_TRUE(run.err.contains(QFile::encodeName(helper))) << run.err.toStdString();
+            }
+        }
+    }
+}
+
+// The command list and the analyze help do not need the analysis program.
+TEST(CliAnalyze, HelpWithoutTheAnalysisProgram)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath(u"pagewright-cli"_qs);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PW_CLI_PATH), program));
+
+    CliRun run = RunCliProcess(program, {u"--help"_qs});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.contains("\n  analyze     analyse a page, its keywords and its competitors\n"))
+        << run.out.toStdString();
+    for (const QStringList &args : {QStringList{u"analyze"_qs, u"--help"_qs}, QStringList{u"help"_qs, u"analyze"_qs},
+                                    QStringList{u"analyze"_qs, u"--page"_qs, u"x"_qs, u"-h"_qs}}) {
+        run = RunCliProcess(program, args);
+        EXPECT_EQ(run.status, 0) << args.join(u' ').toStdString();
+        EXPECT_TRUE(run.out.startsWith("Usage: pagewright-cli analyze --page ADDRESS --keyword TEXT [options]\n"));
+        EXPECT_TRUE(run.out.contains("--page-timeout SECONDS"));
+    }
+}
 
 TEST(CliAnalyze, RefusesWithTheCommandsMessages)
 {
