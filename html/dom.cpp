@@ -139,7 +139,7 @@ public:
             pool.freeSlots = *static_cast<void **>(memory);
             return memory;
         }
-        if (pool.next + slot > pool.end) {
+        if (std::size_t(pool.end - pool.next) < slot) {
             void *block = std::aligned_alloc(kBlockSize, kBlockSize);
             if (!block)
                 throw std::bad_alloc();

@@ -78,8 +78,7 @@ std::unique_ptr<TDocument> TXHTMLParser::parseString(QString htmlStr)
     FOpen.assign(1, {FHtmlDocument, -1});
     FPreserveDepth = 0;
     FDocumentCleanFrom = nullptr;
-    FEncoding.clear();
-    FUtf8Text = false;
+    FUtf8Text = FEncoding == u"utf-8"; // the reader keeps its encoding from page to page
     FNameIds.clear();
     FNameTraits.clear();
     FOpenCount.clear();
