@@ -55,6 +55,8 @@ constexpr char kNbsp = char(0xA0);
 // is written as "&#160;".
 void AppendPageText(QString &out, const char *bytes, qsizetype size, bool nbspAsReference)
 {
+    if (size == 0)
+        return; // an empty text may have no bytes at all
     qsizetype extra = 0;
     if (nbspAsReference) {
         for (const char *p = bytes, *end = bytes + size; (p = static_cast<const char *>(std::memchr(p, kNbsp, std::size_t(end - p))));
@@ -787,10 +789,11 @@ void TDocument::mergeFollowingTexts(TCharacterData *text)
     }
     if (samePageKind && total <= qsizetype(UINT32_MAX)) {
         char *joined = FTexts->allocate(total);
-        char *o = std::copy_n(text->FBytes, text->FWord, joined);
-        for (TNode *n = next; n && n->isText(); n = n->FNextSibling) {
+        char *o = joined;
+        for (TNode *n = text; n && n->isText(); n = n->FNextSibling) {
             const auto *t = static_cast<const TCharacterData *>(n);
-            o = std::copy_n(t->FBytes, t->FWord, o);
+            if (t->FWord > 0) // an empty text may have no bytes at all
+                o = std::copy_n(t->FBytes, t->FWord, o);
         }
         text->FBytes = joined;
         text->FWord = std::uint32_t(total);

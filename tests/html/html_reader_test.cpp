@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(WhitespaceCleanUp, ReaderTree, testing::Values(
                "pre(div(\"\\n\" p(\"a\") \"\\n\"))"},
     ReaderCase{"document level is not cleaned at the end", "\n<p>a</p>\n", "\"\\n\" p(\"a\") \"\\n\""},
     ReaderCase{"a stray end tag at the top cleans the document", "\n<p>a</p>\n</x>", "p(\"a\")"},
-    ReaderCase{"control characters count as blank", "<div><p>a</p>\x01\t</div>", "div(p(\"a\"))"}));
+    ReaderCase{"control characters count as blank", "<div><p>a</p>\x01\t</div>", "div(p(\"a\"))"},
+    ReaderCase{"empty texts join and go", "<p>&<![CDATA[]]></p><i>&<![CDATA[]]>x</i>", "p i(\"x\")"}));
 
 INSTANTIATE_TEST_SUITE_P(EntitiesAndEncoding, ReaderTree, testing::Values(
     ReaderCase{"reference runs to the next semicolon", "AT&T wins; ok", "\"ATT wins ok\""},
