@@ -300,11 +300,6 @@ const QString &TNode::nodeNameRef() const
     return StaticName(FNodeType);
 }
 
-const char *TNode::pageBytes() const
-{
-    return isAttr() ? static_cast<const TAttr *>(this)->FBytes : static_cast<const TCharacterData *>(this)->FBytes;
-}
-
 std::uint32_t TNode::pageSize() const { return isAttr() ? static_cast<const TAttr *>(this)->FSize : FWord; }
 
 QString TNode::GetNodeValue() const
@@ -376,8 +371,8 @@ void TNode::SetNodeValue(const QString &value)
     case ATTRIBUTE_NODE:
         ownerDocument()->setUnicodeText(this, value);
         // Replace the text child, if one was already handed out.
-        while (FFirstChild)
-            unlinkChild(FFirstChild);
+        while (TNode *child = (FFlags & HasAttrChildren) ? childListHead() : nullptr)
+            unlinkChild(child);
         return;
     case TEXT_NODE:
     case CDATA_SECTION_NODE:
@@ -433,14 +428,14 @@ void TNode::listRemove(TNode *&head, TNode *node)
 
 void TNode::unlinkChild(TNode *child)
 {
-    listRemove(FFirstChild, child);
+    listRemove(childListHead(), child);
     child->FParentNode = nullptr;
     childrenChanged();
 }
 
 void TNode::linkLastChild(TNode *child)
 {
-    listAppend(FFirstChild, child);
+    listAppend(childListHead(), child);
     child->FParentNode = this;
     childrenChanged();
 }
@@ -457,7 +452,7 @@ TNode *TNode::appendChild(TNode *newChild)
     // (or the node itself) can close such a loop, so fresh nodes skip the walk.
     if (newChild == this)
         throw DomException(HIERARCHY_REQUEST_ERR);
-    if (newChild->FFirstChild) {
+    if (newChild->holdsChildList() && newChild->FFirstChild) {
         for (const TNode *n = FParentNode; n; n = n->FParentNode)
             if (n == newChild)
                 throw DomException(HIERARCHY_REQUEST_ERR);
@@ -478,19 +473,29 @@ TNode *TNode::removeChild(TNode *oldChild)
     return oldChild;
 }
 
-TNode *TNode::attrTextChild() const
+TNode *&TNode::childListHead()
+{
+    if (holdsChildList())
+        return FFirstChild;
+    FFlags |= HasAttrChildren;
+    return ownerDocument()->FAttrChildren[this];
+}
+
+TNode *TNode::attrFirstChild() const
 {
     TDocument *doc = ownerDocument();
-    auto *self = const_cast<TNode *>(this);
+    if (FFlags & HasAttrChildren)
+        if (TNode *first = doc->FAttrChildren[this])
+            return first;
     TTextNode *text = doc->make<TTextNode>(TEXT_NODE);
     if (hasUnicodeText()) {
         doc->setUnicodeText(text, doc->unicodeText(this));
     } else {
-        text->FBytes = pageBytes();
+        text->FBytes = FBytes;
         text->FWord = pageSize();
     }
-    self->linkLastChild(text);
-    return FFirstChild;
+    const_cast<TNode *>(this)->linkLastChild(text);
+    return text;
 }
 
 // Child lists and attribute maps live in the document.
@@ -663,6 +668,8 @@ void TDocument::forgetNode(TNode *node)
         FNodeLists.erase(node);
     if (node->FFlags & HasAttrMap)
         FAttrMaps.erase(node);
+    if (node->FFlags & HasAttrChildren)
+        FAttrChildren.erase(node);
 }
 
 void TDocument::releaseNode(TNode *node)
@@ -677,7 +684,8 @@ void TDocument::releaseNode(TNode *node)
         FNodes->release(n, size);
         --FLiveNodes;
     };
-    if (!node->FFirstChild && !(node->isElement() && static_cast<TElement *>(node)->FFirstAttr)) {
+    const bool hasChildren = node->holdsChildList() ? node->FFirstChild != nullptr : (node->FFlags & HasAttrChildren);
+    if (!hasChildren && !(node->isElement() && static_cast<TElement *>(node)->FFirstAttr)) {
         free(node);
         return;
     }
@@ -685,7 +693,10 @@ void TDocument::releaseNode(TNode *node)
     std::vector<TNode *> doomed{node};
     for (std::size_t i = 0; i < doomed.size(); ++i) {
         const TNode *n = doomed[i];
-        for (TNode *c = n->FFirstChild; c; c = c->FNextSibling)
+        const TNode *first = n->holdsChildList()              ? n->FFirstChild
+                             : (n->FFlags & HasAttrChildren) ? FAttrChildren[n]
+                                                             : nullptr;
+        for (TNode *c = const_cast<TNode *>(first); c; c = c->FNextSibling)
             doomed.push_back(c);
         if (n->isElement())
             for (TNode *a = static_cast<const TElement *>(n)->FFirstAttr; a; a = a->FNextSibling)

@@ -148,7 +148,10 @@ public:
 
     // Navigation; every read is constant time.
     TNode *parentNode() const { return FNodeType == ATTRIBUTE_NODE ? nullptr : FParentNode; }
-    TNode *firstChild() const { return FFirstChild || FNodeType != ATTRIBUTE_NODE ? FFirstChild : attrTextChild(); }
+    TNode *firstChild() const
+    {
+        return holdsChildList() ? FFirstChild : FNodeType == ATTRIBUTE_NODE ? attrFirstChild() : nullptr;
+    }
     TNode *lastChild() const
     {
         const TNode *first = firstChild();
@@ -156,8 +159,10 @@ public:
     }
     TNode *previousSibling() const
     {
-        return FParentNode && FParentNode->FFirstChild != this && FNodeType != ATTRIBUTE_NODE ? FPreviousSibling
-                                                                                               : nullptr;
+        // The first child's previous link is the last child, the one node
+        // of the list without a next link.
+        return FParentNode && FNodeType != ATTRIBUTE_NODE && FPreviousSibling->FNextSibling ? FPreviousSibling
+                                                                                             : nullptr;
     }
     TNode *nextSibling() const { return FNodeType == ATTRIBUTE_NODE ? nullptr : FNextSibling; }
     bool hasChildNodes() const { return firstChild() != nullptr; }
@@ -190,12 +195,18 @@ protected:
         HasAttrMap = 2,       // an attribute map was handed out
         UnicodeText = 4,      // the text is a Unicode string kept by the document
         NbspAsReference = 8,  // a 0xA0 byte of the text reads as "&#160;"
+        HasAttrChildren = 16, // an attribute's children (its value's text) live in the document
     };
 
-    TNode *attrTextChild() const;
+    // Elements and the document keep their children in FFirstChild.
+    bool holdsChildList() const { return FNodeType == ELEMENT_NODE || FNodeType == DOCUMENT_NODE; }
+    // An attribute's first child; its value's text child is made on first use.
+    TNode *attrFirstChild() const;
+    // Where the node's child list starts (made for an attribute).
+    TNode *&childListHead();
     // The Windows-1252 text of an attribute or character data node that
     // holds no Unicode text.
-    const char *pageBytes() const;
+    const char *pageBytes() const { return FBytes; }
     std::uint32_t pageSize() const;
     bool hasUnicodeText() const { return FFlags & UnicodeText; }
     // Lists whose first node's previous link points at the last node: the
@@ -207,11 +218,14 @@ protected:
     void childrenChanged();
 
     TNode *FParentNode = nullptr; // for an attribute: the element that holds it
-    mutable TNode *FFirstChild = nullptr;
+    union {
+        TNode *FFirstChild = nullptr; // element and document
+        const char *FBytes;           // attribute and character data: the Windows-1252 text
+    };
     TNode *FPreviousSibling = nullptr; // of the first child: the last child
     TNode *FNextSibling = nullptr;     // of an attribute: the next one in the map
     // Element and attribute: the interned name; character data: the number of
-    // bytes of its Windows-1252 text.
+    // bytes of its text.
     std::uint32_t FWord = 0;
     TNodeType FNodeType;
     mutable std::uint8_t FFlags = 0;
@@ -271,9 +285,8 @@ private:
     friend class TXHTMLParser;
     explicit TAttr(std::uint32_t nameId) : TNode(ATTRIBUTE_NODE) { FWord = nameId; }
 
-    // The value; its single text child is created only when someone walks
-    // into the attribute.
-    const char *FBytes = nullptr;
+    // The value has FSize bytes at FBytes (or is a Unicode text); its single
+    // text child is created only when someone walks into the attribute.
     std::uint32_t FSize = 0;
 };
 
@@ -294,8 +307,6 @@ protected:
     friend class TDocument;
     friend class TXHTMLParser;
     explicit TCharacterData(TNodeType type) : TNode(type) {}
-
-    const char *FBytes = nullptr; // FWord bytes of Windows-1252 text
 };
 
 class TTextNode : public TCharacterData {
@@ -382,4 +393,5 @@ private:
     std::unordered_map<const TNode *, QString> FUnicodeTexts;
     std::unordered_map<const TNode *, std::unique_ptr<TNodeList>> FNodeLists;
     std::unordered_map<const TNode *, std::unique_ptr<TNamedNodeMap>> FAttrMaps;
+    std::unordered_map<const TNode *, TNode *> FAttrChildren;
 };

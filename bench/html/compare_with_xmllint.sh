@@ -2,7 +2,7 @@
 # Whole-process comparison on the synthetic 1 MB result page:
 # `pagewright-cli xpath` against `xmllint --html --xpath` (libxml2), same file,
 # same expression; median wall and CPU time of RUNS runs each (interleaved),
-# the ratios, and the peak memory of one run of each. On a busy machine the
+# the ratios, and the median peak memory of each. On a busy machine the
 # CPU figures are the steadier ones.
 # Usage: bench/html/compare_with_xmllint.sh BUILD_DIR [RUNS]
 set -euo pipefail
@@ -42,9 +42,12 @@ awk -v a="$wall_ours" -v b="$wall_theirs" -v c="$cpu_ours" -v d="$cpu_theirs" -v
     printf "median of %d runs, wall: pagewright-cli %.0f ms, xmllint %.0f ms, ratio %.2f\n", n, a*1000, b*1000, a/b
     printf "median of %d runs, CPU (user+sys): pagewright-cli %.0f ms, xmllint %.0f ms, ratio %.2f\n", n, c*1000, d*1000, c/d }'
 
-# Peak resident memory (KiB); the start-up footprint is a run on an empty page.
+# Peak resident memory (KiB), median of RUNS runs (it moves by a few hundred
+# KiB from run to run); the start-up footprint is a run on an empty page.
 : >"$work/empty.html"
-peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n1; }
+peak() {
+    for _ in $(seq "$runs"); do /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n1; done | median
+}
 base=$(peak "$cli" xpath "$work/empty.html" "$expr")
 full=$(peak "$cli" xpath "$page" "$expr")
 xml=$(peak xmllint --html --xpath "$expr" "$page")
