@@ -1,5 +1,6 @@
-// One QCoreApplication for the whole test program (the network client and
-// the stand-in servers want one).
+// One QCoreApplication for the whole test program (QProcess, local sockets,
+// the network client and the stand-in servers want one). Link this file into
+// a test program that needs it.
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[16] = "search";
+    char name_[16] = "pagewright-test";
     char *argv_[2] = {name_, nullptr};
     std::unique_ptr<QCoreApplication> app_;
 };
@@ -27,10 +28,3 @@ private:
 [[maybe_unused]] ::testing::Environment *const registered = ::testing::AddGlobalTestEnvironment(new QtApplication);
 
 } // namespace
-
-// Under LeakSanitizer: OpenSSL keeps one set of per-thread state from a failed
-// handshake until after exit (it does not grow with the number of requests).
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libcrypto.so\n";
-}
