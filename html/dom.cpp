@@ -304,20 +304,9 @@ std::uint32_t TNode::pageSize() const { return isAttr() ? static_cast<const TAtt
 
 QString TNode::GetNodeValue() const
 {
-    switch (FNodeType) {
-    case ATTRIBUTE_NODE:
-    case TEXT_NODE:
-    case CDATA_SECTION_NODE:
-    case COMMENT_NODE: {
-        if (hasUnicodeText())
-            return ownerDocument()->unicodeText(this);
-        QString value;
-        AppendPageText(value, pageBytes(), pageSize(), FFlags & NbspAsReference);
-        return value;
-    }
-    default:
-        return QString();
-    }
+    QString value; // appending to an empty string shares a Unicode text, no copy
+    appendNodeValueTo(value);
+    return value;
 }
 
 void TNode::appendNodeValueTo(QString &out) const
