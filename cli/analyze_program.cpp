@@ -11,18 +11,16 @@
 #include <atomic>
 #include <csignal>
 
-#include "analysis/pipeline/analyse_input.h"
-#include "analysis/pipeline/analyse_window.h"
-#include "analysis/pipeline/background_lookups.h"
+#include "analysis/pipeline/analysis.h"
 #include "analysis/result_json.h"
 #include "app/browser/browser_environment.h"
 #include "app/working_directory.h"
 #include "cli/analyze_help.h"
+#include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "cli/console_progress.h"
+#include "monitoring/stored_settings.h"
 #include "report/export_report.h"
-#include "web/http/ca_certificates.h"
-#include "web/engine_catalogue.h"
 
 namespace {
 
@@ -48,30 +46,13 @@ extern "C" void onInterrupt(int)
     gInterrupted = true;
 }
 
+// What the command line adds to the analysis request.
 struct TAnalyzeArguments {
-    QString page;
-    QStringList competitors;
-    std::array<QString, kKeywordBoxes> keywords;
-    std::array<QString, kKeywordBoxes> colors;
-    int keywordCount = 0;
-    QString output;
+    TAnalysisRequest request;
     QString json;
     QString exportFile;
-    TAnalyseOptions options;
-    TBackgroundLookupOptions lookups;
-    QString google = DEFAULT_GOOGLE_ENGINE;
-    QString bing = DEFAULT_BING_ENGINE;
-    QString yahoo = DEFAULT_YAHOO_ENGINE;
     bool yes = false;
 };
-
-// A local path becomes a "file://" address of its absolute path.
-QString pageAddress(const QString &argument)
-{
-    if (argument.contains(u"://") || !QFileInfo(argument).isFile())
-        return argument;
-    return QStringLiteral("file://") + QFileInfo(argument).absoluteFilePath();
-}
 
 bool isRgbColor(const QString &text)
 {
@@ -82,86 +63,109 @@ bool isRgbColor(const QString &text)
     return ok;
 }
 
-// Reads the arguments; an error message when they are unusable.
+const std::vector<TCliOption> kAnalyzeOptions = {
+    {"--page", true}, {"--competitor", true}, {"--keyword", true}, {"--color", true}, {"--output", true},
+    {"--json", true}, {"--validator", true}, {"--no-validate", false}, {"--page-timeout", true},
+    {"--export", true}, {"--google", true}, {"--bing", true}, {"--yahoo", true}, {"--no-search", false},
+    {"--no-rank", false}, {"--google-host", true}, {"--bing-host", true}, {"--popularity-host", true},
+    {"--popularity-word", true}, {"--ca-certificates", true}, {"--search-pause", true},
+    {"--diagnostic-folder", true}, {"--brand-name", true}, {"--brand-url", true}, {"--logo", true},
+    {"--yes", false}};
+
+// Applies one option to what is parsed so far; an error message when it is unusable.
+QString applyOption(const TCliArgument &option, int &keywordBoxes, TAnalyzeArguments &parsed)
+{
+    TAnalysisRequest &request = parsed.request;
+    const QString &name = option.Name;
+    const QString &value = option.Value;
+    if (name == u"--page") {
+        request.Page = Page_Address_From_Input(value);
+    } else if (name == u"--competitor") {
+        if (request.Competitors.size() == kMaxCompetitors)
+            return QStringLiteral("at most two competitors");
+        request.Competitors.append(Page_Address_From_Input(value));
+    } else if (name == u"--keyword") {
+        if (keywordBoxes == kKeywordBoxes)
+            return QStringLiteral("at most four keyword boxes");
+        request.Keywords[size_t(keywordBoxes++)].Text = value;
+    } else if (name == u"--color") {
+        if (keywordBoxes == 0)
+            return QStringLiteral("--color follows the --keyword it colours");
+        if (!isRgbColor(value))
+            return QStringLiteral("colours are written #RRGGBB, not \"%1\"").arg(value);
+        request.Keywords[size_t(keywordBoxes - 1)].Color = value.toUpper();
+    } else if (name == u"--output") {
+        request.Options.WorkingDirectory = QFileInfo(value).absoluteFilePath();
+    } else if (name == u"--json") {
+        parsed.json = value;
+    } else if (name == u"--validator") {
+        request.Options.Validation.strValidation_Server = value;
+    } else if (name == u"--no-validate") {
+        request.Options.Validate = false;
+    } else if (name == u"--page-timeout") {
+        bool ok = false;
+        const double seconds = value.toDouble(&ok);
+        if (!ok || seconds <= 0 || seconds > 3600)
+            return QStringLiteral("--page-timeout takes seconds between 0 and 3600");
+        request.Options.DocumentReadyTimeoutMs = int(seconds * 1000);
+    } else if (name == u"--export") {
+        parsed.exportFile = QFileInfo(value).absoluteFilePath();
+    } else if (name == u"--google") {
+        request.Engines[seGoogle] = value;
+    } else if (name == u"--bing") {
+        request.Engines[seBing] = value;
+    } else if (name == u"--yahoo") {
+        request.Engines[seYahoo] = value;
+    } else if (name == u"--no-search") {
+        request.Lookups.Search = false;
+    } else if (name == u"--no-rank") {
+        request.Lookups.Rank = false;
+    } else if (name == u"--google-host") {
+        request.Lookups.SearchSettings.GoogleEncryptedHost = value;
+    } else if (name == u"--bing-host") {
+        request.Lookups.SearchSettings.BingHost = value;
+    } else if (name == u"--popularity-host") {
+        request.Lookups.Popularity.Host = value;
+    } else if (name == u"--popularity-word") {
+        request.Lookups.Popularity.SharedWord = value;
+    } else if (name == u"--ca-certificates") {
+        return Add_Ca_Certificates(request, value);
+    } else if (name == u"--search-pause") {
+        bool ok = false;
+        const int pause = value.toInt(&ok);
+        if (!ok || pause < 0)
+            return QStringLiteral("--search-pause takes milliseconds, 0 or more");
+        request.Lookups.SearchSettings.PauseMs = pause;
+    } else if (name == u"--diagnostic-folder") {
+        request.Lookups.SearchSettings.DebugFolder = value;
+    } else if (name == u"--brand-name") {
+        request.Branding.BrandName = value;
+    } else if (name == u"--brand-url") {
+        request.Branding.BrandUrl = value;
+    } else if (name == u"--logo") {
+        if (!QFileInfo(value).isFile())
+            return QStringLiteral("the logo \"%1\" is not a file").arg(value);
+        request.Branding.LogoImg = QFileInfo(value).absoluteFilePath();
+    } else if (name == u"--yes") {
+        parsed.yes = true;
+    }
+    return QString();
+}
+
+// The stored settings first, then the options given for this run.
 QString parseArguments(const QStringList &args, TAnalyzeArguments &parsed)
 {
-    for (int i = 0; i < kKeywordBoxes; ++i)
-        parsed.colors[size_t(i)] = ColorToRgbText(kDefaultKeywordColors[size_t(i)]);
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &option = args[i];
-        static const QStringList flags = {u"--no-validate"_qs, u"--yes"_qs, u"--no-search"_qs, u"--no-rank"_qs};
-        static const QStringList valued = {
-            u"--page"_qs, u"--competitor"_qs, u"--keyword"_qs, u"--color"_qs, u"--output"_qs, u"--json"_qs,
-            u"--validator"_qs, u"--page-timeout"_qs, u"--export"_qs, u"--google"_qs, u"--bing"_qs, u"--yahoo"_qs,
-            u"--google-host"_qs, u"--bing-host"_qs, u"--popularity-host"_qs, u"--popularity-word"_qs,
-            u"--ca-certificates"_qs};
-        const bool flag = flags.contains(option);
-        if (!flag && !valued.contains(option))
-            return QStringLiteral("unknown option \"%1\"").arg(option);
-        if (!flag && i + 1 >= args.size())
-            return QStringLiteral("%1 needs a value").arg(option);
-        const QString value = flag ? QString() : args[++i];
-        if (option == u"--page") {
-            parsed.page = pageAddress(value);
-        } else if (option == u"--competitor") {
-            if (parsed.competitors.size() == 2)
-                return QStringLiteral("at most two competitors");
-            parsed.competitors.append(pageAddress(value));
-        } else if (option == u"--keyword") {
-            if (parsed.keywordCount == kKeywordBoxes)
-                return QStringLiteral("at most four keyword boxes");
-            parsed.keywords[size_t(parsed.keywordCount++)] = value;
-        } else if (option == u"--color") {
-            if (parsed.keywordCount == 0)
-                return QStringLiteral("--color follows the --keyword it colours");
-            if (!isRgbColor(value))
-                return QStringLiteral("colours are written #RRGGBB, not \"%1\"").arg(value);
-            parsed.colors[size_t(parsed.keywordCount - 1)] = value.toUpper();
-        } else if (option == u"--output") {
-            parsed.options.WorkingDirectory = QFileInfo(value).absoluteFilePath();
-        } else if (option == u"--json") {
-            parsed.json = value;
-        } else if (option == u"--validator") {
-            parsed.options.Validation.strValidation_Server = value;
-        } else if (option == u"--no-validate") {
-            parsed.options.Validate = false;
-        } else if (option == u"--page-timeout") {
-            bool ok = false;
-            const double seconds = value.toDouble(&ok);
-            if (!ok || seconds <= 0 || seconds > 3600)
-                return QStringLiteral("--page-timeout takes seconds between 0 and 3600");
-            parsed.options.DocumentReadyTimeoutMs = int(seconds * 1000);
-        } else if (option == u"--export") {
-            parsed.exportFile = QFileInfo(value).absoluteFilePath();
-        } else if (option == u"--google") {
-            parsed.google = value;
-        } else if (option == u"--bing") {
-            parsed.bing = value;
-        } else if (option == u"--yahoo") {
-            parsed.yahoo = value;
-        } else if (option == u"--no-search") {
-            parsed.lookups.Search = false;
-        } else if (option == u"--no-rank") {
-            parsed.lookups.Rank = false;
-        } else if (option == u"--google-host") {
-            parsed.lookups.SearchSettings.GoogleEncryptedHost = value;
-        } else if (option == u"--bing-host") {
-            parsed.lookups.SearchSettings.BingHost = value;
-        } else if (option == u"--popularity-host") {
-            parsed.lookups.Popularity.Host = value;
-        } else if (option == u"--popularity-word") {
-            parsed.lookups.Popularity.SharedWord = value;
-        } else if (option == u"--ca-certificates") {
-            QList<QSslCertificate> certificates;
-            QString problem;
-            if (!LoadCaCertificates(value, certificates, problem))
-                return problem;
-            parsed.lookups.SearchSettings.Http.ExtraCaCertificates += certificates;
-        } else if (option == u"--yes") {
-            parsed.yes = true;
-        } else {
-            return QStringLiteral("unknown option \"%1\"").arg(option);
-        }
+    TCliArguments arguments;
+    QString error = ParseCliArguments(args, kAnalyzeOptions, arguments);
+    if (!error.isEmpty())
+        return error;
+    if (!arguments.Operands.isEmpty())
+        return QStringLiteral("unexpected argument \"%1\"").arg(arguments.Operands.front());
+    int keywordBoxes = 0;
+    for (const TCliArgument &option : arguments.Options) {
+        error = applyOption(option, keywordBoxes, parsed);
+        if (!error.isEmpty())
+            return error;
     }
     return QString();
 }
@@ -180,20 +184,29 @@ bool writeJson(const QString &target, const QByteArray &json, const TCliStreams 
     return true;
 }
 
+// The stored branding and services, the base every run's options start from.
+QString loadStoredSettings(TAnalysisRequest &request)
+{
+    GeneralSettings().Load();
+    request.Branding = GeneralSettings();
+    return Apply_Service_Settings(request, TServiceSettings::Load());
+}
+
 int runAnalyze(const QStringList &args, const TCliStreams &streams)
 {
     TAnalyzeArguments parsed;
+    const QString stored = loadStoredSettings(parsed.request);
+    if (!stored.isEmpty()) {
+        CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: stored setting %1: %2\n")
+                                  .arg(QLatin1String(SettingName::CaCertificates), stored));
+        return CliInputError;
+    }
     const QString error = parseArguments(args, parsed);
     if (!error.isEmpty()) {
         CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: %1\n").arg(error));
         return CliUsageError;
     }
 
-    // The checks of the Analyze command, before anything is loaded.
-    if (parsed.page.trimmed().isEmpty()) {
-        CliWrite(streams.err, strEnterPageAddress() + u'\n');
-        return CliInputError;
-    }
     PrepareBrowserProcessEnvironment(true);
     gDefaultMessageHandler = qInstallMessageHandler(quietStartupNotes);
     // The engine's start-up report and the platform's notes are not for users.
@@ -204,32 +217,29 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     static char *argv[] = {name, nullptr};
     QApplication app(argc, argv);
 
-    const QString unresolved = Unresolved_Hosts(QStringList{parsed.page} + parsed.competitors);
-    if (!unresolved.isEmpty()) {
-        CliWrite(streams.err, strDomainNotFoundCaption() + u'\n' + Domain_Not_Found_Text(unresolved) + u'\n');
+    // The checks of the Analyze command, before anything is loaded.
+    for (const TAnalysisProblem &problem : Check_Analysis_Request(parsed.request)) {
+        const QString caption = problem.Caption.isEmpty() ? QString() : problem.Caption + u'\n';
+        CliWrite(streams.err, caption + problem.Text + u'\n');
+        if (!problem.Question())
+            return CliInputError;
         if (!parsed.yes) {
             CliWrite(streams.err, QByteArray("Not continuing (--yes goes on).\n"));
             return CliInputError;
         }
     }
-    const QString keywordText = Build_Keyword_Text(parsed.keywords, parsed.colors);
-    const QString pageText = Build_Page_Text(parsed.page, parsed.competitors);
-
 
     // The messages go to standard error; the progress too, so standard output
     // stays clean for "--json -".
     TConsoleProgress progress(streams.err);
-    TFm_Analyse analysis(progress, progress);
-    analysis.SetOptions(parsed.options);
-    TBackgroundLookups lookups(parsed.lookups);
-    lookups.AttachTo(analysis);
+    TAnalysis analysis(progress, progress);
 
     bool jsonWritten = true;
-    analysis.SetResultHandler([&](const clAnalyse_Result &result) {
+    QObject::connect(&analysis, &TAnalysis::ResultReady, [&](const clAnalyse_Result &result, const QString &report) {
         if (parsed.json.isEmpty())
             return;
         QJsonObject json = ResultToJson(result, Get_Working_Directory());
-        json.insert(u"report"_qs, analysis.ReportPath());
+        json.insert(u"report"_qs, report);
         const QJsonDocument document(json);
         jsonWritten = writeJson(parsed.json, document.toJson(QJsonDocument::Indented), streams);
     });
@@ -239,16 +249,15 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     QTimer interruptWatch;
     QObject::connect(&interruptWatch, &QTimer::timeout, [&] {
         if (gInterrupted)
-            analysis.Cancel_Analyse();
+            analysis.Cancel();
     });
     interruptWatch.start(100);
 
-    const TAnalyseOutcome outcome =
-        analysis.Start_Analyse(pageText, keywordText, parsed.yahoo, parsed.bing, parsed.google);
+    const TAnalysisOutcome outcome = analysis.Run(parsed.request);
     interruptWatch.stop();
     std::signal(SIGINT, previousHandler);
 
-    switch (outcome) {
+    switch (outcome.Kind) {
     case TAnalyseOutcome::Refused:
         return CliInputError;
     case TAnalyseOutcome::NoWorkingDirectory:
@@ -262,10 +271,10 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
         break;
     }
     std::FILE *where = parsed.json == u"-" ? streams.err : streams.out;
-    CliWrite(where, analysis.ReportPath() + u'\n');
+    CliWrite(where, outcome.ReportPath + u'\n');
     if (!parsed.exportFile.isEmpty()) {
         try {
-            Export_Report(Get_Working_Directory(), parsed.exportFile);
+            Export_Report(outcome.WorkingDirectory, parsed.exportFile);
             CliWrite(where, QStringLiteral("Exported to %1\n").arg(parsed.exportFile));
         } catch (const std::exception &error) {
             CliWrite(streams.err, QStringLiteral("pagewright-cli: %1\n").arg(QString::fromUtf8(error.what())));

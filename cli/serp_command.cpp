@@ -4,9 +4,11 @@
 
 #include "analysis/result_model.h"
 #include "analysis/windows1252.h"
+#include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "monitoring/search/result_page_reader.h"
 #include "monitoring/search/search_settings.h"
+#include "monitoring/stored_settings.h"
 
 namespace {
 
@@ -75,43 +77,16 @@ struct TSerpArguments {
 // Fills `parsed`; returns an error message, empty when the arguments are fine.
 QString parseArguments(const QStringList &args, TSerpArguments &parsed)
 {
-    QStringList operands;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        if (optionsEnded || arg == u"-" || !arg.startsWith(u'-')) {
-            operands.append(arg);
-            continue;
-        }
-        if (arg == u"--") {
-            optionsEnded = true;
-            continue;
-        }
-        QString name = arg;
-        QString value;
-        bool hasValue = false;
-        const qsizetype equals = arg.indexOf(u'=');
-        if (equals > 0) {
-            name = arg.left(equals);
-            value = arg.mid(equals + 1);
-            hasValue = true;
-        }
-        if (name != u"--engine" && name != u"--site" && name != u"--base")
-            return QStringLiteral("unknown option \"%1\"").arg(arg);
-        if (!hasValue) {
-            if (i + 1 >= args.size())
-                return QStringLiteral("%1 needs a value").arg(name);
-            value = args[++i];
-        }
-        if (name == u"--engine")
-            parsed.EngineName = value;
-        else if (name == u"--site")
-            parsed.Sites.append(value);
-        else {
-            parsed.Base = value;
-            parsed.HasBase = true;
-        }
-    }
+    TCliArguments arguments;
+    const QString error = ParseCliArguments(
+        args, {{"--engine", true}, {"--site", true}, {"--base", true}}, arguments);
+    if (!error.isEmpty())
+        return error;
+    parsed.EngineName = arguments.Value("--engine");
+    parsed.Sites = arguments.Values("--site");
+    parsed.HasBase = arguments.Has("--base");
+    parsed.Base = arguments.Value("--base");
+    const QStringList &operands = arguments.Operands;
     if (parsed.EngineName.isEmpty())
         return QStringLiteral("--engine is needed");
     if (operands.size() != 1)
@@ -143,7 +118,12 @@ int runSerp(const QStringList &args, const TCliStreams &streams)
 
     QString base = arguments.Base;
     if (!arguments.HasBase) {
-        base = SearchAddressTemplate(engine, defaultEngineDomain(engine), QString(), TSearchSettings());
+        // The stored search hosts, as a real search would use them.
+        const TServiceSettings stored = TServiceSettings::Load();
+        TSearchSettings settings;
+        settings.GoogleEncryptedHost = stored.GoogleHost;
+        settings.BingHost = stored.BingHost;
+        base = SearchAddressTemplate(engine, defaultEngineDomain(engine), QString(), settings);
         base.replace(QLatin1String("%s"), QString());
     }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "html/html_reader.h"
 #include "html/xpath.h"
@@ -56,19 +57,12 @@ int usageError(const TCliStreams &streams, const QString &message)
 
 int runXPath(const QStringList &args, const TCliStreams &streams)
 {
-    bool showErrors = false;
-    bool optionsEnded = false;
-    QStringList operands;
-    for (const QString &arg : args) {
-        if (!optionsEnded && arg == u"--errors")
-            showErrors = true;
-        else if (!optionsEnded && arg == u"--")
-            optionsEnded = true;
-        else if (!optionsEnded && arg.size() > 1 && arg.startsWith(u'-'))
-            return usageError(streams, QStringLiteral("unknown option \"%1\"").arg(arg));
-        else
-            operands.append(arg);
-    }
+    TCliArguments arguments;
+    const QString error = ParseCliArguments(args, {{"--errors", false}}, arguments);
+    if (!error.isEmpty())
+        return usageError(streams, error);
+    const bool showErrors = arguments.Has("--errors");
+    const QStringList &operands = arguments.Operands;
     if (operands.size() != 2)
         return usageError(streams, operands.size() < 2 ? QStringLiteral("FILE and EXPRESSION are needed")
                                                        : QStringLiteral("too many arguments"));

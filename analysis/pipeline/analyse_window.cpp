@@ -1,6 +1,7 @@
 #include "analysis/pipeline/analyse_window.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
@@ -70,6 +71,22 @@ void TFm_Analyse::SetBackgroundLookups(std::function<void(TFm_Analyse &)> start,
 TAnalyseOutcome TFm_Analyse::Start_Analyse(const QString &pages, const QString &keywords, const QString &yahooEngines,
                                            const QString &bingEngines, const QString &googleEngines)
 {
+    QEventLoop loop;
+    TAnalyseOutcome outcome = TAnalyseOutcome::Finished;
+    const QMetaObject::Connection connection = connect(this, &TFm_Analyse::RunFinished, &loop,
+                                                       [&](TAnalyseOutcome result) {
+                                                           outcome = result;
+                                                           loop.quit();
+                                                       });
+    Begin_Analyse(pages, keywords, yahooEngines, bingEngines, googleEngines);
+    loop.exec(); // the run goes on in the browser's events until FormClose
+    disconnect(connection);
+    return outcome;
+}
+
+void TFm_Analyse::Begin_Analyse(const QString &pages, const QString &keywords, const QString &yahooEngines,
+                                const QString &bingEngines, const QString &googleEngines)
+{
     ++FRun;
     FCurrent_Page = 0;
     FAnalyse_Stop = false;
@@ -92,23 +109,21 @@ TAnalyseOutcome TFm_Analyse::Start_Analyse(const QString &pages, const QString &
     const QString refusal = Analyse_Input_Refusal(FPage_List, FKeyword_List);
     if (!refusal.isEmpty()) {
         FMessages.ShowInformation(refusal);
+        FOutcome = TAnalyseOutcome::Refused;
         FormClose();
-        return TAnalyseOutcome::Refused;
+        return;
     }
     if (!PrepareWorkingDirectory()) {
         FMessages.ShowStop(strCanNotCreateWorkingDirectory());
+        FOutcome = TAnalyseOutcome::NoWorkingDirectory;
         FormClose();
-        return TAnalyseOutcome::NoWorkingDirectory;
+        return;
     }
 
     FOutcome = TAnalyseOutcome::Finished;
+    FLockWorkingDirectory = true;
     FProgress.InitializeProgressForm(int(FPage_List.size()), kSearchEngineFamilies);
     PrepareIEControl();
-    FLoop.exec(); // the run goes on in the browser's events until FormClose
-
-    if (!FOptions.ProjectFile.isEmpty())
-        Lock_Working_Directory(FOptions.ProjectFile);
-    return FOutcome;
 }
 
 bool TFm_Analyse::PrepareWorkingDirectory()
@@ -391,5 +406,12 @@ void TFm_Analyse::FormClose()
     }
     FColor_List.clear();
     FAnalyse_Stop = true;
-    FLoop.quit();
+    // A run that got a working directory hands it to the project's file.
+    if (FLockWorkingDirectory && !FOptions.ProjectFile.isEmpty())
+        Lock_Working_Directory(FOptions.ProjectFile);
+    FLockWorkingDirectory = false;
+    // Told from the event loop, so that a caller never hears of the end of a
+    // run from inside the call that started it.
+    const TAnalyseOutcome outcome = FOutcome;
+    QMetaObject::invokeMethod(this, [this, outcome] { emit RunFinished(outcome); }, Qt::QueuedConnection);
 }

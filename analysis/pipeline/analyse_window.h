@@ -1,10 +1,10 @@
 #pragma once
 // One analysis run: every page loaded in the hidden analysis browser and
 // measured, every page validated, the background lookups waited for, the
-// report written. Event-driven on the user-interface thread; Start_Analyse
-// returns when the run is over, like a modal window.
+// report written. Event-driven on the user-interface thread: Begin_Analyse
+// returns at once and RunFinished tells when the run is over; Start_Analyse
+// waits for that, like a modal window.
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -62,6 +62,9 @@ public:
     // project's comma-separated selections.
     TAnalyseOutcome Start_Analyse(const QString &pages, const QString &keywords, const QString &yahooEngines,
                                   const QString &bingEngines, const QString &googleEngines);
+    // The same without waiting: RunFinished follows, never before this returns.
+    void Begin_Analyse(const QString &pages, const QString &keywords, const QString &yahooEngines,
+                       const QString &bingEngines, const QString &googleEngines);
     void Cancel_Analyse();
 
     // Valid during a run (for the background lookups' completion handlers).
@@ -78,6 +81,10 @@ public:
 
 public slots:
     void BackgroundLookupDelivered();
+
+signals:
+    // The run is over: finished, refused, cancelled or failed.
+    void RunFinished(TAnalyseOutcome outcome);
 
 private:
     bool PrepareWorkingDirectory();
@@ -106,7 +113,6 @@ private:
     TAnalyseOptions FOptions;
     std::unique_ptr<TBrowserControl> FBrowser;
     QTimer FDocumentReadyTimeout;
-    QEventLoop FLoop;
     QElapsedTimer FClock;
 
     std::unique_ptr<clAnalyse_Result> FAnalyse_Result;
@@ -124,6 +130,7 @@ private:
     bool FDocumentLoadTimeout = false;
     bool FHandlingDocument = false; // a loaded document is being measured or read
     bool FWaitingForLookups = false;
+    bool FLockWorkingDirectory = false; // the run got as far as its working directory
     int FRun = 0;
     TAnalyseOutcome FOutcome = TAnalyseOutcome::Finished;
     QString FReportPath;

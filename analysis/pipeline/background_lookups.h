@@ -29,6 +29,9 @@ public:
     // Waits for workers still running (a cancelled run leaves them alone).
     ~TBackgroundLookups() override;
 
+    // The options of the runs from now on.
+    void SetOptions(TBackgroundLookupOptions options) { FOptions = std::move(options); }
+
     // Installs itself as the run's background lookups.
     void AttachTo(TFm_Analyse &analysis);
 

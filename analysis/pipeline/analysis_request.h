@@ -1,0 +1,78 @@
+#pragma once
+// What one analysis is asked to do, as the main window, the command line and
+// tests hand it over: the pages, the keyword boxes with their colours, the
+// engines of each family and the run's options. Also the checks made before
+// anything is loaded, as typed problems carrying the user's messages.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+#include "analysis/pipeline/analyse_input.h"
+#include "analysis/pipeline/analyse_window.h"
+#include "analysis/pipeline/background_lookups.h"
+#include "monitoring/general_settings.h"
+#include "monitoring/search/search_engine.h"
+
+struct TServiceSettings;
+
+inline constexpr int kMaxCompetitors = 2;
+inline constexpr int kEngineFamilies = 3;
+
+struct TKeywordBox {
+    QString Text;  // one or more keywords, separated by commas
+    QString Color; // "#RRGGBB"
+};
+
+struct TAnalysisRequest {
+    TAnalysisRequest();
+
+    QString Page;            // the user's page: an address as entered
+    QStringList Competitors; // at most two; empty ones are skipped
+    std::array<TKeywordBox, kKeywordBoxes> Keywords;
+    // The engine domains of each family, comma-separated, indexed by TSearchEngine.
+    std::array<QString, kEngineFamilies> Engines;
+    TAnalyseOptions Options;          // validation, time-out, working directory, project file
+    TBackgroundLookupOptions Lookups; // search positions and popularity
+    TGeneralSettings Branding;        // the report's logo, brand name and address
+};
+
+// A page as typed: the path of an existing local file becomes the "file://"
+// address of its absolute path; anything else stays as it is.
+QString Page_Address_From_Input(const QString &input);
+
+// The stored outside addresses and pacing applied to a request: validator,
+// search hosts and pause, diagnostic folder, popularity service, extra CA
+// certificates. Returns why it could not (a certificate file that cannot be
+// read); empty when all went well.
+QString Apply_Service_Settings(TAnalysisRequest &request, const TServiceSettings &settings);
+// The extra CA certificates of one file added to the request's searches.
+QString Add_Ca_Certificates(TAnalysisRequest &request, const QString &pemFile);
+
+// Lower-cases the keyword boxes in place, as the run reads them (a window
+// shows the boxes so).
+void Lower_Case_Keyword_Boxes(TAnalysisRequest &request);
+
+// The texts a run starts from.
+QString Request_Page_Text(const TAnalysisRequest &request);
+QString Request_Keyword_Text(TAnalysisRequest &request);
+
+enum class TAnalysisProblemKind {
+    NoPage,          // the page address is empty: stop
+    UnresolvedHosts, // some hosts do not resolve: ask whether to go on
+    NoKeyword,       // every keyword box is empty: stop
+};
+
+struct TAnalysisProblem {
+    TAnalysisProblemKind Kind;
+    QString Caption; // empty: the application title
+    QString Text;    // exactly as the user sees it
+    // True when the user may choose to go on (a Yes/No question).
+    bool Question() const { return Kind == TAnalysisProblemKind::UnresolvedHosts; }
+};
+
+// The checks of the Analyze command, in the order they are shown: a stop ends
+// the command, a question asks whether to go on. Resolves the host names
+// (blocking, with the system resolver).
+QList<TAnalysisProblem> Check_Analysis_Request(const TAnalysisRequest &request);
