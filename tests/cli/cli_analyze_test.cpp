@@ -182,3 +182,38 @@ TEST(CliAnalyze, AnalysesTheExampleSiteIntoJsonAndAReport)
     for (int n = 0; n < 2; ++n)
         EXPECT_TRUE(QFileInfo::exists(QDir(work.path()).filePath(QStringLiteral("Report_Files/Page_T%1.JPG").arg(n))));
 }
+
+// The branding of a report: the stored settings, and the options of one run
+// over them; the analysis reads the same store as every other program.
+TEST(CliAnalyze, BrandsTheReportFromStoredSettingsOrTheRunsOptions)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_CONFIG_HOME"_qs, home.path());
+    const auto cli = [&](const QStringList &args) {
+        return RunCliProcess(QStringLiteral(PW_CLI_PATH), args, 90000, QStringLiteral(PW_SOURCE_DIR), environment);
+    };
+    ASSERT_EQ(cli({"settings", "brand", "Stored Roasters"}).status, 0);
+    ASSERT_EQ(cli({"settings", "url", "stored.example"}).status, 0);
+
+    struct Case { QStringList options; const char *name; const char *url; };
+    const Case cases[] = {
+        {{}, "Stored Roasters", "http://stored.example"},
+        {{"--brand-name=Flag <Roasters>", "--brand-url", "https://flag.example"}, "Flag &lt;Roasters&gt;",
+         "https://flag.example"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir work;
+        ASSERT_TRUE(work.isValid());
+        const CliRun run = cli(QStringList{"analyze", "--page=examples/site/index.html", "--keyword=coffee",
+                                           "--no-validate", "--no-search", "--no-rank", "--output", work.path()}
+                               + c.options);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        QFile report(QString::fromUtf8(run.out.trimmed()));
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << run.out.toStdString();
+        const QByteArray html = report.readAll();
+        EXPECT_TRUE(html.contains(c.name)) << c.name;
+        EXPECT_TRUE(html.contains(c.url)) << c.url;
+    }
+}

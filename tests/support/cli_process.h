@@ -3,6 +3,7 @@
 // and both output streams, or status -1 when it crashed or ran past its time.
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -12,10 +13,15 @@ struct CliRun {
     QByteArray err;
 };
 
+// `environment`, when not empty, replaces the inherited one (a test's own
+// settings folder, for example).
 inline CliRun RunCliProcess(const QString &program, const QStringList &args, int timeoutMs = 30000,
-                            const QString &workingDirectory = QString())
+                            const QString &workingDirectory = QString(),
+                            const QProcessEnvironment &environment = QProcessEnvironment())
 {
     QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     process.start(program, args);
