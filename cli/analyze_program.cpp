@@ -16,6 +16,7 @@
 #include "analysis/pipeline/background_lookups.h"
 #include "analysis/result_json.h"
 #include "app/browser/browser_environment.h"
+#include "app/language.h"
 #include "app/working_directory.h"
 #include "cli/analyze_help.h"
 #include "cli/cli_output.h"
@@ -203,6 +204,7 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     static char name[] = "pagewright-cli";
     static char *argv[] = {name, nullptr};
     QApplication app(argc, argv);
+    LoadInterfaceLanguage(StoredInterfaceLanguage()); // failures leave English
 
     const QString unresolved = Unresolved_Hosts(QStringList{parsed.page} + parsed.competitors);
     if (!unresolved.isEmpty()) {
