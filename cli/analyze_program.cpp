@@ -14,6 +14,7 @@
 #include "analysis/pipeline/analysis.h"
 #include "analysis/result_json.h"
 #include "app/browser/browser_environment.h"
+#include "app/language.h"
 #include "app/working_directory.h"
 #include "cli/analyze_help.h"
 #include "cli/cli_options.h"
@@ -216,6 +217,7 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     static char name[] = "pagewright-cli";
     static char *argv[] = {name, nullptr};
     QApplication app(argc, argv);
+    LoadInterfaceLanguage(StoredInterfaceLanguage()); // failures leave English
 
     // The checks of the Analyze command, before anything is loaded.
     for (const TAnalysisProblem &problem : Check_Analysis_Request(parsed.request)) {

@@ -2,7 +2,7 @@
 
 #include "app/app_paths.h"
 #include "report/report_assets.h"
-#include "report/report_texts.h"
+#include "report/report_text_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,38 +38,18 @@ void WriteReportFile(const QString &path, const QString &text)
 }
 
 struct TitlePair {
-    const char *titleId;
-    const char *title;
-    const char *subtitleId;
-    const char *subtitle;
-    QString Title() const { return ReportText(titleId, title); }
-    QString Subtitle() const { return ReportText(subtitleId, subtitle); }
+    TReportText title;
+    TReportText subtitle;
+    QString Title() const { return ReportText(title); }
+    QString Subtitle() const { return ReportText(subtitle); }
 };
 
-//% "Optimization Report"
-//% "Complete web page analysis report"
-const TitlePair FullTitles{"strTitleFullReport", "Optimization Report", "strSubtitleFullReport",
-                           "Complete web page analysis report"};
-//% "Quality and Performance"
-//% "Check the quality performance of your and competiting web page"
-const TitlePair QualityTitles{"strTitleQuality", "Quality and Performance", "strSubtitleQuality",
-                              "Check the quality performance of your and competiting web page"};
-//% "Keyword Density Analysis"
-//% "Check keyword use on your page and compare it against competitors"
-const TitlePair KeywordTitles{"strTitleKeywords", "Keyword Density Analysis", "strSubtitleKeywords",
-                              "Check keyword use on your page and compare it against competitors"};
-//% "Keyword Density Charts"
-//% "Visually compare keyword use with your competitors"
-const TitlePair ChartTitles{"strTitleDensCharts", "Keyword Density Charts", "strSubtitleDensCharts",
-                            "Visually compare keyword use with your competitors"};
-//% "Word Cloud"
-//% "Keyword weights visualized"
-const TitlePair CloudTitles{"strTitleWordCloud", "Word Cloud", "strSubtitleWordCloud",
-                            "Keyword weights visualized"};
-//% "Search Spider View"
-//% "This is how search engines see web pages"
-const TitlePair SpiderTitles{"strTitleSpider", "Search Spider View", "strSubtitleSpider",
-                             "This is how search engines see web pages"};
+const TitlePair FullTitles{TReportText::strTitleFullReport, TReportText::strSubtitleFullReport};
+const TitlePair QualityTitles{TReportText::strTitleQuality, TReportText::strSubtitleQuality};
+const TitlePair KeywordTitles{TReportText::strTitleKeywords, TReportText::strSubtitleKeywords};
+const TitlePair ChartTitles{TReportText::strTitleDensCharts, TReportText::strSubtitleDensCharts};
+const TitlePair CloudTitles{TReportText::strTitleWordCloud, TReportText::strSubtitleWordCloud};
+const TitlePair SpiderTitles{TReportText::strTitleSpider, TReportText::strSubtitleSpider};
 
 class ReportRun {
 public:

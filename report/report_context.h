@@ -6,6 +6,11 @@
 // working directory, branding, decimal separator) and collects the
 // suggestions the sections raise. Sections receive it by reference instead of
 // reading module-level state, so two reports never see each other's lists.
+//
+// One file per job: report_context.cpp (environment and context),
+// report_places.cpp, report_addresses.cpp, report_snippets.cpp,
+// suggestion_register.cpp, report_numbers.cpp, html_escape.cpp,
+// process_tags.cpp and report_templates.cpp, in the order of the groups below.
 #include "analysis/result_model.h"
 #include "monitoring/general_settings.h"
 

@@ -1,7 +1,7 @@
 // The frame around the sections: header, thumbnails, footer and spacing.
 #include "report/report_builder.h"
 
-#include "report/report_texts.h"
+#include "report/report_text_table.h"
 #include "report/simple_template_engine.h"
 #include "web/url_functions.h"
 
@@ -43,17 +43,14 @@ QString Report_Created_With_Text(const TReportContext &context)
 {
     const TGeneralSettings &settings = context.Environment.Settings;
     if (settings.BrandName.isEmpty()) {
-        //% "Report created with <a href=\"%1\" target=\"_blank\">Pagewright</a>"
-        return ReportText("strReportCreatedWith",
-                          "Report created with <a href=\"%1\" target=\"_blank\">Pagewright</a>")
+        return ReportText(TReportText::strReportCreatedWith)
             .arg(Product_Web_Site());
     }
     // The brand's own line; the name is the user's text, shown as text.
     QString brand = Html_Escape_Text(settings.BrandName);
     if (!settings.BrandUrl.isEmpty())
         brand = Link_snippet(Html_Escape_Text(settings.GetFullBrandUrl()), brand);
-    //% "Copyright &copy; %1 %2. All rights reserved."
-    return ReportText("strReportCopyright", "Copyright &copy; %1 %2. All rights reserved.")
+    return ReportText(TReportText::strReportCopyright)
         .arg(QString::number(context.Environment.Year), brand);
 }
 
@@ -71,22 +68,15 @@ QString Load_Header_Of_Report(TReportContext &context, int Number_of_Pages, cons
                        settings.BrandUrl.isEmpty() ? Product_Web_Site() : settings.GetFullBrandUrl());
     engine.SetVariable(QStringLiteral("logo_img"), Report_Logo_Image_Name(context.Environment));
 
-    //% "Quality &amp; Performance"
     engine.SetVariable(QStringLiteral("strQualityAndPerformance"),
-                       ReportText("strQualityAndPerformance", "Quality &amp; Performance"));
-    //% "Keyword Density"
+                       ReportText(TReportText::strQualityAndPerformance));
     engine.SetVariable(QStringLiteral("strKeywordDensityTitle"),
-                       ReportText("strKeywordDensityTitle", "Keyword Density"));
-    //% "Density Charts"
-    engine.SetVariable(QStringLiteral("strDensityCharts"), ReportText("strDensityCharts", "Density Charts"));
-    //% "Word Cloud"
-    engine.SetVariable(QStringLiteral("strWordCloudView"), ReportText("strWordCloudView", "Word Cloud"));
-    //% "Spider View"
-    engine.SetVariable(QStringLiteral("strSpiderView"), ReportText("strSpiderView", "Spider View"));
-    //% "Keyword Cloud"
-    engine.SetVariable(QStringLiteral("strKeywordCloud"), ReportText("strKeywordCloud", "Keyword Cloud"));
-    //% "Suggestions"
-    engine.SetVariable(QStringLiteral("strSuggestions"), ReportText("strSuggestions", "Suggestions"));
+                       ReportText(TReportText::strKeywordDensityTitle));
+    engine.SetVariable(QStringLiteral("strDensityCharts"), ReportText(TReportText::strDensityCharts));
+    engine.SetVariable(QStringLiteral("strWordCloudView"), ReportText(TReportText::strWordCloudView));
+    engine.SetVariable(QStringLiteral("strSpiderView"), ReportText(TReportText::strSpiderView));
+    engine.SetVariable(QStringLiteral("strKeywordCloud"), ReportText(TReportText::strKeywordCloud));
+    engine.SetVariable(QStringLiteral("strSuggestions"), ReportText(TReportText::strSuggestions));
 
     SetCompetitorFlags(engine, Number_of_Pages);
     const int highest = context.Highest_Keyword_Index();
@@ -104,10 +94,8 @@ QString Add_Pages_Thumbnails(TReportContext &context, int Number_of_Pages)
     QString fragment;
     {
         TSimpleTemplateEngine engine;
-        //% "Competitor"
-        engine.SetVariable(QStringLiteral("strCompetitor"), ReportText("strCompetitor", "Competitor"));
-        //% "Your web page"
-        engine.SetVariable(QStringLiteral("strYourWebPage"), ReportText("strYourWebPage", "Your web page"));
+        engine.SetVariable(QStringLiteral("strCompetitor"), ReportText(TReportText::strCompetitor));
+        engine.SetVariable(QStringLiteral("strYourWebPage"), ReportText(TReportText::strYourWebPage));
         SetCompetitorFlags(engine, Number_of_Pages);
         for (int page = 0; page < 3; ++page) {
             const QString n = QString::number(page + 1);
@@ -122,22 +110,9 @@ QString Add_Pages_Thumbnails(TReportContext &context, int Number_of_Pages)
 
     QString text;
     if (Number_of_Pages < 2) {
-        //% "<b>Important:</b> For best results you should compare your site to one or two competitors that rank higher than your site in search results. Pagewright can compare the sites to point out the parts that are better optimized in competing sites and suggest the ways to improve them in your site."
-        text = ReportText("Sugg_Introductory_Single_Site",
-                          "<b>Important:</b> For best results you should compare your site to one or two "
-                          "competitors that rank higher than your site in search results. Pagewright can "
-                          "compare the sites to point out the parts that are better optimized in competing "
-                          "sites and suggest the ways to improve them in your site.");
+        text = ReportText(TReportText::Sugg_Introductory_Single_Site);
     } else {
-        //% "<b>Important:</b> Please note that while it is important to implement as many suggestions as you can, it is more important to have <b>meaningful content</b>. Do not artificially flood your web page with keywords just to outperform every single metric. Search engines are smart enough to detect so-called keyword stuffing and penalize such efforts. Rather make sure that you have <b>meaningful content that reads naturally</b> and come close or overcome your competitors in those metrics where it is possible without artificial keyword stuffing."
-        text = ReportText("Sugg_Introductory_With_Competitors",
-                          "<b>Important:</b> Please note that while it is important to implement as many "
-                          "suggestions as you can, it is more important to have <b>meaningful content</b>. "
-                          "Do not artificially flood your web page with keywords just to outperform every "
-                          "single metric. Search engines are smart enough to detect so-called keyword "
-                          "stuffing and penalize such efforts. Rather make sure that you have <b>meaningful "
-                          "content that reads naturally</b> and come close or overcome your competitors in "
-                          "those metrics where it is possible without artificial keyword stuffing.");
+        text = ReportText(TReportText::Sugg_Introductory_With_Competitors);
     }
     QString bulb;
     AddGeneralSuggestion(context, bulb, QStringLiteral("introductory"), text, text);

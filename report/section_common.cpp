@@ -1,6 +1,6 @@
 #include "report/section_common.h"
 
-#include "report/report_texts.h"
+#include "report/report_text_table.h"
 #include "report/simple_template_engine.h"
 
 QString Keyword_Anchor(int Index_of_Keyword)
@@ -46,10 +46,8 @@ QString Keyword_Display(const TReportContext &context, int Index_of_Keyword)
 
 void Set_Page_Column_Variables(TSimpleTemplateEngine &engine, int Number_of_Pages)
 {
-    //% "Your web page"
-    engine.SetVariable(QStringLiteral("strYourWebPage"), ReportText("strYourWebPage", "Your web page"));
-    //% "Competitor"
-    engine.SetVariable(QStringLiteral("strCompetitor"), ReportText("strCompetitor", "Competitor"));
+    engine.SetVariable(QStringLiteral("strYourWebPage"), ReportText(TReportText::strYourWebPage));
+    engine.SetVariable(QStringLiteral("strCompetitor"), ReportText(TReportText::strCompetitor));
     if (Number_of_Pages >= 1)
         engine.SetVariable(QStringLiteral("has_competitor1"), QStringLiteral("y"));
     if (Number_of_Pages >= 2)

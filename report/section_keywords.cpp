@@ -1,7 +1,7 @@
 #include "report/section_keywords.h"
 
 #include "report/report_sections.h"
-#include "report/report_texts.h"
+#include "report/report_text_table.h"
 #include "report/section_texts.h"
 #include "report/simple_template_engine.h"
 #include "web/url_functions.h"
@@ -27,20 +27,12 @@ QString Part(const char *const parts[4], int index)
 
 QString What_Is_Keyword_Weight()
 {
-    //% "Keyword weight (also called keyword density) shows what percentage of the textual content consists of your keyword."
-    return ReportText("strWhatIsKeywordWeight",
-                      "Keyword weight (also called keyword density) shows what percentage of the textual content "
-                      "consists of your keyword.");
+    return ReportText(TReportText::strWhatIsKeywordWeight);
 }
 
 QString What_Is_Keyword_Prominence()
 {
-    //% "Keyword prominence specifies the location (i.e. placement) of a given keyword. ..."
-    return ReportText("strWhatIsKeywordProminence",
-                      "Keyword prominence specifies the location (i.e. placement) of a given keyword. The higher up "
-                      "in the page a particular word is, the more prominent it is and thus the more weight that word "
-                      "is assigned by the search engine when that word matches a keyword search done by a search "
-                      "engine user.");
+    return ReportText(TReportText::strWhatIsKeywordProminence);
 }
 
 const clValue *Value(const TReportContext &context, int tag, int keyword, int page)
@@ -191,8 +183,7 @@ TCheckResult Set_Keyword_Weight(TReportContext &context, int Index_of_Tag, int I
                           "keyword_weight_in_body_top_less_than_comp");
         }
     } else if (tag == 2 || tag == 5) {
-        //% "tag"
-        const QString tagWord = ReportText("strTag", "tag");
+        const QString tagWord = ReportText(TReportText::strTag);
         const QString link = Link_with_popup_message(Part(Sugg_Keyword_Weight, 1), What_Is_Keyword_Weight());
         const QString text = Part(Sugg_Keyword_Weight, 0) + link + Part(Sugg_Keyword_Weight, 2) + tagName
                              + QStringLiteral("</b> ") + tagWord;
@@ -273,14 +264,10 @@ QString Add_Keyword_Density_Analysis(TReportContext &Context, int Number_of_Page
     auto set = [&engine](const QString &name, const QString &value) { engine.SetVariable(name, value); };
 
     set(QStringLiteral("strKeyword"), Label_Keyword());
-    //% "Word Count"
-    set(QStringLiteral("strWordCount"), ReportText("strWordCount", "Word Count"));
-    //% "Keyword Count"
-    set(QStringLiteral("strKeywordCount"), ReportText("strKeywordCount", "Keyword Count"));
-    //% "Keyword Weight"
-    set(QStringLiteral("strKeywordWeight"), ReportText("strKeywordWeight", "Keyword Weight"));
-    //% "Keyword Prominence"
-    set(QStringLiteral("strKeywordProminence"), ReportText("strKeywordProminence", "Keyword Prominence"));
+    set(QStringLiteral("strWordCount"), ReportText(TReportText::strWordCount));
+    set(QStringLiteral("strKeywordCount"), ReportText(TReportText::strKeywordCount));
+    set(QStringLiteral("strKeywordWeight"), ReportText(TReportText::strKeywordWeight));
+    set(QStringLiteral("strKeywordProminence"), ReportText(TReportText::strKeywordProminence));
     set(QStringLiteral("strBackToTop"), Label_Back_To_Top());
     Set_Page_Column_Variables(engine, Number_of_Pages);
 
@@ -423,15 +410,11 @@ QString Add_Keyword_Density_Charts(TReportContext &Context, int Number_of_Pages,
     TSimpleTemplateEngine engine;
     auto set = [&engine](const QString &name, const QString &value) { engine.SetVariable(name, value); };
     set(QStringLiteral("strKeyword"), Label_Keyword());
-    //% "Keyword density"
-    set(QStringLiteral("strKeywordDensity"), ReportText("strKeywordDensity", "Keyword density"));
-    //% "Suggestion"
-    set(QStringLiteral("strSuggestion"), ReportText("strSuggestion", "Suggestion"));
+    set(QStringLiteral("strKeywordDensity"), ReportText(TReportText::strKeywordDensity));
+    set(QStringLiteral("strSuggestion"), ReportText(TReportText::strSuggestion));
     set(QStringLiteral("strBackToTop"), Label_Back_To_Top());
-    //% "Your web page"
-    set(QStringLiteral("strYourWebPage"), ReportText("strYourWebPage", "Your web page"));
-    //% "Competitor"
-    set(QStringLiteral("strCompetitor"), ReportText("strCompetitor", "Competitor"));
+    set(QStringLiteral("strYourWebPage"), ReportText(TReportText::strYourWebPage));
+    set(QStringLiteral("strCompetitor"), ReportText(TReportText::strCompetitor));
     set(QStringLiteral("keywordcount"), QString::number(highestKeyword));
     set(QStringLiteral("sectioncount"), QStringLiteral("10"));
     for (int page = 0; page <= lastPage; ++page)
@@ -464,14 +447,8 @@ QString Add_Keyword_Density_Charts(TReportContext &Context, int Number_of_Pages,
     }
     Set_Title_Variables(engine, Title, Subtitle);
     if (Number_of_Pages < 1)
-        //% "Compare your site to at least one competitor to generate keyword density comparison charts."
-        set(QStringLiteral("message"), ReportText("strChartsNeedCompetitors",
-                                                  "Compare your site to at least one competitor to generate keyword "
-                                                  "density comparison charts."));
+        set(QStringLiteral("message"), ReportText(TReportText::strChartsNeedCompetitors));
     else if (chartedRows == 0)
-        //% "Keyword density comparison charts were not generated because none of the sites contain any of the specified keywords."
-        set(QStringLiteral("message"), ReportText("strChartsNeedKeywords",
-                                                  "Keyword density comparison charts were not generated because none "
-                                                  "of the sites contain any of the specified keywords."));
+        set(QStringLiteral("message"), ReportText(TReportText::strChartsNeedKeywords));
     return Run_Report_Template(Context, engine, QStringLiteral("Report charts.txt"));
 }

@@ -1,7 +1,7 @@
 #include "report/section_quality.h"
 
 #include "report/report_sections.h"
-#include "report/report_texts.h"
+#include "report/report_text_table.h"
 #include "report/section_texts.h"
 #include "report/simple_template_engine.h"
 #include "web/url_functions.h"
@@ -12,8 +12,7 @@ namespace {
 
 QString Words_Display(quint32 count)
 {
-    //% "words"
-    return QString::number(count) + QLatin1Char(' ') + ReportText("strWords", "words");
+    return QString::number(count) + QLatin1Char(' ') + ReportText(TReportText::strWords);
 }
 
 const clValue *First_Keyword_Value(const TReportContext &context, int tag, int page)
@@ -113,8 +112,7 @@ TCheckResult Set_Page_load_Time(TReportContext &context, int Index_of_Page)
     QString time = page ? page->wsDownload_time : QString();
     if (time.isEmpty())
         time = QStringLiteral("0");
-    //% "seconds"
-    check.Value = time + QLatin1Char(' ') + ReportText("strSeconds", "seconds");
+    check.Value = time + QLatin1Char(' ') + ReportText(TReportText::strSeconds);
     // "0.4" is under a second; whole seconds count, anything else as 0.
     const bool underASecond = time.size() > 1 && time.at(1) == QLatin1Char('.');
     const int seconds = time.toInt(); // 0 when not a number
@@ -218,23 +216,19 @@ QString Set_Alexa_Rank(const TReportContext &context, int Index_of_Page)
 
 QString Set_Google_Position(const TReportContext &context, int Index_of_Page, const TSearchResult &result)
 {
-    //% "Error"
-    const QString error = ReportText("strError", "Error");
+    const QString error = ReportText(TReportText::strError);
     if (Is_Local_File_Page(context.PageAt(Index_of_Page)))
-        //% "Local file"
-        return ReportText("strLocalFile", "Local file");
+        return ReportText(TReportText::strLocalFile);
     if (result.Error)
         return error;
     if (!result.Found)
-        //% "Below page 2"
-        return ReportText("strBelowPage2", "Below page 2");
+        return ReportText(TReportText::strBelowPage2);
     if (result.Page == 1 && result.Pos == 1)
         return QStringLiteral("<b>#1</b>");
     if (result.Page == 1)
         return QLatin1Char('#') + QString::number(result.Pos);
     if (result.Page == 2)
-        //% "Page"
-        return ReportText("strPage", "Page") + QStringLiteral(" 2, #") + QString::number(result.Pos);
+        return ReportText(TReportText::strPage) + QStringLiteral(" 2, #") + QString::number(result.Pos);
     return error;
 }
 
@@ -260,78 +254,73 @@ TCheckResult Set_Keyword_Presence(TReportContext &context, int Index_of_Tag, int
     return check;
 }
 
+namespace {
+
+// The page checks of the section, in their order of evaluation, and the
+// template variables each fills.
+struct TPageCheck {
+    TValidationCheck (*Run)(TReportContext &, int);
+    const char *ImageVar;      // image, per page
+    const char *ValueVar;      // displayed value, per page
+    const char *AddressVar;    // result address, per page; null when the check has none
+    const char *SuggestionVar; // the user's page's bulb
+    bool BulbOnlyWhenRaised;   // leave the bulb variable unset when there is no bulb
+};
+
+template <TCheckResult (*Check)(TReportContext &, int)>
+TValidationCheck Run_Check(TReportContext &context, int page)
+{
+    TValidationCheck result;
+    static_cast<TCheckResult &>(result) = Check(context, page);
+    return result;
+}
+
+constexpr std::array<TPageCheck, 6> Page_Checks{{
+    {&Run_Check<Set_Page_Word_Count>, "wordcountposneg", "wordcount", nullptr, "word_count_suggestion", false},
+    {&Run_Check<Set_Meta_Description_Word_Count>, "metadescriptionposneg", "metadescription", nullptr,
+     "meta_description_suggestion", false},
+    {&Run_Check<Set_Page_load_Time>, "loadposneg", "loadtime", nullptr, "load_suggestion", false},
+    {&Set_W3C_Validation_Results, "validposneg", "validationstatus", "validation_url", "validation_suggestion",
+     false},
+    {&Run_Check<Set_Page_inbound_links>, "inboundposneg", "inboundlinks", nullptr, "inbound_links_suggestion",
+     true},
+    {&Run_Check<Set_Page_Link_Count>, "outboundposneg", "outboundlinks", nullptr, "outbound_links_suggestion",
+     false},
+}};
+
+} // namespace
+
 QString Add_Quality_and_Performance(TReportContext &Context, int Number_of_Pages, const QString &Title,
                                     const QString &Subtitle)
 {
     TSimpleTemplateEngine engine;
     auto set = [&engine](const QString &name, const QString &value) { engine.SetVariable(name, value); };
 
-    //% "Alexa Rank"
-    set(QStringLiteral("strAlexaRank"), ReportText("strAlexaRank", "Alexa Rank"));
-    //% "Word count"
-    set(QStringLiteral("strWordCountText"), ReportText("strWordCountText", "Word count"));
-    //% "Meta description"
-    set(QStringLiteral("strMetaDescription"), ReportText("strMetaDescription", "Meta description"));
-    //% "Page load time"
-    set(QStringLiteral("strPageLoadTime"), ReportText("strPageLoadTime", "Page load time"));
-    //% "W3C validation results"
-    set(QStringLiteral("strW3CValidationResults"), ReportText("strW3CValidationResults", "W3C validation results"));
-    //% "Inbound link count"
-    set(QStringLiteral("strInboundLinkCount"), ReportText("strInboundLinkCount", "Inbound link count"));
-    //% "Outbound link count"
-    set(QStringLiteral("strOutboundLinkCount"), ReportText("strOutboundLinkCount", "Outbound link count"));
+    set(QStringLiteral("strAlexaRank"), ReportText(TReportText::strAlexaRank));
+    set(QStringLiteral("strWordCountText"), ReportText(TReportText::strWordCountText));
+    set(QStringLiteral("strMetaDescription"), ReportText(TReportText::strMetaDescription));
+    set(QStringLiteral("strPageLoadTime"), ReportText(TReportText::strPageLoadTime));
+    set(QStringLiteral("strW3CValidationResults"), ReportText(TReportText::strW3CValidationResults));
+    set(QStringLiteral("strInboundLinkCount"), ReportText(TReportText::strInboundLinkCount));
+    set(QStringLiteral("strOutboundLinkCount"), ReportText(TReportText::strOutboundLinkCount));
     set(QStringLiteral("strKeyword"), Label_Keyword());
-    //% "Search Engine Position"
-    set(QStringLiteral("strSearchEnginePosition"), ReportText("strSearchEnginePosition", "Search Engine Position"));
-    //% "Keyword Presence"
-    set(QStringLiteral("strKeywordPresence"), ReportText("strKeywordPresence", "Keyword Presence"));
+    set(QStringLiteral("strSearchEnginePosition"), ReportText(TReportText::strSearchEnginePosition));
+    set(QStringLiteral("strKeywordPresence"), ReportText(TReportText::strKeywordPresence));
     set(QStringLiteral("strBackToTop"), Label_Back_To_Top());
     Set_Page_Column_Variables(engine, Number_of_Pages);
 
     const int lastPage = std::min(Number_of_Pages, 2);
     // Page checks in their fixed order, the user's page first in each.
-    for (int page = 0; page <= lastPage; ++page) {
-        const TCheckResult check = Set_Page_Word_Count(Context, page);
-        set(Page_Var("wordcountposneg", page), check.Image);
-        set(Page_Var("wordcount", page), check.Value);
-        if (page == 0)
-            set(QStringLiteral("word_count_suggestion"), check.Bulb);
-    }
-    for (int page = 0; page <= lastPage; ++page) {
-        const TCheckResult check = Set_Meta_Description_Word_Count(Context, page);
-        set(Page_Var("metadescriptionposneg", page), check.Image);
-        set(Page_Var("metadescription", page), check.Value);
-        if (page == 0)
-            set(QStringLiteral("meta_description_suggestion"), check.Bulb);
-    }
-    for (int page = 0; page <= lastPage; ++page) {
-        const TCheckResult check = Set_Page_load_Time(Context, page);
-        set(Page_Var("loadposneg", page), check.Image);
-        set(Page_Var("loadtime", page), check.Value);
-        if (page == 0)
-            set(QStringLiteral("load_suggestion"), check.Bulb);
-    }
-    for (int page = 0; page <= lastPage; ++page) {
-        const TValidationCheck check = Set_W3C_Validation_Results(Context, page);
-        set(Page_Var("validposneg", page), check.Image);
-        set(Page_Var("validation_url", page), check.Address);
-        set(Page_Var("validationstatus", page), check.Status);
-        if (page == 0)
-            set(QStringLiteral("validation_suggestion"), check.Bulb);
-    }
-    for (int page = 0; page <= lastPage; ++page) {
-        const TCheckResult check = Set_Page_inbound_links(Context, page);
-        set(Page_Var("inboundposneg", page), check.Image);
-        set(Page_Var("inboundlinks", page), check.Value);
-        if (page == 0 && !check.Bulb.isEmpty())
-            set(QStringLiteral("inbound_links_suggestion"), check.Bulb);
-    }
-    for (int page = 0; page <= lastPage; ++page) {
-        const TCheckResult check = Set_Page_Link_Count(Context, page);
-        set(Page_Var("outboundposneg", page), check.Image);
-        set(Page_Var("outboundlinks", page), check.Value);
-        if (page == 0)
-            set(QStringLiteral("outbound_links_suggestion"), check.Bulb);
+    for (const TPageCheck &pageCheck : Page_Checks) {
+        for (int page = 0; page <= lastPage; ++page) {
+            const TValidationCheck check = pageCheck.Run(Context, page);
+            set(Page_Var(pageCheck.ImageVar, page), check.Image);
+            set(Page_Var(pageCheck.ValueVar, page), check.Value);
+            if (pageCheck.AddressVar)
+                set(Page_Var(pageCheck.AddressVar, page), check.Address);
+            if (page == 0 && (!pageCheck.BulbOnlyWhenRaised || !check.Bulb.isEmpty()))
+                set(QLatin1String(pageCheck.SuggestionVar), check.Bulb);
+        }
     }
     for (int page = 0; page <= lastPage; ++page)
         set(Page_Var("alexarank", page), Set_Alexa_Rank(Context, page));

@@ -1,7 +1,7 @@
 #include "report/section_spider.h"
 
 #include "report/report_sections.h"
-#include "report/report_texts.h"
+#include "report/report_text_table.h"
 #include "report/section_texts.h"
 #include "report/simple_template_engine.h"
 #include "report/word_cloud.h"
@@ -139,18 +139,13 @@ QString Add_Search_Spider_View(TReportContext &Context, int Nummbers_of_Pages, c
 {
     TSimpleTemplateEngine engine;
     auto set = [&engine](const QString &name, const QString &value) { engine.SetVariable(name, value); };
-    //% "Title"
-    set(QStringLiteral("strTitle"), ReportText("strTitle", "Title"));
-    //% "Meta Description"
-    set(QStringLiteral("strMetaDescriptionTitle"), ReportText("strMetaDescriptionTitle", "Meta Description"));
-    //% "Meta Keywords"
-    set(QStringLiteral("strMetaKeywords"), ReportText("strMetaKeywords", "Meta Keywords"));
+    set(QStringLiteral("strTitle"), ReportText(TReportText::strTitle));
+    set(QStringLiteral("strMetaDescriptionTitle"), ReportText(TReportText::strMetaDescriptionTitle));
+    set(QStringLiteral("strMetaKeywords"), ReportText(TReportText::strMetaKeywords));
     set(QStringLiteral("strBody"), Label_Body());
     set(QStringLiteral("strBackToTop"), Label_Back_To_Top());
-    //% "Your web page"
-    set(QStringLiteral("strYourWebPage"), ReportText("strYourWebPage", "Your web page"));
-    //% "Competitor"
-    set(QStringLiteral("strCompetitor"), ReportText("strCompetitor", "Competitor"));
+    set(QStringLiteral("strYourWebPage"), ReportText(TReportText::strYourWebPage));
+    set(QStringLiteral("strCompetitor"), ReportText(TReportText::strCompetitor));
     for (int page = 0; page <= std::min(Nummbers_of_Pages, 2); ++page) {
         set(QStringLiteral("title") + QString::number(page + 1), Set_Text(Context, page, svtTitle));
         set(QStringLiteral("meta_description") + QString::number(page + 1), Set_Text(Context, page, svtMetaDescription));
@@ -170,10 +165,8 @@ QString Add_Word_Cloud_View(TReportContext &Context, int Nummbers_of_Pages, cons
     auto set = [&engine](const QString &name, const QString &value) { engine.SetVariable(name, value); };
     set(QStringLiteral("strBody"), Label_Body());
     set(QStringLiteral("strBackToTop"), Label_Back_To_Top());
-    //% "Your web page"
-    set(QStringLiteral("strYourWebPage"), ReportText("strYourWebPage", "Your web page"));
-    //% "Competitor"
-    set(QStringLiteral("strCompetitor"), ReportText("strCompetitor", "Competitor"));
+    set(QStringLiteral("strYourWebPage"), ReportText(TReportText::strYourWebPage));
+    set(QStringLiteral("strCompetitor"), ReportText(TReportText::strCompetitor));
     for (int page = 0; page <= std::min(Nummbers_of_Pages, 2); ++page) {
         set(QStringLiteral("body") + QString::number(page + 1), Word_Cloud_Text(Context, page));
         if (page > 0)

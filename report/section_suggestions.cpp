@@ -1,7 +1,7 @@
 // The suggestions section: every suggestion the other sections raised,
 // general ones first, then per keyword, in the order first raised.
 #include "report/report_sections.h"
-#include "report/report_texts.h"
+#include "report/report_text_table.h"
 #include "report/section_common.h"
 #include "report/section_texts.h"
 #include "report/simple_template_engine.h"
@@ -10,14 +10,11 @@ QString Add_Suggestion_for_improvement(TReportContext &Context, int /*Nummbers_o
 {
     TSimpleTemplateEngine engine;
     auto set = [&engine](const QString &name, const QString &value) { engine.SetVariable(name, value); };
-    //% "Suggestions for improvement"
     set(QStringLiteral("strSuggestionsForImprovement"),
-        ReportText("strSuggestionsForImprovement", "Suggestions for improvement"));
-    //% "Here is a list of things you can do to improve your results"
+        ReportText(TReportText::strSuggestionsForImprovement));
     set(QStringLiteral("strSuggestionsSubtitle"),
-        ReportText("strSuggestionsSubtitle", "Here is a list of things you can do to improve your results"));
-    //% "General"
-    set(QStringLiteral("strGeneral"), ReportText("strGeneral", "General"));
+        ReportText(TReportText::strSuggestionsSubtitle));
+    set(QStringLiteral("strGeneral"), ReportText(TReportText::strGeneral));
     set(QStringLiteral("strBackToTop"), Label_Back_To_Top());
 
     const TSuggestionList &general = Context.GSuggestions_General;

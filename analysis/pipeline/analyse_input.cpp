@@ -3,18 +3,18 @@
 #include <QHostAddress>
 #include <QHostInfo>
 
-#include "analysis/named_text.h"
+#include "analysis/analysis_text_table.h"
 #include "analysis/text_search.h"
 #include "web/url_functions.h"
 
-QString strEnterPageAddress() { return NamedText("strEnterPageAddress", "Please enter your web page address"); }
-QString strDomainNotFoundCaption() { return NamedText("strDomainNotFoundCaption", "Domain not found"); }
-QString strAddPageAndKeyword() { return NamedText("strAddPageAndKeyword", "Add at least one web page and keyword"); }
-QString strAddKeyword() { return NamedText("strAddKeyword", "Add at least one keyword"); }
-QString strAddPage() { return NamedText("strAddPage", "Add at least one web page"); }
+QString strEnterPageAddress() { return AnalysisText(TAnalysisText::strEnterPageAddress); }
+QString strDomainNotFoundCaption() { return AnalysisText(TAnalysisText::strDomainNotFoundCaption); }
+QString strAddPageAndKeyword() { return AnalysisText(TAnalysisText::strAddPageAndKeyword); }
+QString strAddKeyword() { return AnalysisText(TAnalysisText::strAddKeyword); }
+QString strAddPage() { return AnalysisText(TAnalysisText::strAddPage); }
 QString strCanNotCreateWorkingDirectory()
 {
-    return NamedText("strCanNotCreateWorkingDirectory", "Can not create working directory");
+    return AnalysisText(TAnalysisText::strCanNotCreateWorkingDirectory);
 }
 
 QString Build_Keyword_Text(std::array<QString, kKeywordBoxes> &boxes,
@@ -129,9 +129,9 @@ QString Unresolved_Hosts(const QStringList &addresses)
 
 QString Domain_Not_Found_Text(const QString &hosts)
 {
-    return NamedText("strDomainLabel", "Domain : ") + hosts + u' ' + NamedText("strNotFound", "not found")
+    return AnalysisText(TAnalysisText::strDomainLabel) + hosts + u' ' + AnalysisText(TAnalysisText::strNotFound)
         + QStringLiteral("\n\n")
-        + NamedText("strContinueAnalysis", "Do you want to continue Web page analysis?");
+        + AnalysisText(TAnalysisText::strContinueAnalysis);
 }
 
 QString Analyse_Input_Refusal(const QStringList &pages, const QStringList &keywords)

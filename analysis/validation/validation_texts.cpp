@@ -1,21 +1,18 @@
 #include "analysis/validation/validation_texts.h"
 
-#include "analysis/named_text.h"
+#include "analysis/analysis_text_table.h"
 
 QString strValidation_Valid()
 {
-    //% "No errors"
-    return NamedText("strValidation_Valid", "No errors");
+    return AnalysisText(TAnalysisText::strValidation_Valid);
 }
 
 QString strValidation_Could_Not_Check()
 {
-    //% "Not checked"
-    return NamedText("strValidation_Could_Not_Check", "Not checked");
+    return AnalysisText(TAnalysisText::strValidation_Could_Not_Check);
 }
 
 QString strValidation_Fail()
 {
-    //% "Page not found"
-    return NamedText("strValidation_Fail", "Page not found");
+    return AnalysisText(TAnalysisText::strValidation_Fail);
 }

@@ -1,0 +1,65 @@
+// How a page's address shows in the report: full address, link, domain or path.
+#include "report/report_context.h"
+
+#include "web/url_functions.h"
+
+QString Link_snippet(const QString &address, const QString &text)
+{
+    return QStringLiteral("<a href=\"") + address + QStringLiteral("\" target=\"_blank\">") + text
+           + QStringLiteral("</a>");
+}
+
+QString Web_site_address(const TReportContext &context, int Index_Of_Page)
+{
+    const clPage *page = context.PageAt(Index_Of_Page);
+    if (!page)
+        return QString();
+    const QString &url = page->wsURL;
+    if (url.startsWith(QLatin1String("file:///")) || url.contains(QLatin1String("http://"))
+        || url.contains(QLatin1String("https://")))
+        return url;
+    return QStringLiteral("http://") + url;
+}
+
+QString Set_Pages_URL(const TReportContext &context, int Page)
+{
+    const clPage *page = context.PageAt(Page);
+    if (!page)
+        return QString();
+    const QString &url = page->wsURL;
+    const QString lower = url.toLower();
+    if (lower.contains(QLatin1String("http://")) || lower.contains(QLatin1String("https://")))
+        return Link_snippet(url, ExtractDomainName(url));
+    if (lower.contains(QLatin1String("file:///")))
+        return Link_snippet(url, url.mid(8));
+    return Link_snippet(QStringLiteral("http://") + url, ExtractDomainName(url));
+}
+
+QString Set_Domain_name_or_URL(const TReportContext &context, int Index_of_Tag, int Index_of_Page,
+                               bool FullHtml)
+{
+    const clPage *page = context.PageAt(Index_of_Page);
+    if (!page)
+        return QString();
+    const QString &url = page->wsURL;
+    if (Index_of_Tag == 0) {
+        const QString domain = ExtractDomainName(url);
+        if (domain.isEmpty() || !FullHtml)
+            return domain;
+        return Link_snippet(QStringLiteral("http://") + domain, domain);
+    }
+    if (Index_of_Tag == 1) {
+        if (url.contains(QLatin1String("file:///")))
+            return QString();
+        QString rest = url;
+        if (rest.contains(QLatin1String("http://")))
+            rest.remove(0, 7);
+        if (rest.contains(QLatin1String("https://")))
+            rest.remove(0, 8);
+        const QString path = ExtractLinkOnly(rest, false);
+        if (!FullHtml)
+            return path;
+        return Link_snippet(QStringLiteral("http://") + rest, path);
+    }
+    return QString();
+}

@@ -1,0 +1,395 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en">
+<context>
+    <name></name>
+    <message id="strEnterPageAddress">
+        <source>Please enter your web page address</source>
+        <translation>Bitte geben Sie die Adresse Ihrer Webseite ein</translation>
+    </message>
+    <message id="strDomainNotFoundCaption">
+        <source>Domain not found</source>
+        <translation>Domain nicht gefunden</translation>
+    </message>
+    <message id="strAddPageAndKeyword">
+        <source>Add at least one web page and keyword</source>
+        <translation>Fügen Sie mindestens eine Webseite und ein Keyword hinzu</translation>
+    </message>
+    <message id="strAddKeyword">
+        <source>Add at least one keyword</source>
+        <translation>Fügen Sie mindestens ein Keyword hinzu</translation>
+    </message>
+    <message id="strAddPage">
+        <source>Add at least one web page</source>
+        <translation>Fügen Sie mindestens eine Webseite hinzu</translation>
+    </message>
+    <message id="strCanNotCreateWorkingDirectory">
+        <source>Can not create working directory</source>
+        <translation>Das Arbeitsverzeichnis kann nicht angelegt werden</translation>
+    </message>
+    <message id="strDomainLabel">
+        <source>Domain : </source>
+        <translation>Domain : </translation>
+    </message>
+    <message id="strNotFound">
+        <source>not found</source>
+        <translation>nicht gefunden</translation>
+    </message>
+    <message id="strContinueAnalysis">
+        <source>Do you want to continue Web page analysis?</source>
+        <translation>Möchten Sie die Analyse der Webseite fortsetzen?</translation>
+    </message>
+    <message id="strValidation_Valid">
+        <source>No errors</source>
+        <translation>Keine Fehler</translation>
+    </message>
+    <message id="strValidation_Could_Not_Check">
+        <source>Not checked</source>
+        <translation>Nicht geprüft</translation>
+    </message>
+    <message id="strValidation_Fail">
+        <source>Page not found</source>
+        <translation>Seite nicht gefunden</translation>
+    </message>
+    <message id="strTitleFullReport">
+        <source>Optimization Report</source>
+        <translation>Optimierungsbericht</translation>
+    </message>
+    <message id="strSubtitleFullReport">
+        <source>Complete web page analysis report</source>
+        <translation>Vollständige Analyse der Webseite</translation>
+    </message>
+    <message id="strTitleQuality">
+        <source>Quality and Performance</source>
+        <translation>Qualität und Leistung</translation>
+    </message>
+    <message id="strSubtitleQuality">
+        <source>Check the quality performance of your and competiting web page</source>
+        <translation>Prüfen Sie Qualität und Leistung Ihrer Webseite und der Ihrer Mitbewerber</translation>
+    </message>
+    <message id="strTitleKeywords">
+        <source>Keyword Density Analysis</source>
+        <translation>Keyword-Dichte-Analyse</translation>
+    </message>
+    <message id="strSubtitleKeywords">
+        <source>Check keyword use on your page and compare it against competitors</source>
+        <translation>Prüfen Sie, wie Ihre Seite Keywords verwendet, und vergleichen Sie sie mit Ihren Mitbewerbern</translation>
+    </message>
+    <message id="strTitleDensCharts">
+        <source>Keyword Density Charts</source>
+        <translation>Diagramme zur Keyword-Dichte</translation>
+    </message>
+    <message id="strSubtitleDensCharts">
+        <source>Visually compare keyword use with your competitors</source>
+        <translation>Vergleichen Sie die Verwendung der Keywords anschaulich mit Ihren Mitbewerbern</translation>
+    </message>
+    <message id="strTitleWordCloud">
+        <source>Word Cloud</source>
+        <translation>Wortwolke</translation>
+    </message>
+    <message id="strSubtitleWordCloud">
+        <source>Keyword weights visualized</source>
+        <translation>Die Gewichtung der Keywords auf einen Blick</translation>
+    </message>
+    <message id="strTitleSpider">
+        <source>Search Spider View</source>
+        <translation>Suchmaschinen-Ansicht</translation>
+    </message>
+    <message id="strSubtitleSpider">
+        <source>This is how search engines see web pages</source>
+        <translation>So sehen Suchmaschinen Webseiten</translation>
+    </message>
+    <message id="strMore">
+        <source>more</source>
+        <translation>mehr</translation>
+    </message>
+    <message id="strSuggestionText">
+        <source>suggestion</source>
+        <translation>Vorschlag</translation>
+    </message>
+    <message id="SeoGuidePath">
+        <source>/guide/SeoGuide.html</source>
+        <translation>/guide/SeoGuide.html</translation>
+    </message>
+    <message id="strReportCreatedWith">
+        <source>Report created with &lt;a href="%1" target="_blank"&gt;Pagewright&lt;/a&gt;</source>
+        <translation>Bericht erstellt mit &lt;a href="%1" target="_blank"&gt;Pagewright&lt;/a&gt;</translation>
+    </message>
+    <message id="strReportCopyright">
+        <source>Copyright &amp;copy; %1 %2. All rights reserved.</source>
+        <translation>Copyright &amp;copy; %1 %2. Alle Rechte vorbehalten.</translation>
+    </message>
+    <message id="strQualityAndPerformance">
+        <source>Quality &amp;amp; Performance</source>
+        <translation>Qualität &amp;amp; Leistung</translation>
+    </message>
+    <message id="strKeywordDensityTitle">
+        <source>Keyword Density</source>
+        <translation>Keyword-Dichte</translation>
+    </message>
+    <message id="strDensityCharts">
+        <source>Density Charts</source>
+        <translation>Dichte-Diagramme</translation>
+    </message>
+    <message id="strWordCloudView">
+        <source>Word Cloud</source>
+        <translation>Wortwolke</translation>
+    </message>
+    <message id="strSpiderView">
+        <source>Spider View</source>
+        <translation>Suchmaschinen-Ansicht</translation>
+    </message>
+    <message id="strKeywordCloud">
+        <source>Keyword Cloud</source>
+        <translation>Keyword-Wolke</translation>
+    </message>
+    <message id="strSuggestions">
+        <source>Suggestions</source>
+        <translation>Vorschläge</translation>
+    </message>
+    <message id="strCompetitor">
+        <source>Competitor</source>
+        <translation>Mitbewerber</translation>
+    </message>
+    <message id="strYourWebPage">
+        <source>Your web page</source>
+        <translation>Ihre Webseite</translation>
+    </message>
+    <message id="Sugg_Introductory_Single_Site">
+        <source>&lt;b&gt;Important:&lt;/b&gt; For best results you should compare your site to one or two competitors that rank higher than your site in search results. Pagewright can compare the sites to point out the parts that are better optimized in competing sites and suggest the ways to improve them in your site.</source>
+        <translation>&lt;b&gt;Wichtig:&lt;/b&gt; Die besten Ergebnisse erzielen Sie, wenn Sie Ihre Website mit einem oder zwei Mitbewerbern vergleichen, die in den Suchergebnissen besser platziert sind als Ihre Website. Pagewright vergleicht die Websites, zeigt, welche Teile bei den Mitbewerbern besser optimiert sind, und schlägt vor, wie Sie diese auf Ihrer Website verbessern können.</translation>
+    </message>
+    <message id="Sugg_Introductory_With_Competitors">
+        <source>&lt;b&gt;Important:&lt;/b&gt; Please note that while it is important to implement as many suggestions as you can, it is more important to have &lt;b&gt;meaningful content&lt;/b&gt;. Do not artificially flood your web page with keywords just to outperform every single metric. Search engines are smart enough to detect so-called keyword stuffing and penalize such efforts. Rather make sure that you have &lt;b&gt;meaningful content that reads naturally&lt;/b&gt; and come close or overcome your competitors in those metrics where it is possible without artificial keyword stuffing.</source>
+        <translation>&lt;b&gt;Wichtig:&lt;/b&gt; Es ist zwar wichtig, möglichst viele Vorschläge umzusetzen, noch wichtiger sind aber &lt;b&gt;aussagekräftige Inhalte&lt;/b&gt;. Überfrachten Sie Ihre Webseite nicht künstlich mit Keywords, nur um bei jeder einzelnen Kennzahl vorne zu liegen. Suchmaschinen erkennen sogenanntes Keyword-Stuffing zuverlässig und strafen es ab. Sorgen Sie lieber für &lt;b&gt;aussagekräftige Inhalte, die sich natürlich lesen&lt;/b&gt;, und kommen Sie Ihren Mitbewerbern bei den Kennzahlen nahe oder übertreffen Sie sie dort, wo das ohne künstliches Keyword-Stuffing möglich ist.</translation>
+    </message>
+    <message id="strWhatIsKeywordWeight">
+        <source>Keyword weight (also called keyword density) shows what percentage of the textual content consists of your keyword.</source>
+        <translation>Die Keyword-Gewichtung (auch Keyword-Dichte genannt) gibt an, welcher Anteil des Textinhalts aus Ihrem Keyword besteht.</translation>
+    </message>
+    <message id="strWhatIsKeywordProminence">
+        <source>Keyword prominence specifies the location (i.e. placement) of a given keyword. The higher up in the page a particular word is, the more prominent it is and thus the more weight that word is assigned by the search engine when that word matches a keyword search done by a search engine user.</source>
+        <translation>Die Keyword-Prominenz beschreibt, wo ein Keyword auf der Seite steht. Je weiter oben ein Wort auf der Seite steht, desto prominenter ist es und desto mehr Gewicht gibt ihm die Suchmaschine, wenn es zu einer Suchanfrage eines Nutzers passt.</translation>
+    </message>
+    <message id="strTag">
+        <source>tag</source>
+        <translation>Tag</translation>
+    </message>
+    <message id="strWordCount">
+        <source>Word Count</source>
+        <translation>Wortanzahl</translation>
+    </message>
+    <message id="strKeywordCount">
+        <source>Keyword Count</source>
+        <translation>Keyword-Anzahl</translation>
+    </message>
+    <message id="strKeywordWeight">
+        <source>Keyword Weight</source>
+        <translation>Keyword-Gewichtung</translation>
+    </message>
+    <message id="strKeywordProminence">
+        <source>Keyword Prominence</source>
+        <translation>Keyword-Prominenz</translation>
+    </message>
+    <message id="strKeywordDensity">
+        <source>Keyword density</source>
+        <translation>Keyword-Dichte</translation>
+    </message>
+    <message id="strSuggestion">
+        <source>Suggestion</source>
+        <translation>Vorschlag</translation>
+    </message>
+    <message id="strChartsNeedCompetitors">
+        <source>Compare your site to at least one competitor to generate keyword density comparison charts.</source>
+        <translation>Vergleichen Sie Ihre Website mit mindestens einem Mitbewerber, um Vergleichsdiagramme zur Keyword-Dichte zu erstellen.</translation>
+    </message>
+    <message id="strChartsNeedKeywords">
+        <source>Keyword density comparison charts were not generated because none of the sites contain any of the specified keywords.</source>
+        <translation>Es wurden keine Vergleichsdiagramme zur Keyword-Dichte erstellt, weil keine der Websites eines der angegebenen Keywords enthält.</translation>
+    </message>
+    <message id="strWords">
+        <source>words</source>
+        <translation>Wörter</translation>
+    </message>
+    <message id="strSeconds">
+        <source>seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message id="strError">
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message id="strLocalFile">
+        <source>Local file</source>
+        <translation>Lokale Datei</translation>
+    </message>
+    <message id="strBelowPage2">
+        <source>Below page 2</source>
+        <translation>Unterhalb von Seite 2</translation>
+    </message>
+    <message id="strPage">
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message id="strAlexaRank">
+        <source>Alexa Rank</source>
+        <translation>Alexa-Rang</translation>
+    </message>
+    <message id="strWordCountText">
+        <source>Word count</source>
+        <translation>Wortanzahl</translation>
+    </message>
+    <message id="strMetaDescription">
+        <source>Meta description</source>
+        <translation>Meta-Beschreibung</translation>
+    </message>
+    <message id="strPageLoadTime">
+        <source>Page load time</source>
+        <translation>Ladezeit der Seite</translation>
+    </message>
+    <message id="strW3CValidationResults">
+        <source>W3C validation results</source>
+        <translation>Ergebnisse der W3C-Validierung</translation>
+    </message>
+    <message id="strInboundLinkCount">
+        <source>Inbound link count</source>
+        <translation>Anzahl eingehender Links</translation>
+    </message>
+    <message id="strOutboundLinkCount">
+        <source>Outbound link count</source>
+        <translation>Anzahl ausgehender Links</translation>
+    </message>
+    <message id="strSearchEnginePosition">
+        <source>Search Engine Position</source>
+        <translation>Position in Suchmaschinen</translation>
+    </message>
+    <message id="strKeywordPresence">
+        <source>Keyword Presence</source>
+        <translation>Vorkommen der Keywords</translation>
+    </message>
+    <message id="strTitle">
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message id="strMetaDescriptionTitle">
+        <source>Meta Description</source>
+        <translation>Meta-Beschreibung</translation>
+    </message>
+    <message id="strMetaKeywords">
+        <source>Meta Keywords</source>
+        <translation>Meta-Keywords</translation>
+    </message>
+    <message id="strSuggestionsForImprovement">
+        <source>Suggestions for improvement</source>
+        <translation>Verbesserungsvorschläge</translation>
+    </message>
+    <message id="strSuggestionsSubtitle">
+        <source>Here is a list of things you can do to improve your results</source>
+        <translation>Mit diesen Maßnahmen können Sie Ihre Ergebnisse verbessern</translation>
+    </message>
+    <message id="strGeneral">
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message id="Sugg_Need_More_Words_In_Page">
+        <source>Add more text so that your page contains at least 200 words. Anything over 1000 words, however, will not give any further improvement. Make sure that your content is relevant and unique. Do not use duplicate content from another page as this may exclude your page from search results as a duplicate.</source>
+        <translation>Ergänzen Sie Text, sodass Ihre Seite mindestens 200 Wörter enthält. Mehr als 1000 Wörter bringen allerdings keine weitere Verbesserung. Achten Sie darauf, dass Ihre Inhalte relevant und einzigartig sind. Übernehmen Sie keine Inhalte von anderen Seiten, denn als Duplikat kann Ihre Seite aus den Suchergebnissen ausgeschlossen werden.</translation>
+    </message>
+    <message id="Sugg_Empty_Meta_Description_General">
+        <source>Use META description tag to describe your page in 15 to 30 words. Make sure that each page of your website contains unique META description. Some search engines may use META description when displaying your page in search results. Good description will increase likehood that potential visitor will click on your link.</source>
+        <translation>Beschreiben Sie Ihre Seite mit dem META-Description-Tag in 15 bis 30 Wörtern. Achten Sie darauf, dass jede Seite Ihrer Website eine eigene META-Beschreibung hat. Manche Suchmaschinen zeigen die META-Beschreibung in den Suchergebnissen an. Eine gute Beschreibung erhöht die Wahrscheinlichkeit, dass potenzielle Besucher auf Ihren Link klicken.</translation>
+    </message>
+    <message id="Sugg_Short_Meta_Description">
+        <source>Your META description is very short. Describe your page in 15 to 30 words. Make sure that each page of your website contains unique META description. Some search engines may use META description when displaying search results. Good description will increase likehood that potential visitor will click on your link.</source>
+        <translation>Ihre META-Beschreibung ist sehr kurz. Beschreiben Sie Ihre Seite in 15 bis 30 Wörtern. Achten Sie darauf, dass jede Seite Ihrer Website eine eigene META-Beschreibung hat. Manche Suchmaschinen zeigen die META-Beschreibung in den Suchergebnissen an. Eine gute Beschreibung erhöht die Wahrscheinlichkeit, dass potenzielle Besucher auf Ihren Link klicken.</translation>
+    </message>
+    <message id="Sugg_Long_Meta_Description">
+        <source>Your META description is rather long. It is best to describe your page in 15 to 30 words. Make sure that each page of your website contains unique META description. Some search engines may use META description when displaying search results. Good description will increase likehood that potential visitor will click on your link.</source>
+        <translation>Ihre META-Beschreibung ist recht lang. Am besten beschreiben Sie Ihre Seite in 15 bis 30 Wörtern. Achten Sie darauf, dass jede Seite Ihrer Website eine eigene META-Beschreibung hat. Manche Suchmaschinen zeigen die META-Beschreibung in den Suchergebnissen an. Eine gute Beschreibung erhöht die Wahrscheinlichkeit, dass potenzielle Besucher auf Ihren Link klicken.</translation>
+    </message>
+    <message id="Sugg_Page_Download_Time">
+        <source>Your web page is &lt;b&gt;very&lt;/b&gt; slow. Make your web page faster by optimizing the code or reducing the amount of information, especially the number and size of images. Average visitor will abandon a website if it does not load within 7 seconds.</source>
+        <translation>Ihre Webseite ist &lt;b&gt;sehr&lt;/b&gt; langsam. Machen Sie sie schneller, indem Sie den Code optimieren oder die Datenmenge verringern, vor allem Anzahl und Größe der Bilder. Ein durchschnittlicher Besucher verlässt eine Website, wenn sie nicht innerhalb von 7 Sekunden geladen ist.</translation>
+    </message>
+    <message id="Sugg_W3C_Errors">
+        <source>Your web page code contains syntax errors. Try fixing as many as you can. Syntax errors may negatively affect your search engine optimization performance.</source>
+        <translation>Der Code Ihrer Webseite enthält Syntaxfehler. Beheben Sie so viele wie möglich. Syntaxfehler können sich negativ auf Ihre Suchmaschinenoptimierung auswirken.</translation>
+    </message>
+    <message id="Sugg_No_inbound_Links">
+        <source>Your page has no backlinks (incoming links). The search engines rank pages that are linked to from other sites higher than pages without backlinks. Having no backlinks at all might get your page removed from the search engine index altogether.</source>
+        <translation>Ihre Seite hat keine Backlinks (eingehende Links). Suchmaschinen bewerten Seiten, auf die andere Websites verlinken, höher als Seiten ohne Backlinks. Ganz ohne Backlinks kann Ihre Seite sogar vollständig aus dem Index der Suchmaschine entfernt werden.</translation>
+    </message>
+    <message id="Sugg_few_inbound_Links">
+        <source>Your page has less backlinks (incoming links) than your competitors. The search engines rank pages that are linked to from other sites higher than pages without backlinks. The more relevant links from &lt;b&gt;popular, high quality websites&lt;/b&gt; your site gets, the more valuable it will be considered by search engines.</source>
+        <translation>Ihre Seite hat weniger Backlinks (eingehende Links) als Ihre Mitbewerber. Suchmaschinen bewerten Seiten, auf die andere Websites verlinken, höher als Seiten ohne Backlinks. Je mehr relevante Links von &lt;b&gt;beliebten, hochwertigen Websites&lt;/b&gt; Ihre Website erhält, desto wertvoller erscheint sie den Suchmaschinen.</translation>
+    </message>
+    <message id="Sugg_too_many_outbound_links">
+        <source>Remove some outbound links. Search engines may penalize you if you display too many outbound links on your page as it makes your page look like a so called link farm. We recommend to have less than 50 outbound links.</source>
+        <translation>Entfernen Sie einige ausgehende Links. Suchmaschinen können Sie abstrafen, wenn Ihre Seite zu viele ausgehende Links enthält, denn dann wirkt sie wie eine sogenannte Linkfarm. Wir empfehlen weniger als 50 ausgehende Links.</translation>
+    </message>
+    <message id="Sugg_Not_Keyword_In_Title">
+        <source>Add keyword to your page title; at the same time make sure that your page title is brief, accurate and meaningful. Do not artificially stuff your page title with all the possible keywords as this will harm individual keyword weights and make your web page look unprofessional in the search results where page titles are often used.</source>
+        <translation>Nehmen Sie das Keyword in den Seitentitel auf und achten Sie zugleich darauf, dass der Titel kurz, zutreffend und aussagekräftig ist. Stopfen Sie den Titel nicht künstlich mit allen denkbaren Keywords voll: Das schwächt die Gewichtung der einzelnen Keywords und lässt Ihre Webseite in den Suchergebnissen, in denen oft der Seitentitel angezeigt wird, unprofessionell wirken.</translation>
+    </message>
+    <message id="Sugg_Not_Keyword_In_Meta_Description">
+        <source>If possible, add your keyword to your META description text. While this is less important for better ranking, it may be good for your clickthrough. Some search engines may use META description when displaying your page in search results. Having your keyword in your META description will increase likehood that potential visitor will click on your link.</source>
+        <translation>Nehmen Sie Ihr Keyword nach Möglichkeit in die META-Beschreibung auf. Für das Ranking ist das weniger wichtig, es kann aber die Klickrate verbessern. Manche Suchmaschinen zeigen die META-Beschreibung in den Suchergebnissen an. Steht Ihr Keyword in der META-Beschreibung, steigt die Wahrscheinlichkeit, dass potenzielle Besucher auf Ihren Link klicken.</translation>
+    </message>
+    <message id="Sugg_Not_Keyword_In_H1">
+        <source>Use keyword in your H1 tag; at the same time make sure that your heading text is brief, accurate and meaningful. Having keywords in your top level heading tag has proven to play important role on ranking higher in search engines for that keyword.</source>
+        <translation>Verwenden Sie das Keyword im H1-Tag und achten Sie zugleich darauf, dass die Überschrift kurz, zutreffend und aussagekräftig ist. Keywords in der Hauptüberschrift haben sich als wichtig für ein besseres Ranking zu diesem Keyword erwiesen.</translation>
+    </message>
+    <message id="Sugg_Not_Keyword_In_Page_Top">
+        <source>Make sure your keyword appears somewhere within the first 50 to 100 words on your page. This can have strong positive effect on your search engine rankings.</source>
+        <translation>Sorgen Sie dafür, dass Ihr Keyword irgendwo in den ersten 50 bis 100 Wörtern Ihrer Seite vorkommt. Das kann sich deutlich positiv auf Ihr Ranking in Suchmaschinen auswirken.</translation>
+    </message>
+    <message id="Sugg_Not_Keyword_In_Body">
+        <source>Add the keyword to your web page text at least several times, at the same time make sure that your text is accurate and meaningful and that it reads naturally.</source>
+        <translation>Verwenden Sie das Keyword mehrmals im Text Ihrer Webseite und achten Sie zugleich darauf, dass der Text zutreffend und aussagekräftig ist und sich natürlich liest.</translation>
+    </message>
+    <message id="Sugg_Not_Keyword_In_Bold">
+        <source>Create at least one occurrence of your keyword where it appears as bold text.</source>
+        <translation>Heben Sie Ihr Keyword mindestens einmal fett hervor.</translation>
+    </message>
+    <message id="Sugg_Not_Keyword_In_Img_alt">
+        <source>For the best results the keyword should appear within alt parameter of an HTML image tag in your web page code at least once.  Make sure this occurrence is meaningful.</source>
+        <translation>Für die besten Ergebnisse sollte das Keyword im Code Ihrer Webseite mindestens einmal im alt-Attribut eines HTML-Bild-Tags vorkommen.  Achten Sie darauf, dass es dort sinnvoll ist.</translation>
+    </message>
+    <message id="Sugg_Empty_Title">
+        <source>It is recommended to have keywords in your Title.</source>
+        <translation>Es empfiehlt sich, Keywords im Titel zu verwenden.</translation>
+    </message>
+    <message id="Sugg_Empty_H1">
+        <source>Use H1 tag to show your top level heading or page title. H1 tag is very important for search engine optimization. Make sure that your H1 tag contains your keyword, but at the same time ensure that text within H1 tag is meaningful and keywords are integrated naturally. Search engines do not like artificial keyword stuffing and may penalize you for that.</source>
+        <translation>Verwenden Sie das H1-Tag für Ihre Hauptüberschrift oder Ihren Seitentitel. Das H1-Tag ist für die Suchmaschinenoptimierung sehr wichtig. Achten Sie darauf, dass Ihr H1-Tag Ihr Keyword enthält, der Text darin aber trotzdem aussagekräftig ist und die Keywords natürlich eingebunden sind. Suchmaschinen mögen kein künstliches Keyword-Stuffing und können Sie dafür abstrafen.</translation>
+    </message>
+    <message id="Sugg_Not_Keyword_In_Url">
+        <source>It is recommended to have keywords in your URL. Some SEO researchers have found out that this often has positive effect on ranking higher for your keyword.</source>
+        <translation>Es empfiehlt sich, Keywords in der URL zu verwenden. Einige SEO-Studien haben gezeigt, dass sich das oft positiv auf das Ranking für Ihr Keyword auswirkt.</translation>
+    </message>
+    <message id="Sugg_Keyword_Weight_Quite_High_In_Body">
+        <source>&lt;b&gt;Warning:&lt;/b&gt; Your overall keyword density is rather high. While it is still within the acceptable limits, you may want to check your content and make sure it reads naturally and does not contain artificial keyword stuffing.</source>
+        <translation>&lt;b&gt;Warnung:&lt;/b&gt; Ihre Keyword-Dichte ist insgesamt recht hoch. Sie liegt noch im akzeptablen Bereich, dennoch sollten Sie prüfen, ob Ihr Text sich natürlich liest und kein künstliches Keyword-Stuffing enthält.</translation>
+    </message>
+    <message id="Sugg_Keyword_Weight_Too_High_In_Body">
+        <source>&lt;b&gt;Warning:&lt;/b&gt; Your overall keyword density is unusually high. You risk to get penalized by search engines for keyword stuffing. Either add more meaningful content or remove some occurences of the keyword.</source>
+        <translation>&lt;b&gt;Warnung:&lt;/b&gt; Ihre Keyword-Dichte ist insgesamt ungewöhnlich hoch. Sie riskieren, von Suchmaschinen wegen Keyword-Stuffing abgestraft zu werden. Ergänzen Sie weitere aussagekräftige Inhalte oder entfernen Sie einige Vorkommen des Keywords.</translation>
+    </message>
+    <message id="Sugg_Keyword_Weight_Body_Top">
+        <source>Try to add more keywords closer to the top of your page, but avoid artificial keyword stuffing!</source>
+        <translation>Verwenden Sie Keywords weiter oben auf Ihrer Seite, aber vermeiden Sie künstliches Keyword-Stuffing!</translation>
+    </message>
+    <message id="strKeyword">
+        <source>Keyword</source>
+        <translation>Keyword</translation>
+    </message>
+    <message id="strBackToTop">
+        <source>Back to Top</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message id="strBody">
+        <source>Body</source>
+        <translation>Seitentext</translation>
+    </message>
+</context>
+</TS>
