@@ -2,14 +2,12 @@
 
 #include "analysis/named_text.h"
 #include "app/app_paths.h"
-#include "monitoring/reg_location.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSettings>
 #include <QTranslator>
 
 #include <algorithm>
@@ -19,7 +17,6 @@ namespace {
 
 constexpr char FILE_PREFIX[] = "pagewright_";
 constexpr char FILE_SUFFIX[] = ".qm";
-constexpr char INTERFACE_LANGUAGE_VALUE[] = "InterfaceLanguage";
 
 struct TLoadedLanguage {
     QMutex lock;
@@ -121,12 +118,4 @@ QString CurrentInterfaceLanguage()
     TLoadedLanguage &loaded = Loaded();
     QMutexLocker locker(&loaded.lock);
     return loaded.name;
-}
-
-QString StoredInterfaceLanguage()
-{
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(REG_ORGANIZATION),
-                             QString::fromLatin1(REG_APPLICATION));
-    const QString stored = settings.value(QLatin1String(INTERFACE_LANGUAGE_VALUE)).toString();
-    return stored.isEmpty() ? QString::fromLatin1(ENGLISH_LANGUAGE) : stored;
 }

@@ -12,7 +12,7 @@
 // application object:
 //
 //     QCoreApplication app(argc, argv);
-//     LoadInterfaceLanguage(StoredInterfaceLanguage());
+//     LoadInterfaceLanguage(StoredInterfaceLanguage()); // monitoring/stored_settings.h
 //
 // Every named text (analysis/named_text.h) then reads the loaded language.
 #include <QString>
@@ -40,7 +40,3 @@ bool LoadInterfaceLanguage(const QString &name);
 
 // The name of the language in effect ("English" until another is loaded).
 QString CurrentInterfaceLanguage();
-
-// The stored value "InterfaceLanguage" at the root of the settings store
-// (QSettings "Tallowby" / "Pagewright"); "English" when absent or empty.
-QString StoredInterfaceLanguage();

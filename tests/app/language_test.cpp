@@ -2,6 +2,7 @@
 // switching them, and the stored choice.
 #include "analysis/analysis_text_table.h"
 #include "app/language.h"
+#include "monitoring/stored_settings.h"
 
 #include <QDir>
 #include <QFile>
