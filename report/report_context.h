@@ -6,6 +6,7 @@
 // working directory, branding, decimal separator) and collects the
 // suggestions the sections raise. Sections receive it by reference instead of
 // reading module-level state, so two reports never see each other's lists.
+#include "analysis/places.h"
 #include "analysis/result_model.h"
 #include "monitoring/general_settings.h"
 
@@ -80,7 +81,7 @@ private:
 
 // ---- Places on a page, in the report's own numbering (0 to 10) ----
 
-inline constexpr int REPORT_TAG_COUNT = 11;
+inline constexpr int REPORT_TAG_COUNT = REPORT_PLACE_COUNT;
 
 // The measurement of keyword `Index_of_Keyword` on page `Index_of_Page` in
 // place `Index_of_Tag`; null for an index outside 0..10 or a missing page or

@@ -215,21 +215,3 @@ QString Label_Body()
     //% "Body"
     return ReportText("strBody", "Body");
 }
-
-QString Report_Validation_Valid()
-{
-    //% "No errors"
-    return ReportText("strValidation_Valid", "No errors");
-}
-
-QString Report_Validation_Fail()
-{
-    //% "Page not found"
-    return ReportText("strValidation_Fail", "Page not found");
-}
-
-QString Report_Validation_Could_Not_Check()
-{
-    //% "Not checked"
-    return ReportText("strValidation_Could_Not_Check", "Not checked");
-}
