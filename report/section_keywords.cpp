@@ -66,7 +66,8 @@ bool Missing_Keyword_Suggestion(TTagType tag, const char **key, QString *text)
     switch (tag) {
     case tttURL: *key = "no_keyword_in_url"; *text = Sugg_Not_Keyword_In_Url(); return true;
     case tttTitle: *key = "no_keyword_in_title"; *text = Sugg_Not_Keyword_In_Title(); return true;
-    case tttMetaDescription: *key = "no_keyword_in_meta_desc"; *text = Sugg_Not_Keyword_In_Meta_Description(); return true;
+    case tttMetaDescription:
+        *key = "no_keyword_in_meta_desc"; *text = Sugg_Not_Keyword_In_Meta_Description(); return true;
     case tttH1: *key = "no_keyword_in_h1"; *text = Sugg_Not_Keyword_In_H1(); return true;
     case tttBold: *key = "no_keyword_in_bold"; *text = Sugg_Not_Keyword_In_Bold(); return true;
     case tttBody: *key = "no_keyword_in_body"; *text = Sugg_Not_Keyword_In_Body(); return true;
@@ -103,7 +104,8 @@ TCheckResult Set_Word_Count(TReportContext &context, int Index_of_Tag, int Index
     QString text;
     switch (Report_Place(Index_of_Tag)) {
     case tttTitle: if (count == 0) { key = "empty_title"; text = Sugg_Empty_Title(); } break;
-    case tttMetaDescription: if (count == 0) { key = "empty_meta_description"; text = Sugg_Empty_Meta_Description_General(); } break;
+    case tttMetaDescription:
+        if (count == 0) { key = "empty_meta_description"; text = Sugg_Empty_Meta_Description_General(); } break;
     case tttH1: if (count == 0) { key = "empty_h1"; text = Sugg_Empty_H1(); } break;
     case tttBold: if (count == 0) { key = "empty_bold"; text = Sugg_Not_Keyword_In_Bold(); } break;
     case tttBody: if (count < 200) { key = "need_more_words_in_page"; text = Sugg_Need_More_Words_In_Page(); } break;
@@ -165,34 +167,35 @@ TCheckResult Set_Keyword_Weight(TReportContext &context, int Index_of_Tag, int I
     const clValue *value = Value(context, Index_of_Tag, Index_of_Keyword, Index_of_Page);
     const double w = Frequency_Of(value);
     cell.Value = Remove_Zero(context, w) + QStringLiteral(" % ");
-    const TTagType tag = Report_Place(Index_of_Tag);
-    if (Index_of_Page != 0 || (Keyword_Count_Of(value) == 0 && tag != tttH2H6))
+    const TTagType place = Report_Place(Index_of_Tag);
+    if (Index_of_Page != 0 || (Keyword_Count_Of(value) == 0 && place != tttH2H6))
         return cell;
 
-    const QString tagName = Tag_List2(Index_of_Tag);
+    const int tag = Index_of_Tag;
+    const QString tagName = Tag_List2(tag);
     const bool competitors = Has_Competitor(context, 1) || Has_Competitor(context, 2);
-    if (tag == tttBody && Word_Count_Of(value) > 99 && w > 3 && w < 5) {
+    if (place == tttBody && Word_Count_Of(value) > 99 && w > 3 && w < 5) {
         const QString text = Sugg_Keyword_Weight_Quite_High_In_Body();
         Raise_Keyword(context, cell, Index_of_Keyword, text, text, QString(), "keyword_weight_quite_high_in_body");
-    } else if (tag == tttBody && Word_Count_Of(value) > 99 && w >= 5) {
+    } else if (place == tttBody && Word_Count_Of(value) > 99 && w >= 5) {
         const QString text = Sugg_Keyword_Weight_Too_High_In_Body();
         Raise_Keyword(context, cell, Index_of_Keyword, text, text, QString(), "keyword_weight_too_high_in_body");
-    } else if (tag == tttH2H6 && w > 0) {
+    } else if (place == tttH2H6 && w > 0) {
         // H2 - H6 in use: nothing to suggest.
     } else if (competitors || w >= 10) {
-        if (!Competitor_Clearly_Ahead(context, Index_of_Tag, Index_of_Keyword))
+        if (!Competitor_Clearly_Ahead(context, tag, Index_of_Keyword))
             return cell;
-        if (Is_One_Of(tag, {tttTitle, tttH1, tttH2H6, tttBold, tttBody, tttImgAlt})) {
+        if (Is_One_Of(place, {tttTitle, tttH1, tttH2H6, tttBold, tttBody, tttImgAlt})) {
             const QString tip = Part(Sugg_Keyword_Weight, 0) + Part(Sugg_Keyword_Weight, 1)
                                 + Part(Sugg_Keyword_Weight, 2) + tagName + Part(Sugg_Keyword_Weight, 3);
-            Raise_Keyword(context, cell, Index_of_Keyword, tip, Weight_Less_Than_Competitor_Text(Index_of_Tag),
-                          tagName, "keyword_weight_less_than_comp");
-        } else if (tag == tttBodyTop) {
+            Raise_Keyword(context, cell, Index_of_Keyword, tip, Weight_Less_Than_Competitor_Text(tag), tagName,
+                          "keyword_weight_less_than_comp");
+        } else if (place == tttBodyTop) {
             const QString text = Sugg_Keyword_Weight_Body_Top();
             Raise_Keyword(context, cell, Index_of_Keyword, text, text, QString(),
                           "keyword_weight_in_body_top_less_than_comp");
         }
-    } else if (tag == tttTitle || tag == tttH1) {
+    } else if (place == tttTitle || place == tttH1) {
         //% "tag"
         const QString tagWord = ReportText("strTag", "tag");
         const QString link = Link_with_popup_message(Part(Sugg_Keyword_Weight, 1), What_Is_Keyword_Weight());
@@ -216,22 +219,23 @@ TCheckResult Set_Keyword_Prominence(TReportContext &context, int Index_of_Tag, i
     if (Index_of_Page != 0 || Keyword_Count_Of(value) == 0)
         return cell;
 
-    const TTagType tag = Report_Place(Index_of_Tag);
-    const QString tagName = Tag_List2(Index_of_Tag);
+    const int tag = Index_of_Tag;
+    const TTagType place = Report_Place(tag);
+    const QString tagName = Tag_List2(tag);
     const bool competitors = Has_Competitor(context, 1) || Has_Competitor(context, 2);
     const QString link = Link_with_popup_message(Part(Sugg_Keyword_Prominence, 1), What_Is_Keyword_Prominence());
     const QString start = Part(Sugg_Keyword_Prominence, 0);
     const QString middle = Part(Sugg_Keyword_Prominence, 2);
     if (!competitors && p < 50) {
-        if (tag != tttTitle && tag != tttH1)
+        if (place != tttTitle && place != tttH1)
             return cell;
         const QString text = start + link + middle + tagName + QStringLiteral(" tag");
         const QString tip = start + Part(Sugg_Keyword_Prominence, 1) + middle + tagName + QStringLiteral(" tag");
         Raise_Keyword(context, cell, Index_of_Keyword, tip, text, tagName, "keyword_prominence_too_low");
     } else {
-        const bool behind = (Has_Competitor(context, 1) && Prominence_Of(Value(context, Index_of_Tag, Index_of_Keyword, 1)) > p)
-                            || (Has_Competitor(context, 2) && Prominence_Of(Value(context, Index_of_Tag, Index_of_Keyword, 2)) > p);
-        if (!behind || !Is_One_Of(tag, {tttTitle, tttH1, tttH2H6, tttBold, tttBody, tttImgAlt, tttBodyTop}))
+        const bool behind = (Has_Competitor(context, 1) && Prominence_Of(Value(context, tag, Index_of_Keyword, 1)) > p)
+                            || (Has_Competitor(context, 2) && Prominence_Of(Value(context, tag, Index_of_Keyword, 2)) > p);
+        if (!behind || !Is_One_Of(place, {tttTitle, tttH1, tttH2H6, tttBold, tttBody, tttImgAlt, tttBodyTop}))
             return cell;
         const QString end = Part(Sugg_Keyword_Prominence, 3);
         const QString text = start + link + middle + tagName + end;
@@ -360,10 +364,11 @@ int CountSectionsWithChartNeeded(const TReportContext &context, int Index_of_Key
 TChartData GetChartData(const TReportContext &context, int Index_of_Keyword, int Index_of_Tag)
 {
     TChartData chart;
-    const TTagType tag = Report_Place(Index_of_Tag);
+    const int tag = Index_of_Tag;
+    const TTagType place = Report_Place(tag);
     double f[3];
     for (int page = 0; page < 3; ++page)
-        f[page] = Frequency_Of(Value(context, Index_of_Tag, Index_of_Keyword, page));
+        f[page] = Frequency_Of(Value(context, tag, Index_of_Keyword, page));
 
     chart.Color = QStringLiteral("green");
     double scale = f[0];
@@ -383,34 +388,34 @@ TChartData GetChartData(const TReportContext &context, int Index_of_Keyword, int
             chart.Width[size_t(page)] = QString::number(qint64(std::nearbyint(f[page] / scale * 150)) + 3);
     }
 
-    const bool absent = Keyword_Count_Of(Value(context, Index_of_Tag, Index_of_Keyword, 0)) == 0;
+    const bool absent = Keyword_Count_Of(Value(context, tag, Index_of_Keyword, 0)) == 0;
     const QString red = QStringLiteral("red");
     const QString green = QStringLiteral("green");
-    if (absent && tag == tttTitle) {
+    if (absent && place == tttTitle) {
         chart.Suggestion = Sugg_Not_Keyword_In_Title(); chart.Color = red;
-    } else if (absent && tag == tttMetaDescription) {
+    } else if (absent && place == tttMetaDescription) {
         chart.Suggestion = Sugg_Not_Keyword_In_Meta_Description(); chart.Color = red;
-    } else if (!absent && tag == tttMetaDescription) {
+    } else if (!absent && place == tttMetaDescription) {
         chart.Color = green;
-    } else if (absent && tag == tttH1) {
+    } else if (absent && place == tttH1) {
         chart.Suggestion = Sugg_Not_Keyword_In_H1(); chart.Color = red;
-    } else if (!absent && tag == tttH2H6) {
+    } else if (!absent && place == tttH2H6) {
         chart.Color = green;
-    } else if (absent && tag == tttBold) {
+    } else if (absent && place == tttBold) {
         chart.Suggestion = Sugg_Not_Keyword_In_Bold();
-    } else if (absent && tag == tttBody) {
+    } else if (absent && place == tttBody) {
         chart.Suggestion = Sugg_Not_Keyword_In_Body(); chart.Color = red;
-    } else if (tag == tttBody && f[0] >= 5) {
+    } else if (place == tttBody && f[0] >= 5) {
         chart.Suggestion = Sugg_Keyword_Weight_Too_High_In_Body(); chart.Color = red;
-    } else if (tag == tttBody && f[0] > 3 && f[0] < 5) {
+    } else if (place == tttBody && f[0] > 3 && f[0] < 5) {
         chart.Suggestion = Sugg_Keyword_Weight_Quite_High_In_Body(); chart.Color = red;
-    } else if (absent && tag == tttImgAlt) {
+    } else if (absent && place == tttImgAlt) {
         chart.Suggestion = Sugg_Not_Keyword_In_Img_alt();
-    } else if (absent && tag == tttBodyTop) {
+    } else if (absent && place == tttBodyTop) {
         chart.Suggestion = Sugg_Not_Keyword_In_Page_Top();
-    } else if (Competitor_Clearly_Ahead(context, Index_of_Tag, Index_of_Keyword)
-               && Is_One_Of(tag, {tttTitle, tttH1, tttH2H6, tttBold, tttBody, tttImgAlt})) {
-        chart.Suggestion = Weight_Less_Than_Competitor_Text(Index_of_Tag);
+    } else if (Competitor_Clearly_Ahead(context, tag, Index_of_Keyword)
+               && Is_One_Of(place, {tttTitle, tttH1, tttH2H6, tttBold, tttBody, tttImgAlt})) {
+        chart.Suggestion = Weight_Less_Than_Competitor_Text(tag);
     }
     return chart;
 }
