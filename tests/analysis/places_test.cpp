@@ -81,11 +81,17 @@ TEST(PlaceTable, JsonCarriesEveryPlaceAndFamilyUnderItsName)
 
     const QJsonObject json = ResultToJson(result, u"/w"_qs).value(u"pages"_qs).toArray()[0].toObject()
                                  .value(u"keywords"_qs).toArray()[0].toObject();
+    // The names scripts read: each must carry its own place's measurement.
+    const std::pair<const char *, TTagType> names[] = {
+        {"domain", tttDomain}, {"url", tttURL}, {"title", tttTitle}, {"metaDescription", tttMetaDescription},
+        {"metaKeywords", tttMetaKeywords}, {"h1", tttH1}, {"h2h6", tttH2H6}, {"bold", tttBold}, {"body", tttBody},
+        {"imgAlt", tttImgAlt}, {"imgAltInA", tttImgAltInA}, {"bodyTop", tttBodyTop}};
     const QJsonObject places = json.value(u"places"_qs).toObject();
     EXPECT_EQ(places.size(), 12);
-    for (auto it = places.begin(); it != places.end(); ++it)
-        EXPECT_EQ(it.value().toObject().value(u"wordCount"_qs).toInt(), int(Place_From_Json_Name(it.key())))
-            << it.key().toStdString();
+    for (const auto &[name, tag] : names) {
+        EXPECT_EQ(places.value(QLatin1String(name)).toObject().value(u"wordCount"_qs).toInt(-1), int(tag)) << name;
+        EXPECT_EQ(Place_From_Json_Name(QString::fromLatin1(name)), tag) << name;
+    }
     const QJsonObject positions = json.value(u"positions"_qs).toObject();
     EXPECT_EQ(positions.keys(), (QStringList{u"bing"_qs, u"google"_qs, u"yahoo"_qs}));
     EXPECT_EQ(positions.value(u"yahoo"_qs).toArray()[0].toObject().value(u"pos"_qs).toInt(), 7);
