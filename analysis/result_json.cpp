@@ -1,5 +1,8 @@
 #include "analysis/result_json.h"
 
+#include "analysis/engine_families.h"
+#include "analysis/places.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -25,20 +28,17 @@ QJsonArray positionsJson(const TSearchResultArray &positions)
 
 QJsonObject keywordJson(const clKeyword &keyword)
 {
-    static const std::pair<const char16_t *, TTagType> places[] = {
-        {u"domain", tttDomain}, {u"url", tttURL}, {u"title", tttTitle},
-        {u"metaDescription", tttMetaDescription}, {u"metaKeywords", tttMetaKeywords}, {u"h1", tttH1},
-        {u"h2h6", tttH2H6}, {u"bold", tttBold}, {u"body", tttBody}, {u"imgAlt", tttImgAlt},
-        {u"imgAltInA", tttImgAltInA}, {u"bodyTop", tttBodyTop}};
     QJsonObject placesJson;
-    for (const auto &[name, tag] : places)
-        placesJson.insert(QString::fromUtf16(name), valueJson(keyword.Value(tag)));
+    for (const TPlace &place : Places)
+        if (place.JsonName)
+            placesJson.insert(QString::fromUtf16(place.JsonName), valueJson(keyword.Value(place.Tag)));
+    QJsonObject positions;
+    for (const TEngineFamily &family : Engine_Families)
+        positions.insert(QString::fromUtf16(family.Name), positionsJson(keyword.Pos(family.Engine)));
     return {{u"keyword"_qs, keyword.Keyword()},
             {u"color"_qs, keyword.Color()},
             {u"places"_qs, placesJson},
-            {u"positions"_qs, QJsonObject{{u"google"_qs, positionsJson(keyword.Google_Pos)},
-                                          {u"bing"_qs, positionsJson(keyword.Bing_Pos)},
-                                          {u"yahoo"_qs, positionsJson(keyword.Yahoo_Pos)}}}};
+            {u"positions"_qs, positions}};
 }
 
 } // namespace

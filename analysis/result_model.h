@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/search_engine_enum.h"
+
 // The place on a page where a keyword is measured.
 enum TTagType : quint8 {
     tttNone,
@@ -99,6 +101,10 @@ public:
 
     // The measurement of a place; null for tttNone and after Clean_Mem.
     clValue *Value(TTagType tag) const;
+
+    // The positions in one engine family (Google_Pos, Yahoo_Pos or Bing_Pos).
+    TSearchResultArray &Pos(TSearchEngine engine);
+    const TSearchResultArray &Pos(TSearchEngine engine) const;
 
     // Releases the twelve measurements and leaves their references null.
     void Clean_Mem();

@@ -42,13 +42,14 @@ QString Set_Domain_name_or_URL(const TReportContext &context, int Index_of_Tag, 
     if (!page)
         return QString();
     const QString &url = page->wsURL;
-    if (Index_of_Tag == 0) {
+    const TTagType tag = Report_Place(Index_of_Tag);
+    if (tag == tttDomain) {
         const QString domain = ExtractDomainName(url);
         if (domain.isEmpty() || !FullHtml)
             return domain;
         return Link_snippet(QStringLiteral("http://") + domain, domain);
     }
-    if (Index_of_Tag == 1) {
+    if (tag == tttURL) {
         if (url.contains(QLatin1String("file:///")))
             return QString();
         QString rest = url;

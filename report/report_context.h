@@ -11,6 +11,7 @@
 // report_places.cpp, report_addresses.cpp, report_snippets.cpp,
 // suggestion_register.cpp, report_numbers.cpp, html_escape.cpp,
 // process_tags.cpp and report_templates.cpp, in the order of the groups below.
+#include "analysis/places.h"
 #include "analysis/result_model.h"
 #include "monitoring/general_settings.h"
 
@@ -85,7 +86,7 @@ private:
 
 // ---- Places on a page, in the report's own numbering (0 to 10) ----
 
-inline constexpr int REPORT_TAG_COUNT = 11;
+inline constexpr int REPORT_TAG_COUNT = REPORT_PLACE_COUNT;
 
 // The measurement of keyword `Index_of_Keyword` on page `Index_of_Page` in
 // place `Index_of_Tag`; null for an index outside 0..10 or a missing page or

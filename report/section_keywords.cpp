@@ -53,24 +53,25 @@ void Raise_Keyword(TReportContext &context, TCheckResult &cell, int keyword, con
 }
 
 // Keyword count suggestions: key and text of each place.
-bool Missing_Keyword_Suggestion(int tag, const char **key, QString *text)
+bool Missing_Keyword_Suggestion(TTagType tag, const char **key, QString *text)
 {
     switch (tag) {
-    case 1: *key = "no_keyword_in_url"; *text = Sugg_Not_Keyword_In_Url(); return true;
-    case 2: *key = "no_keyword_in_title"; *text = Sugg_Not_Keyword_In_Title(); return true;
-    case 3: *key = "no_keyword_in_meta_desc"; *text = Sugg_Not_Keyword_In_Meta_Description(); return true;
-    case 5: *key = "no_keyword_in_h1"; *text = Sugg_Not_Keyword_In_H1(); return true;
-    case 7: *key = "no_keyword_in_bold"; *text = Sugg_Not_Keyword_In_Bold(); return true;
-    case 8: *key = "no_keyword_in_body"; *text = Sugg_Not_Keyword_In_Body(); return true;
-    case 9: *key = "no_keyword_in_img_alt"; *text = Sugg_Not_Keyword_In_Img_alt(); return true;
-    case 10: *key = "no_keyword_in_body_top"; *text = Sugg_Not_Keyword_In_Page_Top(); return true;
+    case tttURL: *key = "no_keyword_in_url"; *text = Sugg_Not_Keyword_In_Url(); return true;
+    case tttTitle: *key = "no_keyword_in_title"; *text = Sugg_Not_Keyword_In_Title(); return true;
+    case tttMetaDescription:
+        *key = "no_keyword_in_meta_desc"; *text = Sugg_Not_Keyword_In_Meta_Description(); return true;
+    case tttH1: *key = "no_keyword_in_h1"; *text = Sugg_Not_Keyword_In_H1(); return true;
+    case tttBold: *key = "no_keyword_in_bold"; *text = Sugg_Not_Keyword_In_Bold(); return true;
+    case tttBody: *key = "no_keyword_in_body"; *text = Sugg_Not_Keyword_In_Body(); return true;
+    case tttImgAlt: *key = "no_keyword_in_img_alt"; *text = Sugg_Not_Keyword_In_Img_alt(); return true;
+    case tttBodyTop: *key = "no_keyword_in_body_top"; *text = Sugg_Not_Keyword_In_Page_Top(); return true;
+    default: return false;
     }
-    return false;
 }
 
-bool Is_One_Of(int tag, std::initializer_list<int> tags)
+bool Is_One_Of(TTagType tag, std::initializer_list<TTagType> tags)
 {
-    for (int t : tags)
+    for (TTagType t : tags)
         if (t == tag)
             return true;
     return false;
@@ -93,13 +94,15 @@ TCheckResult Set_Word_Count(TReportContext &context, int Index_of_Tag, int Index
 
     const char *key = nullptr;
     QString text;
-    switch (Index_of_Tag) {
-    case 2: if (count == 0) { key = "empty_title"; text = Sugg_Empty_Title(); } break;
-    case 3: if (count == 0) { key = "empty_meta_description"; text = Sugg_Empty_Meta_Description_General(); } break;
-    case 5: if (count == 0) { key = "empty_h1"; text = Sugg_Empty_H1(); } break;
-    case 7: if (count == 0) { key = "empty_bold"; text = Sugg_Not_Keyword_In_Bold(); } break;
-    case 8: if (count < 200) { key = "need_more_words_in_page"; text = Sugg_Need_More_Words_In_Page(); } break;
-    case 9: if (count == 0) { key = "empty_img_alt"; text = Sugg_Not_Keyword_In_Img_alt(); } break;
+    switch (Report_Place(Index_of_Tag)) {
+    case tttTitle: if (count == 0) { key = "empty_title"; text = Sugg_Empty_Title(); } break;
+    case tttMetaDescription:
+        if (count == 0) { key = "empty_meta_description"; text = Sugg_Empty_Meta_Description_General(); } break;
+    case tttH1: if (count == 0) { key = "empty_h1"; text = Sugg_Empty_H1(); } break;
+    case tttBold: if (count == 0) { key = "empty_bold"; text = Sugg_Not_Keyword_In_Bold(); } break;
+    case tttBody: if (count < 200) { key = "need_more_words_in_page"; text = Sugg_Need_More_Words_In_Page(); } break;
+    case tttImgAlt: if (count == 0) { key = "empty_img_alt"; text = Sugg_Not_Keyword_In_Img_alt(); } break;
+    default: break;
     }
     if (key) {
         cell.Value += QLatin1Char(' ');
@@ -114,16 +117,17 @@ TCheckResult Set_Keyword_Count(TReportContext &context, int Index_of_Tag, int In
     const clValue *value = Value(context, Index_of_Tag, Index_of_Keyword, Index_of_Page);
     const quint32 count = Keyword_Count_Of(value);
     cell.Value = QString::number(count);
-    if (Index_of_Page != 0 || Word_Count_Of(value) == 0 || count > 0 || Index_of_Tag == 6)
+    const TTagType tag = Report_Place(Index_of_Tag);
+    if (Index_of_Page != 0 || Word_Count_Of(value) == 0 || count > 0 || tag == tttH2H6)
         return cell;
 
     // Words but no keyword.
     cell.Value = QStringLiteral("0 ");
     const char *key = nullptr;
     QString text;
-    if (!Missing_Keyword_Suggestion(Index_of_Tag, &key, &text))
+    if (!Missing_Keyword_Suggestion(tag, &key, &text))
         return cell;
-    if (Index_of_Tag == 1) {
+    if (tag == tttURL) {
         const clPage *page = context.PageAt(0);
         if (page && page->wsURL.trimmed().contains(QLatin1String("file://")))
             return cell;
@@ -155,34 +159,35 @@ TCheckResult Set_Keyword_Weight(TReportContext &context, int Index_of_Tag, int I
     const clValue *value = Value(context, Index_of_Tag, Index_of_Keyword, Index_of_Page);
     const double w = Frequency_Of(value);
     cell.Value = Remove_Zero(context, w) + QStringLiteral(" % ");
-    if (Index_of_Page != 0 || (Keyword_Count_Of(value) == 0 && Index_of_Tag != 6))
+    const TTagType place = Report_Place(Index_of_Tag);
+    if (Index_of_Page != 0 || (Keyword_Count_Of(value) == 0 && place != tttH2H6))
         return cell;
 
     const int tag = Index_of_Tag;
     const QString tagName = Tag_List2(tag);
     const bool competitors = Has_Competitor(context, 1) || Has_Competitor(context, 2);
-    if (tag == 8 && Word_Count_Of(value) > 99 && w > 3 && w < 5) {
+    if (place == tttBody && Word_Count_Of(value) > 99 && w > 3 && w < 5) {
         const QString text = Sugg_Keyword_Weight_Quite_High_In_Body();
         Raise_Keyword(context, cell, Index_of_Keyword, text, text, QString(), "keyword_weight_quite_high_in_body");
-    } else if (tag == 8 && Word_Count_Of(value) > 99 && w >= 5) {
+    } else if (place == tttBody && Word_Count_Of(value) > 99 && w >= 5) {
         const QString text = Sugg_Keyword_Weight_Too_High_In_Body();
         Raise_Keyword(context, cell, Index_of_Keyword, text, text, QString(), "keyword_weight_too_high_in_body");
-    } else if (tag == 6 && w > 0) {
+    } else if (place == tttH2H6 && w > 0) {
         // H2 - H6 in use: nothing to suggest.
     } else if (competitors || w >= 10) {
         if (!Competitor_Clearly_Ahead(context, tag, Index_of_Keyword))
             return cell;
-        if (Is_One_Of(tag, {2, 5, 6, 7, 8, 9})) {
+        if (Is_One_Of(place, {tttTitle, tttH1, tttH2H6, tttBold, tttBody, tttImgAlt})) {
             const QString tip = Part(Sugg_Keyword_Weight, 0) + Part(Sugg_Keyword_Weight, 1)
                                 + Part(Sugg_Keyword_Weight, 2) + tagName + Part(Sugg_Keyword_Weight, 3);
             Raise_Keyword(context, cell, Index_of_Keyword, tip, Weight_Less_Than_Competitor_Text(tag), tagName,
                           "keyword_weight_less_than_comp");
-        } else if (tag == 10) {
+        } else if (place == tttBodyTop) {
             const QString text = Sugg_Keyword_Weight_Body_Top();
             Raise_Keyword(context, cell, Index_of_Keyword, text, text, QString(),
                           "keyword_weight_in_body_top_less_than_comp");
         }
-    } else if (tag == 2 || tag == 5) {
+    } else if (place == tttTitle || place == tttH1) {
         const QString tagWord = ReportText(TReportText::strTag);
         const QString link = Link_with_popup_message(Part(Sugg_Keyword_Weight, 1), What_Is_Keyword_Weight());
         const QString text = Part(Sugg_Keyword_Weight, 0) + link + Part(Sugg_Keyword_Weight, 2) + tagName
@@ -206,13 +211,14 @@ TCheckResult Set_Keyword_Prominence(TReportContext &context, int Index_of_Tag, i
         return cell;
 
     const int tag = Index_of_Tag;
+    const TTagType place = Report_Place(tag);
     const QString tagName = Tag_List2(tag);
     const bool competitors = Has_Competitor(context, 1) || Has_Competitor(context, 2);
     const QString link = Link_with_popup_message(Part(Sugg_Keyword_Prominence, 1), What_Is_Keyword_Prominence());
     const QString start = Part(Sugg_Keyword_Prominence, 0);
     const QString middle = Part(Sugg_Keyword_Prominence, 2);
     if (!competitors && p < 50) {
-        if (tag != 2 && tag != 5)
+        if (place != tttTitle && place != tttH1)
             return cell;
         const QString text = start + link + middle + tagName + QStringLiteral(" tag");
         const QString tip = start + Part(Sugg_Keyword_Prominence, 1) + middle + tagName + QStringLiteral(" tag");
@@ -220,7 +226,7 @@ TCheckResult Set_Keyword_Prominence(TReportContext &context, int Index_of_Tag, i
     } else {
         const bool behind = (Has_Competitor(context, 1) && Prominence_Of(Value(context, tag, Index_of_Keyword, 1)) > p)
                             || (Has_Competitor(context, 2) && Prominence_Of(Value(context, tag, Index_of_Keyword, 2)) > p);
-        if (!behind || !Is_One_Of(tag, {2, 5, 6, 7, 8, 9, 10}))
+        if (!behind || !Is_One_Of(place, {tttTitle, tttH1, tttH2H6, tttBold, tttBody, tttImgAlt, tttBodyTop}))
             return cell;
         const QString end = Part(Sugg_Keyword_Prominence, 3);
         const QString text = start + link + middle + tagName + end;
@@ -240,7 +246,7 @@ namespace {
 bool Url_Row_Hidden(const TReportContext &context)
 {
     for (int page = 0; page <= 2; ++page) {
-        const QString shown = Set_Domain_name_or_URL(context, 1, page, false);
+        const QString shown = Set_Domain_name_or_URL(context, Report_Index(tttURL), page, false);
         if (!shown.isEmpty() && shown != QLatin1String("/"))
             return false;
     }
@@ -250,7 +256,7 @@ bool Url_Row_Hidden(const TReportContext &context)
 bool Img_Alt_Row_Hidden(const TReportContext &context, int keyword)
 {
     for (int page = 0; page <= 2; ++page)
-        if (Get_Word_Count(context, 9, keyword, page) != 0)
+        if (Get_Word_Count(context, Report_Index(tttImgAlt), keyword, page) != 0)
             return false;
     return true;
 }
@@ -278,23 +284,25 @@ QString Add_Keyword_Density_Analysis(TReportContext &Context, int Number_of_Page
     set(QStringLiteral("sectioncountdec"), QStringLiteral("8"));
     set(QStringLiteral("rowspan"), QStringLiteral("54"));
     for (int row = 0; row < int(Density_Table_Order.size()); ++row)
-        set(QStringLiteral("title") + QString::number(row), Tag_List(Density_Table_Order[size_t(row)]));
+        set(QStringLiteral("title") + QString::number(row),
+            QString::fromLatin1(Place(Density_Table_Order[size_t(row)]).Title));
 
     const bool urlHidden = Url_Row_Hidden(Context);
     for (int k = 0; k <= highestKeyword; ++k) {
         set(QStringLiteral("keyword") + QString::number(k), Keyword_Display(Context, k));
         for (int row = 0; row < int(Density_Table_Order.size()); ++row) {
-            const int tag = Density_Table_Order[size_t(row)];
+            const TTagType place = Density_Table_Order[size_t(row)];
+            const int tag = Report_Index(place);
             const QString cell = QString::number(row) + QLatin1Char('|') + QString::number(k);
             set(QStringLiteral("clean_title") + cell, QStringLiteral("y"));
-            if (tag == 1) {
+            if (place == tttURL) {
                 if (!urlHidden)
                     set(QStringLiteral("clean_title") + cell, QString());
                 for (int page = 0; page <= lastPage; ++page)
                     set(QStringLiteral("domain_or_url") + QString::number(page + 1) + QLatin1Char('_') + cell,
                         Set_Domain_name_or_URL(Context, tag, page, true));
             }
-            if ((tag == 1 && urlHidden) || (tag == 9 && Img_Alt_Row_Hidden(Context, k)))
+            if ((place == tttURL && urlHidden) || (place == tttImgAlt && Img_Alt_Row_Hidden(Context, k)))
                 set(QStringLiteral("hiddensection") + cell, QStringLiteral("1"));
 
             using TCell = TCheckResult (*)(TReportContext &, int, int, int);
@@ -322,7 +330,8 @@ QString Add_Keyword_Density_Analysis(TReportContext &Context, int Number_of_Page
 
 bool SectionNeedsChart(const TReportContext &context, int Index_of_Keyword, int Index_of_Tag)
 {
-    if (Index_of_Tag == 0 || Index_of_Tag == 1 || Index_of_Tag == 4)
+    const TTagType tag = Report_Place(Index_of_Tag);
+    if (tag == tttNone || tag == tttDomain || tag == tttURL || tag == tttMetaKeywords)
         return false;
     const auto occurs = [&](int page) {
         return context.PageAt(page) && Keyword_Count_Of(Value(context, Index_of_Tag, Index_of_Keyword, page)) > 0;
@@ -333,7 +342,7 @@ bool SectionNeedsChart(const TReportContext &context, int Index_of_Keyword, int 
 int CountSectionsWithChartNeeded(const TReportContext &context, int Index_of_Keyword)
 {
     int count = 0;
-    for (int tag = 2; tag <= 10; ++tag)
+    for (int tag = 0; tag < REPORT_PLACE_COUNT; ++tag)
         if (SectionNeedsChart(context, Index_of_Keyword, tag))
             ++count;
     return count;
@@ -343,6 +352,7 @@ TChartData GetChartData(const TReportContext &context, int Index_of_Keyword, int
 {
     TChartData chart;
     const int tag = Index_of_Tag;
+    const TTagType place = Report_Place(tag);
     double f[3];
     for (int page = 0; page < 3; ++page)
         f[page] = Frequency_Of(Value(context, tag, Index_of_Keyword, page));
@@ -368,29 +378,30 @@ TChartData GetChartData(const TReportContext &context, int Index_of_Keyword, int
     const bool absent = Keyword_Count_Of(Value(context, tag, Index_of_Keyword, 0)) == 0;
     const QString red = QStringLiteral("red");
     const QString green = QStringLiteral("green");
-    if (absent && tag == 2) {
+    if (absent && place == tttTitle) {
         chart.Suggestion = Sugg_Not_Keyword_In_Title(); chart.Color = red;
-    } else if (absent && tag == 3) {
+    } else if (absent && place == tttMetaDescription) {
         chart.Suggestion = Sugg_Not_Keyword_In_Meta_Description(); chart.Color = red;
-    } else if (!absent && tag == 3) {
+    } else if (!absent && place == tttMetaDescription) {
         chart.Color = green;
-    } else if (absent && tag == 5) {
+    } else if (absent && place == tttH1) {
         chart.Suggestion = Sugg_Not_Keyword_In_H1(); chart.Color = red;
-    } else if (!absent && tag == 6) {
+    } else if (!absent && place == tttH2H6) {
         chart.Color = green;
-    } else if (absent && tag == 7) {
+    } else if (absent && place == tttBold) {
         chart.Suggestion = Sugg_Not_Keyword_In_Bold();
-    } else if (absent && tag == 8) {
+    } else if (absent && place == tttBody) {
         chart.Suggestion = Sugg_Not_Keyword_In_Body(); chart.Color = red;
-    } else if (tag == 8 && f[0] >= 5) {
+    } else if (place == tttBody && f[0] >= 5) {
         chart.Suggestion = Sugg_Keyword_Weight_Too_High_In_Body(); chart.Color = red;
-    } else if (tag == 8 && f[0] > 3 && f[0] < 5) {
+    } else if (place == tttBody && f[0] > 3 && f[0] < 5) {
         chart.Suggestion = Sugg_Keyword_Weight_Quite_High_In_Body(); chart.Color = red;
-    } else if (absent && tag == 9) {
+    } else if (absent && place == tttImgAlt) {
         chart.Suggestion = Sugg_Not_Keyword_In_Img_alt();
-    } else if (absent && tag == 10) {
+    } else if (absent && place == tttBodyTop) {
         chart.Suggestion = Sugg_Not_Keyword_In_Page_Top();
-    } else if (Competitor_Clearly_Ahead(context, tag, Index_of_Keyword) && Is_One_Of(tag, {2, 5, 6, 7, 8, 9})) {
+    } else if (Competitor_Clearly_Ahead(context, tag, Index_of_Keyword)
+               && Is_One_Of(place, {tttTitle, tttH1, tttH2H6, tttBold, tttBody, tttImgAlt})) {
         chart.Suggestion = Weight_Less_Than_Competitor_Text(tag);
     }
     return chart;
@@ -426,7 +437,7 @@ QString Add_Keyword_Density_Charts(TReportContext &Context, int Number_of_Pages,
         set(QStringLiteral("keyword") + key, Keyword_Display(Context, k));
         set(QStringLiteral("rowspan") + key, QString::number(5 * CountSectionsWithChartNeeded(Context, k)));
         bool first = true;
-        for (int tag = 0; tag <= 10; ++tag) {
+        for (int tag = 0; tag < REPORT_PLACE_COUNT; ++tag) {
             if (!SectionNeedsChart(Context, k, tag))
                 continue;
             const QString cell = QString::number(tag) + QLatin1Char('|') + key;

@@ -13,8 +13,8 @@
 // exceeds the user's.
 inline constexpr double CompetitiveMargin = 0.75;
 
-// Rows of the table and the charts: report tag indexes in display order.
-inline constexpr std::array<int, 9> Density_Table_Order{2, 3, 5, 6, 10, 8, 7, 9, 1};
+// Rows of the table and the charts: the places in display order.
+inline constexpr const std::array<TTagType, DENSITY_ROW_COUNT> &Density_Table_Order = Density_Places;
 
 quint32 Get_Word_Count(const TReportContext &context, int Index_of_Tag, int Index_of_Keyword, int Index_of_Page);
 

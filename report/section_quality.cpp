@@ -1,5 +1,6 @@
 #include "report/section_quality.h"
 
+#include "analysis/engine_families.h"
 #include "report/report_sections.h"
 #include "report/report_text_table.h"
 #include "report/section_texts.h"
@@ -15,9 +16,10 @@ QString Words_Display(quint32 count)
     return QString::number(count) + QLatin1Char(' ') + ReportText(TReportText::strWords);
 }
 
-const clValue *First_Keyword_Value(const TReportContext &context, int tag, int page)
+const clValue *First_Keyword_Value(const TReportContext &context, TTagType tag, int page)
 {
-    return Pointer_To_Current_Tag(context, tag, 0, page);
+    const clKeyword *keyword = context.KeywordAt(page, 0);
+    return keyword ? keyword->Value(tag) : nullptr;
 }
 
 QString Positive()
@@ -39,32 +41,32 @@ void Raise_General(TReportContext &context, TCheckResult &check, const char *key
 // Presence places in the order they are evaluated.
 struct TPresencePlace {
     const char *Name;   // the x of has_in_x_n|k
-    int Tag;            // report tag index
+    TTagType Tag;
     const char *SugKey; // empty: raises nothing
 };
 constexpr std::array<TPresencePlace, 8> Presence_Places{{
-    {"title", 2, "no_keyword_in_title"},
-    {"meta_description", 3, "no_keyword_in_meta_desc"},
-    {"h1", 5, "no_keyword_in_h1"},
-    {"h2to6", 6, ""},
-    {"bodytop", 10, "no_keyword_in_body_top"},
-    {"body", 8, "no_keyword_in_body"},
-    {"bold", 7, "no_keyword_in_bold"},
-    {"alt", 9, "no_keyword_in_img_alt"},
+    {"title", tttTitle, "no_keyword_in_title"},
+    {"meta_description", tttMetaDescription, "no_keyword_in_meta_desc"},
+    {"h1", tttH1, "no_keyword_in_h1"},
+    {"h2to6", tttH2H6, ""},
+    {"bodytop", tttBodyTop, "no_keyword_in_body_top"},
+    {"body", tttBody, "no_keyword_in_body"},
+    {"bold", tttBold, "no_keyword_in_bold"},
+    {"alt", tttImgAlt, "no_keyword_in_img_alt"},
 }};
 
-QString Presence_Suggestion_Text(int tag)
+QString Presence_Suggestion_Text(TTagType tag)
 {
     switch (tag) {
-    case 2: return Sugg_Not_Keyword_In_Title();
-    case 3: return Sugg_Not_Keyword_In_Meta_Description();
-    case 5: return Sugg_Not_Keyword_In_H1();
-    case 10: return Sugg_Not_Keyword_In_Page_Top();
-    case 8: return Sugg_Not_Keyword_In_Body();
-    case 7: return Sugg_Not_Keyword_In_Bold();
-    case 9: return Sugg_Not_Keyword_In_Img_alt();
+    case tttTitle: return Sugg_Not_Keyword_In_Title();
+    case tttMetaDescription: return Sugg_Not_Keyword_In_Meta_Description();
+    case tttH1: return Sugg_Not_Keyword_In_H1();
+    case tttBodyTop: return Sugg_Not_Keyword_In_Page_Top();
+    case tttBody: return Sugg_Not_Keyword_In_Body();
+    case tttBold: return Sugg_Not_Keyword_In_Bold();
+    case tttImgAlt: return Sugg_Not_Keyword_In_Img_alt();
+    default: return QString();
     }
-    return QString();
 }
 
 } // namespace
@@ -72,7 +74,7 @@ QString Presence_Suggestion_Text(int tag)
 TCheckResult Set_Page_Word_Count(TReportContext &context, int Index_of_Page)
 {
     TCheckResult check;
-    const quint32 count = Word_Count_Of(First_Keyword_Value(context, 8, Index_of_Page));
+    const quint32 count = Word_Count_Of(First_Keyword_Value(context, tttBody, Index_of_Page));
     check.Value = Words_Display(count);
     if (count >= 200) {
         check.Image = Positive();
@@ -87,7 +89,7 @@ TCheckResult Set_Page_Word_Count(TReportContext &context, int Index_of_Page)
 TCheckResult Set_Meta_Description_Word_Count(TReportContext &context, int Index_of_Page)
 {
     TCheckResult check;
-    const quint32 count = Word_Count_Of(First_Keyword_Value(context, 3, Index_of_Page));
+    const quint32 count = Word_Count_Of(First_Keyword_Value(context, tttMetaDescription, Index_of_Page));
     check.Value = Words_Display(count);
     if (count >= 10 && count <= 40) {
         check.Image = Positive();
@@ -132,26 +134,18 @@ TValidationCheck Set_W3C_Validation_Results(TReportContext &context, int Index_o
     const clPage *page = context.PageAt(Index_of_Page);
     if (!page)
         return check;
-    const QString &status = page->wsValidation_Status;
-    const QString invalid = QString::fromLatin1(Invalid);
-    const QString serviceAddress = page->wsValidation_URL.isEmpty()
-                                       ? QString::fromLatin1(W3C_Check_Address) + QStringLiteral("?uri=")
-                                             + page->wsURL
-                                             + QStringLiteral("&charset=(detect+automatically)&doctype=Inline&group=0")
-                                       : page->wsValidation_URL;
-    check.Status = status;
-    if (status.contains(invalid)) {
-        check.Status = status.mid(invalid.size());
+    const TValidationVerdict verdict = TValidationVerdict::FromText(page->wsValidation_Status);
+    check.Status = verdict.Kind == TValidationVerdict::Errors ? verdict.Display() : page->wsValidation_Status;
+    check.Address = verdict.Result_Address(TValidationService(), page->wsURL, page->wsValidation_URL);
+    switch (verdict.Kind) {
+    case TValidationVerdict::Errors:
         check.Image = Negative();
-        check.Address = serviceAddress;
         if (Index_of_Page == 0)
             Raise_General(context, check, "validation_errors", Sugg_W3C_Errors());
-    } else if (status.contains(Report_Validation_Valid())) {
-        check.Image = Positive();
-    } else if (status.contains(Report_Validation_Fail())) {
-        check.Image = Negative();
-    } else if (status.contains(Report_Validation_Could_Not_Check())) {
-        check.Address = serviceAddress;
+        break;
+    case TValidationVerdict::Valid: check.Image = Positive(); break;
+    case TValidationVerdict::PageNotFound: check.Image = Negative(); break;
+    default: break;
     }
     check.Value = check.Status;
     return check;
@@ -245,9 +239,9 @@ TCheckResult Set_Keyword_Presence(TReportContext &context, int Index_of_Tag, int
     if (Index_of_Page != 0)
         return check;
     for (const TPresencePlace &place : Presence_Places) {
-        if (place.Tag != Index_of_Tag || place.SugKey[0] == '\0')
+        if (place.Tag != Report_Place(Index_of_Tag) || place.SugKey[0] == '\0')
             continue;
-        const QString text = Presence_Suggestion_Text(Index_of_Tag);
+        const QString text = Presence_Suggestion_Text(place.Tag);
         AddKeywordSuggestion(context, check.Bulb, Index_of_Keyword, Keyword_Anchor(Index_of_Keyword), text, text,
                              QString(), QString::fromLatin1(place.SugKey));
     }
@@ -335,20 +329,18 @@ QString Add_Quality_and_Performance(TReportContext &Context, int Number_of_Pages
 
         // Position rows: Google, then Bing, then Yahoo entries, in array order.
         rowCount = 0;
-        const std::array<TSearchResultArray clKeyword::*, 3> families{&clKeyword::Google_Pos, &clKeyword::Bing_Pos,
-                                                                      &clKeyword::Yahoo_Pos};
-        for (auto family : families) {
-            const TSearchResultArray &ownResults = own->*family;
+        for (TSearchEngine family : Engine_Display_Order) {
+            const TSearchResultArray &ownResults = own->Pos(family);
             for (qsizetype i = 0; i < ownResults.size(); ++i) {
                 ++rowCount;
                 const QString row = QLatin1Char('|') + QString::number(k) + QLatin1Char('|') + QString::number(rowCount);
                 set(QStringLiteral("searchenginetitle") + row, ownResults[i].Engine);
                 for (int page = 0; page <= lastPage; ++page) {
                     const clKeyword *keyword = Context.KeywordAt(page, k);
-                    if (!keyword || i >= (keyword->*family).size())
+                    if (!keyword || i >= keyword->Pos(family).size())
                         continue;
                     set(QStringLiteral("se_pos") + QString::number(page + 1) + row,
-                        Set_Google_Position(Context, page, (keyword->*family)[i]));
+                        Set_Google_Position(Context, page, keyword->Pos(family)[i]));
                 }
             }
         }
@@ -356,7 +348,7 @@ QString Add_Quality_and_Performance(TReportContext &Context, int Number_of_Pages
         for (const TPresencePlace &place : Presence_Places) {
             const QString name = QStringLiteral("has_in_") + QLatin1String(place.Name);
             for (int page = 0; page <= lastPage; ++page) {
-                const TCheckResult check = Set_Keyword_Presence(Context, place.Tag, k, page);
+                const TCheckResult check = Set_Keyword_Presence(Context, Report_Index(place.Tag), k, page);
                 set(name + QLatin1Char('_') + QString::number(page + 1) + QLatin1Char('|') + QString::number(k),
                     check.Image);
                 if (page == 0)

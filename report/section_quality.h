@@ -4,15 +4,15 @@
 // the displayed value and the suggestion bulb; only checks on the user's page
 // raise suggestions. The section itself is Add_Quality_and_Performance
 // (report/report_sections.h).
+#include "analysis/validation/validation_verdict.h"
 #include "report/report_context.h"
 #include "report/section_common.h"
 
 #include <QString>
 
 // The status marker of a validation that found errors.
-inline constexpr char Invalid[] = "validation output:";
-// Where a page's markup is checked, and where a site's popularity is shown.
-inline constexpr char W3C_Check_Address[] = "http://validator.w3.org/check";
+inline constexpr const auto &Invalid = strValidation_Errors_Marker;
+// Where a site's popularity is shown.
 inline constexpr char Rank_Site_Info_Address[] = "http://www.alexa.com/siteinfo/";
 
 TCheckResult Set_Page_Word_Count(TReportContext &context, int Index_of_Page);

@@ -127,18 +127,3 @@ QString Label_Body()
 {
     return ReportText(TReportText::strBody);
 }
-
-QString Report_Validation_Valid()
-{
-    return AnalysisText(TAnalysisText::strValidation_Valid);
-}
-
-QString Report_Validation_Fail()
-{
-    return AnalysisText(TAnalysisText::strValidation_Fail);
-}
-
-QString Report_Validation_Could_Not_Check()
-{
-    return AnalysisText(TAnalysisText::strValidation_Could_Not_Check);
-}

@@ -30,8 +30,3 @@ QString Sugg_Keyword_Weight_Body_Top();
 QString Label_Keyword();    // "Keyword"
 QString Label_Back_To_Top();  // "Back to Top"
 QString Label_Body();       // "Body"
-
-// The validation statuses the pipeline stores (same ids as the validator's).
-QString Report_Validation_Valid();           // "No errors"
-QString Report_Validation_Fail();            // "Page not found"
-QString Report_Validation_Could_Not_Check(); // "Not checked"

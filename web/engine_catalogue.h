@@ -5,16 +5,21 @@
 #include <QString>
 #include <QStringList>
 
+#include "analysis/engine_families.h"
+
 #include <array>
 
-// The three families' section names, in the order the settings dialog shows them.
+// The three families' section names, in the order the settings dialog shows
+// them (Engine_Display_Order).
 inline const std::array<QString, 3> ENGINE_INI_NAMES = {
-    QStringLiteral("Google"), QStringLiteral("Bing"), QStringLiteral("Yahoo")};
+    QLatin1String(Engine_Family(Engine_Display_Order[0]).IniName),
+    QLatin1String(Engine_Family(Engine_Display_Order[1]).IniName),
+    QLatin1String(Engine_Family(Engine_Display_Order[2]).IniName)};
 
 // Each family's main domain: what a new project selects.
-inline const QString DEFAULT_GOOGLE_ENGINE = QStringLiteral("google.com");
-inline const QString DEFAULT_BING_ENGINE = QStringLiteral("bing.com");
-inline const QString DEFAULT_YAHOO_ENGINE = QStringLiteral("search.yahoo.com");
+inline const QString DEFAULT_GOOGLE_ENGINE = QLatin1String(Engine_Family(seGoogle).DefaultDomain);
+inline const QString DEFAULT_BING_ENGINE = QLatin1String(Engine_Family(seBing).DefaultDomain);
+inline const QString DEFAULT_YAHOO_ENGINE = QLatin1String(Engine_Family(seYahoo).DefaultDomain);
 
 // data/sengines.ini in the program's data folder.
 QString Engine_Catalogue_Path();

@@ -1,10 +1,13 @@
 #include "analysis/pipeline/background_lookups.h"
 
+#include "analysis/engine_families.h"
 #include "analysis/pipeline/analyse_progress.h"
 #include "analysis/pipeline/analyse_window.h"
 #include "monitoring/search/search_pos_detection_thread.h"
 #include "web/engine_catalogue.h"
 #include "web/popularity/alexa_thread.h"
+
+#include <algorithm>
 
 TBackgroundLookups::TBackgroundLookups(TBackgroundLookupOptions options, QObject *parent)
     : QObject(parent)
@@ -14,10 +17,11 @@ TBackgroundLookups::TBackgroundLookups(TBackgroundLookupOptions options, QObject
 
 TBackgroundLookups::~TBackgroundLookups()
 {
-    for (QThread *worker : std::initializer_list<QThread *>{FGoogleThread.get(), FYahooThread.get(),
-                                                            FBingThread.get(), FAlexaThread.get()})
+    for (auto &worker : FPosThreads)
         if (worker)
             worker->wait();
+    if (FAlexaThread)
+        FAlexaThread->wait();
     for (auto &worker : FAbandoned)
         worker->wait();
 }
@@ -29,7 +33,8 @@ void TBackgroundLookups::AttachTo(TFm_Analyse &analysis)
 
 bool TBackgroundLookups::AllDelivered() const
 {
-    return FGooglePosFinished && FYahooPosFinished && FBingPosFinished && FAlexaFinished;
+    return std::all_of(FPosFinished.begin(), FPosFinished.end(), [](bool finished) { return finished; })
+           && FAlexaFinished;
 }
 
 void TBackgroundLookups::Start(TFm_Analyse &analysis)
@@ -37,36 +42,30 @@ void TBackgroundLookups::Start(TFm_Analyse &analysis)
     ++FRun;
     // Workers of an earlier, cancelled run may still be busy: keep them alive
     // until they end, their results go nowhere.
-    for (auto *slot : {&FGoogleThread, &FYahooThread, &FBingThread})
-        if (*slot)
-            FAbandoned.push_back(std::move(*slot));
+    for (auto &slot : FPosThreads)
+        if (slot)
+            FAbandoned.push_back(std::move(slot));
     if (FAlexaThread)
         FAbandoned.push_back(std::move(FAlexaThread));
     FFamiliesFinished = 0;
-    FGooglePosFinished = FYahooPosFinished = FBingPosFinished = FAlexaFinished = false;
+    FPosFinished.fill(false);
+    FAlexaFinished = false;
 
     const QString catalogue = FOptions.CataloguePath.isEmpty() ? Engine_Catalogue_Path() : FOptions.CataloguePath;
     const int run = FRun;
-    struct Family {
-        TSearchEngine engine;
-        const QString section;
-        const QStringList &engines;
-        std::unique_ptr<TSearchPosDetectionThread> &slot;
-    };
-    const Family families[] = {
-        {seGoogle, ENGINE_INI_NAMES[0], analysis.GoogleEnginesSL(), FGoogleThread},
-        {seYahoo, ENGINE_INI_NAMES[2], analysis.YahooEnginesSL(), FYahooThread},
-        {seBing, ENGINE_INI_NAMES[1], analysis.BingEnginesSL(), FBingThread},
-    };
-    for (const Family &family : families) {
+    // The project's engine selection of each family, indexed by TSearchEngine.
+    const std::array<const QStringList *, TSearchEngineCount> selections{
+        &analysis.GoogleEnginesSL(), &analysis.YahooEnginesSL(), &analysis.BingEnginesSL()};
+    for (const TEngineFamily &family : Engine_Families) {
         // Without searching, a worker with no engine delivers empty results at once.
-        const QStringList engines = FOptions.Search ? family.engines : QStringList();
+        const QStringList engines = FOptions.Search ? *selections[family.Engine] : QStringList();
         QStringList params;
-        ReadSearchParams(params, family.section, engines, catalogue);
-        family.slot = std::make_unique<TSearchPosDetectionThread>(analysis.Page_List(), analysis.Keyword_List(),
-                                                                  family.engine, true, engines, params,
-                                                                  FOptions.SearchSettings);
-        TSearchPosDetectionThread *worker = family.slot.get();
+        ReadSearchParams(params, QLatin1String(family.IniName), engines, catalogue);
+        auto &slot = FPosThreads[family.Engine];
+        slot = std::make_unique<TSearchPosDetectionThread>(analysis.Page_List(), analysis.Keyword_List(),
+                                                           family.Engine, true, engines, params,
+                                                           FOptions.SearchSettings);
+        TSearchPosDetectionThread *worker = slot.get();
         connect(worker, &QThread::finished, this, [this, worker, &analysis, run] {
             OnSearchPosDetectionTerminated(worker, &analysis, run);
         });
@@ -91,18 +90,14 @@ void TBackgroundLookups::OnSearchPosDetectionTerminated(TSearchPosDetectionThrea
     for (size_t u = 0; u < result.Page.size(); ++u) {
         for (size_t k = 0; k < result.Page[u]->Keywords.size(); ++k) {
             clKeyword &keyword = *result.Page[u]->Keywords[k];
-            TSearchResultArray &positions = worker->SearchEngine == seGoogle ? keyword.Google_Pos
-                : worker->SearchEngine == seYahoo                            ? keyword.Yahoo_Pos
-                                                                             : keyword.Bing_Pos;
+            TSearchResultArray &positions = keyword.Pos(worker->SearchEngine);
             positions.clear();
             for (const QList<TSearchResultArray> &byKeyword : worker->Positions)
                 if (qsizetype(k) < byKeyword.size() && qsizetype(u) < byKeyword[qsizetype(k)].size())
                     positions.append(byKeyword[qsizetype(k)][qsizetype(u)]);
         }
     }
-    (worker->SearchEngine == seGoogle ? FGooglePosFinished
-     : worker->SearchEngine == seYahoo ? FYahooPosFinished
-                                       : FBingPosFinished) = true;
+    FPosFinished[worker->SearchEngine] = true;
     analysis->Progress().SetSearchPosProgress(++FFamiliesFinished);
     analysis->BackgroundLookupDelivered();
 }

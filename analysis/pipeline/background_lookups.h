@@ -5,8 +5,10 @@
 // result model on the user-interface thread.
 #include <QObject>
 
+#include <array>
 #include <memory>
 
+#include "analysis/search_engine_enum.h"
 #include "monitoring/search/search_settings.h"
 #include "web/popularity/popularity_request.h"
 
@@ -44,11 +46,13 @@ private:
     void OnAlexaTerminated(TAlexaThread *worker, TFm_Analyse *analysis, int run);
 
     TBackgroundLookupOptions FOptions;
-    std::unique_ptr<TSearchPosDetectionThread> FGoogleThread, FYahooThread, FBingThread;
+    // One search position worker per engine family, indexed by TSearchEngine.
+    std::array<std::unique_ptr<TSearchPosDetectionThread>, TSearchEngineCount> FPosThreads;
     std::unique_ptr<TAlexaThread> FAlexaThread;
     // Workers of cancelled runs, kept until they end.
     std::vector<std::unique_ptr<QThread>> FAbandoned;
-    bool FGooglePosFinished = true, FYahooPosFinished = true, FBingPosFinished = true, FAlexaFinished = true;
+    std::array<bool, TSearchEngineCount> FPosFinished{true, true, true};
+    bool FAlexaFinished = true;
     int FFamiliesFinished = 0;
     int FRun = 0;
 };

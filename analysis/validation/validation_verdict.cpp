@@ -32,15 +32,69 @@ TValidationFindings ValidationFindingsFromScript(const QVariant &value)
     return findings;
 }
 
-QString ValidationVerdict(const QString &location, const TValidationFindings &findings)
+TValidationVerdict TValidationVerdict::FromFindings(const QString &location, const TValidationFindings &findings)
 {
     if (location == QLatin1String("about:blank"))
-        return QStringLiteral("-");
+        return {NoAnswer};
     if (findings.ErrorItems >= 1)
-        return QStringLiteral("validation output:") + QString::number(findings.ErrorItems) + QStringLiteral(" errors");
+        return {Errors, findings.ErrorItems};
     if (findings.SuccessParagraph)
-        return strValidation_Valid();
+        return {Valid};
     if (findings.NotCheckedHeading)
-        return strValidation_Could_Not_Check();
-    return strValidation_Fail();
+        return {NotChecked};
+    return {PageNotFound};
+}
+
+TValidationVerdict TValidationVerdict::FromText(const QString &status)
+{
+    const qsizetype marker = status.indexOf(QLatin1String(strValidation_Errors_Marker));
+    if (marker >= 0) {
+        qsizetype end = marker + qsizetype(sizeof strValidation_Errors_Marker) - 1;
+        const qsizetype digits = end;
+        while (end < status.size() && status.at(end) >= u'0' && status.at(end) <= u'9')
+            ++end;
+        return {Errors, status.mid(digits, end - digits).toInt()};
+    }
+    if (status.contains(strValidation_Valid()))
+        return {Valid};
+    if (status.contains(strValidation_Fail()))
+        return {PageNotFound};
+    if (status.contains(strValidation_Could_Not_Check()))
+        return {NotChecked};
+    if (status == QLatin1String("-"))
+        return {NoAnswer};
+    return {Unknown};
+}
+
+QString TValidationVerdict::Text() const
+{
+    switch (Kind) {
+    case NoAnswer: return QStringLiteral("-");
+    case Errors: return QLatin1String(strValidation_Errors_Marker) + Display();
+    case Valid: return strValidation_Valid();
+    case NotChecked: return strValidation_Could_Not_Check();
+    case PageNotFound: return strValidation_Fail();
+    case Unknown: break;
+    }
+    return QString();
+}
+
+QString TValidationVerdict::Display() const
+{
+    if (Kind == Errors)
+        return QString::number(ErrorCount) + QStringLiteral(" errors");
+    return Text();
+}
+
+QString TValidationVerdict::Result_Address(const TValidationService &service, const QString &pageAddress,
+                                           const QString &savedAnswer) const
+{
+    if (Kind != Errors && Kind != NotChecked)
+        return QString();
+    return savedAnswer.isEmpty() ? ValidationRequestUrl(service, pageAddress) : savedAnswer;
+}
+
+QString ValidationVerdict(const QString &location, const TValidationFindings &findings)
+{
+    return TValidationVerdict::FromFindings(location, findings).Text();
 }

@@ -1,5 +1,7 @@
 #include "monitoring/search/search_engine.h"
 
+#include "analysis/engine_families.h"
+
 TSearchFamilyRules SearchFamilyRules(TSearchEngine engine)
 {
     switch (engine) {
@@ -16,19 +18,16 @@ TSearchFamilyRules SearchFamilyRules(TSearchEngine engine)
 
 QString SearchEngineName(TSearchEngine engine)
 {
-    switch (engine) {
-    case seGoogle: return QStringLiteral("google");
-    case seYahoo: return QStringLiteral("yahoo");
-    case seBing: return QStringLiteral("bing");
-    }
-    return {};
+    if (engine < 0 || engine >= TSearchEngineCount)
+        return {};
+    return QString::fromUtf16(Engine_Family(engine).Name);
 }
 
 bool SearchEngineFromName(const QString &name, TSearchEngine &engine)
 {
-    for (TSearchEngine candidate : {seGoogle, seYahoo, seBing}) {
-        if (name.compare(SearchEngineName(candidate), Qt::CaseInsensitive) == 0) {
-            engine = candidate;
+    for (const TEngineFamily &family : Engine_Families) {
+        if (name.compare(QString::fromUtf16(family.Name), Qt::CaseInsensitive) == 0) {
+            engine = family.Engine;
             return true;
         }
     }

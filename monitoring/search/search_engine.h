@@ -2,8 +2,7 @@
 // The engine families and what the detection reads from their result pages.
 #include <QString>
 
-// In this order (ordinal 0, 1, 2); the ordinal is part of diagnostic file names.
-enum TSearchEngine { seGoogle, seYahoo, seBing };
+#include "analysis/search_engine_enum.h"
 
 // The expressions one family's result pages are read with.
 struct TSearchFamilyRules {

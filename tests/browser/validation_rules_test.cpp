@@ -54,6 +54,47 @@ TEST(ValidationVerdictTest, ScriptValueIsReadDefensively)
     }
 }
 
+TEST(ValidationVerdictTest, StoredTextRoundTripsForEveryKind)
+{
+    using V = TValidationVerdict;
+    const struct {
+        V verdict;
+        const char *text, *shown;
+    } cases[] = {
+        {{V::NoAnswer}, "-", "-"},
+        {{V::Errors, 12}, "validation output:12 errors", "12 errors"},
+        {{V::Errors, 1}, "validation output:1 errors", "1 errors"},
+        {{V::Valid}, "No errors", "No errors"},
+        {{V::NotChecked}, "Not checked", "Not checked"},
+        {{V::PageNotFound}, "Page not found", "Page not found"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.verdict.Text(), c.text);
+        EXPECT_EQ(c.verdict.Display(), c.shown);
+        EXPECT_EQ(V::FromText(c.verdict.Text()), c.verdict) << c.text;
+    }
+    // Texts no run stores: the marker still decides first, then the texts in order.
+    EXPECT_EQ(V::FromText("see validation output:7 errors"), (V{V::Errors, 7}));
+    EXPECT_EQ(V::FromText("No errors, Page not found"), V{V::Valid});
+    EXPECT_EQ(V::FromText("something else").Kind, V::Unknown);
+    EXPECT_EQ(V::FromText("").Kind, V::Unknown);
+    EXPECT_EQ(V{V::Unknown}.Text(), "");
+}
+
+TEST(ValidationVerdictTest, OnlyErrorsAndUncheckedPagesLinkToTheFindings)
+{
+    using V = TValidationVerdict;
+    const TValidationService standard;
+    const QString page = "http://example.org/a?b=1&c=2";
+    const QString check = ValidationRequestUrl(standard, page);
+    EXPECT_EQ((V{V::Errors, 3}).Result_Address(standard, page, ""), check);
+    EXPECT_EQ((V{V::Errors, 3}).Result_Address(standard, page, "Report_Files/validation_result0.htm"),
+              "Report_Files/validation_result0.htm");
+    EXPECT_EQ(V{V::NotChecked}.Result_Address(standard, page, ""), check);
+    for (V::TKind kind : {V::NoAnswer, V::Valid, V::PageNotFound, V::Unknown})
+        EXPECT_EQ(V{kind}.Result_Address(standard, page, "saved.htm"), "") << kind;
+}
+
 TEST(ValidationAnswerTest, BaseElementGoesBeforeEveryHeadEnd)
 {
     EXPECT_EQ(AddValidationBaseElement("<html><head><title>t</title></head><body>a</head></body>", "https://v/nu/"),
