@@ -206,7 +206,7 @@ void TXHTMLParser::EndTag()
 // it names that decoding rather than asking for another one.
 void TXHTMLParser::DataTag()
 {
-    const QByteArray &content = FParser->CurContent;
+    const QByteArrayView content = FParser->CurContent;
     const char *bytes = keepText(content, FParser->CurSourceStart, FParser->CurSourceLength);
     // A no-break space byte reads as "&#160;" (the queries turn it back
     // into a space).
@@ -215,7 +215,7 @@ void TXHTMLParser::DataTag()
 
 void TXHTMLParser::CommentTag()
 {
-    const QByteArray &content = FParser->CurContent;
+    const QByteArrayView content = FParser->CurContent;
     const char *bytes = keepText(content, FParser->CurSourceStart, FParser->CurSourceLength);
     AppendNode(FHtmlDocument->createPageComment(bytes, std::uint32_t(content.size())));
 }

@@ -157,6 +157,39 @@ TReference ReadReference(const char *p, qsizetype n, bool inAttribute)
     return {};
 }
 
+// Resolves the references of `text` in place (the result is never longer)
+// and returns the new length.
+qsizetype ResolveReferences(char *text, qsizetype length, bool inAttribute)
+{
+    const void *amp = std::memchr(text, '&', std::size_t(length));
+    if (!amp)
+        return length;
+    qsizetype r = static_cast<const char *>(amp) - text;
+    qsizetype w = r;
+    while (r < length) {
+        if (text[r] == '&') {
+            // Read whole before anything is written over it: w <= r.
+            const TReference ref = ReadReference(text + r + 1, length - r - 1, inAttribute);
+            if (ref.length > 0) {
+                text[w++] = ref.bytes[0];
+                if (ref.size > 1)
+                    text[w++] = ref.bytes[1];
+                r += 1 + ref.length;
+                continue;
+            }
+        }
+        // Plain text up to the next "&", the "&" that starts no reference
+        // included.
+        const void *next = r + 1 < length ? std::memchr(text + r + 1, '&', std::size_t(length - r - 1)) : nullptr;
+        const qsizetype stop = next ? static_cast<const char *>(next) - text : length;
+        if (w != r)
+            std::memmove(text + w, text + r, std::size_t(stop - r));
+        w += stop - r;
+        r = stop;
+    }
+    return w;
+}
+
 } // namespace
 
 TXmlParser::TXmlParser(QByteArrayView text) : CurEncoding("UTF-8"), FData(text.data()), FSize(text.size())
@@ -164,7 +197,7 @@ TXmlParser::TXmlParser(QByteArrayView text) : CurEncoding("UTF-8"), FData(text.d
     if (at(0, "\xEF\xBB\xBF", 3))
         FPos = 3;
     FAttrValues.reserve(256);
-    FScratch.reserve(256);
+    FContent.reserve(256);
 }
 
 QByteArrayView TXmlParser::attrName(int i) const
@@ -205,7 +238,7 @@ bool TXmlParser::Scan()
 {
     if (FPos >= FSize)
         return false;
-    CurContent.resize(0);
+    CurContent = QByteArrayView();
     CurSourceStart = FPos;
     CurSourceLength = 0;
     CurName = QByteArrayView();
@@ -265,7 +298,7 @@ void TXmlParser::scanComment()
     const qsizetype start = FPos + 4;
     const qsizetype end = find("-->", 3, start);
     const qsizetype stop = end < 0 ? FSize : end;
-    CurContent.append(FData + start, stop - start);
+    CurContent = QByteArrayView(FData + start, stop - start);
     CurSourceStart = start;
     CurSourceLength = stop - start;
     FPos = end < 0 ? FSize : end + 3;
@@ -293,7 +326,7 @@ void TXmlParser::scanCData()
     const qsizetype start = FPos + 9;
     const qsizetype end = find("]]>", 3, start);
     const qsizetype stop = end < 0 ? FSize : end;
-    CurContent.append(FData + start, stop - start);
+    CurContent = QByteArrayView(FData + start, stop - start);
     CurSourceStart = start;
     CurSourceLength = stop - start;
     FPos = end < 0 ? FSize : end + 3;
@@ -382,33 +415,17 @@ qsizetype TXmlParser::scanAttributeList(qsizetype pos, qsizetype limit)
 
 void TXmlParser::addAttribute(qsizetype nameStart, qsizetype nameLength, const char *value, qsizetype valueLength)
 {
-    // Line breaks and tabs become spaces before references are resolved.
-    FScratch.resize(valueLength);
-    char *v = FScratch.data();
+    // Line breaks and tabs become spaces, then references are resolved.
+    const qsizetype valueStart = FAttrValues.size();
+    FAttrValues.resize(valueStart + valueLength);
+    char *v = FAttrValues.data() + valueStart;
     for (qsizetype i = 0; i < valueLength; ++i) {
         const char c = value[i];
         v[i] = (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
     }
-    const qsizetype valueStart = FAttrValues.size();
-    qsizetype runStart = 0;
-    qsizetype i = 0;
-    while (i < valueLength) {
-        const void *amp = std::memchr(v + i, '&', std::size_t(valueLength - i));
-        if (!amp)
-            break;
-        const qsizetype a = static_cast<const char *>(amp) - v;
-        const TReference ref = ReadReference(v + a + 1, valueLength - a - 1, true);
-        i = a + 1;
-        if (ref.length == 0)
-            continue; // the "&" stays as written
-        FAttrValues.append(v + runStart, a - runStart);
-        FAttrValues.append(ref.bytes, ref.size);
-        i += ref.length;
-        runStart = i;
-    }
-    FAttrValues.append(v + runStart, valueLength - runStart);
-
-    FAttrs.push_back({nameStart, nameLength, valueStart, FAttrValues.size() - valueStart, value - FData, valueLength});
+    const qsizetype length = ResolveReferences(v, valueLength, true);
+    FAttrValues.truncate(valueStart + length);
+    FAttrs.push_back({nameStart, nameLength, valueStart, length, value - FData, valueLength});
 }
 
 // Sorted by name; an attribute goes in front of earlier ones of the same
@@ -418,14 +435,24 @@ void TXmlParser::sortAttributes()
     FAttrOrder.resize(FAttrs.size());
     for (std::size_t i = 0; i < FAttrOrder.size(); ++i)
         FAttrOrder[i] = int(FAttrOrder.size() - 1 - i);
-    if (FAttrOrder.size() < 2)
-        return;
-    std::stable_sort(FAttrOrder.begin(), FAttrOrder.end(), [this](int x, int y) {
+    const auto less = [this](int x, int y) {
         const TAttrSpan &a = FAttrs[std::size_t(x)];
         const TAttrSpan &b = FAttrs[std::size_t(y)];
         return std::string_view(FData + a.nameStart, std::size_t(a.nameLength)) <
                std::string_view(FData + b.nameStart, std::size_t(b.nameLength));
-    });
+    };
+    if (FAttrOrder.size() > 16) {
+        std::stable_sort(FAttrOrder.begin(), FAttrOrder.end(), less);
+        return;
+    }
+    // The few attributes of a usual tag: an insertion sort, stable too.
+    for (std::size_t i = 1; i < FAttrOrder.size(); ++i) {
+        const int x = FAttrOrder[i];
+        std::size_t j = i;
+        for (; j > 0 && less(x, FAttrOrder[j - 1]); --j)
+            FAttrOrder[j] = FAttrOrder[j - 1];
+        FAttrOrder[j] = x;
+    }
 }
 
 void TXmlParser::scanText()
@@ -435,23 +462,14 @@ void TXmlParser::scanText()
     qsizetype end = find('<', FPos);
     if (end < 0)
         end = FSize;
-    qsizetype runStart = FPos;
-    qsizetype pos = FPos;
-    while (pos < end) {
-        const void *amp = std::memchr(FData + pos, '&', std::size_t(end - pos));
-        if (!amp)
-            break;
-        const qsizetype a = static_cast<const char *>(amp) - FData;
-        const TReference ref = ReadReference(FData + a + 1, end - a - 1, false);
-        pos = a + 1;
-        if (ref.length == 0)
-            continue; // the "&" stays as written
-        CurContent.append(FData + runStart, a - runStart);
-        CurContent.append(ref.bytes, ref.size);
-        pos += ref.length;
-        runStart = pos;
+    const qsizetype length = end - FPos;
+    if (!std::memchr(FData + FPos, '&', std::size_t(length))) {
+        CurContent = QByteArrayView(FData + FPos, length);
+    } else {
+        FContent.resize(length);
+        std::memcpy(FContent.data(), FData + FPos, std::size_t(length));
+        CurContent = QByteArrayView(FContent.constData(), ResolveReferences(FContent.data(), length, false));
     }
-    CurContent.append(FData + runStart, end - runStart);
     FPos = end;
-    CurSourceLength = FPos - CurSourceStart;
+    CurSourceLength = length;
 }

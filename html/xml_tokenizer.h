@@ -36,7 +36,8 @@ public:
     QByteArrayView CurName;
     // Text of a text run (references resolved), character data section or
     // comment, and the bytes of the text it was read from (never shorter).
-    QByteArray CurContent;
+    // The view stays valid until the next Scan.
+    QByteArrayView CurContent;
     qsizetype CurSourceStart = 0;
     qsizetype CurSourceLength = 0;
     // Encoding named by the XML declaration, upper-cased; "UTF-8" without
@@ -83,7 +84,7 @@ private:
     qsizetype FSize;
     qsizetype FPos = 0;
     QByteArray FAttrValues;
-    QByteArray FScratch;
+    QByteArray FContent; // a text run with its references resolved
     std::vector<TAttrSpan> FAttrs;
     std::vector<int> FAttrOrder;
 };
