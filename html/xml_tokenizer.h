@@ -74,7 +74,7 @@ private:
     void scanCData();
     void scanTag();
     void scanText();
-    // Rule B over [pos, limit); returns where the scan stopped.
+    // The attributes over [pos, limit), sorted; returns where the scan stopped.
     qsizetype scanAttributes(qsizetype pos, qsizetype limit);
     qsizetype scanAttributeList(qsizetype pos, qsizetype limit);
     void sortAttributes();
