@@ -27,11 +27,15 @@ const char kHelp[] =
     "Output: one line per node found, in order: the node's name, a TAB, and its\n"
     "text as Pagewright sees it, with backslash, carriage return and line feed\n"
     "written as \\\\, \\r and \\n. No line at all means nothing was found.\n"
+    "An expression that computes a value instead of finding nodes, such as\n"
+    "count(//a), normalize-space(//title) or count(//a) > 10, prints that value on\n"
+    "one line: the number, the text (written the same way), or true or false.\n"
     "\n"
     "Examples:\n"
     "  pagewright-cli xpath results.html '//div[@class=\"g\"]/h3[@class=\"r\"]/a'\n"
     "  pagewright-cli xpath results.html '//a[@class=\"next\"]'\n"
     "  pagewright-cli xpath results.html '//h2/a[2]' --errors\n"
+    "  pagewright-cli xpath results.html 'count(//div[@class=\"g\"])'\n"
     "\n"
     "Good to know:\n"
     "  - Tag and attribute names in the page are lowercase. After \"//\" a name must\n"
@@ -86,14 +90,26 @@ int runXPath(const QStringList &args, const TCliStreams &streams)
     file.close();
 
     std::unique_ptr<TDocument> document = TXHTMLParser().parseString(std::move(page));
-    TNodeArray nodes;
-    QString listing;
-    XPathFindElements(nodes, operands[1], document.get(), listing);
+    TXPathResult result = XPathEvaluate(operands[1], document.get());
+    QString &listing = result.errorListing;
 
     // Written a batch at a time: a page with many hits never holds all its
     // lines at once.
     QString lines;
-    for (const TNode *node : nodes) {
+    switch (result.kind) {
+    case TXPathResult::Integer:
+        lines = QString::number(result.integer) + u'\n';
+        break;
+    case TXPathResult::String:
+        lines = CliEscapeLine(result.string) + u'\n';
+        break;
+    case TXPathResult::Boolean:
+        lines = result.boolean ? QStringLiteral("true\n") : QStringLiteral("false\n");
+        break;
+    case TXPathResult::Nodes:
+        break;
+    }
+    for (const TNode *node : result.nodes) {
         lines += node->nodeNameRef();
         lines += u'\t';
         lines += CliEscapeLine(GetNodeInnerText(node));

@@ -251,11 +251,13 @@ QString GetNodeInnerText(const TNode *el)
     }
 }
 
+// The reader has resolved the references of the value once; decoding again
+// would turn "&amp;amp;" in a link into "&".
 QString GetElementHref(const TNode *n)
 {
     for (; n; n = n->parentNode()) {
         if (n->isElement() && n->nodeNameRef().compare(u"a", Qt::CaseInsensitive) == 0)
-            return DecodeHTMLEntities(static_cast<const TElement *>(n)->getAttribute(QStringLiteral("href")));
+            return static_cast<const TElement *>(n)->getAttribute(QStringLiteral("href"));
     }
     return QString();
 }

@@ -19,7 +19,8 @@ using TNodeHash = std::unordered_set<const TNode *>;
 
 // The node's text as a reader would see it (empty for no node).
 QString GetNodeInnerText(const TNode *el);
-// Decoded href of the node or of its nearest ancestor link; empty if none.
+// The href of the node or of its nearest ancestor link, as the reader
+// decoded it; empty if none.
 QString GetElementHref(const TNode *n);
 // Replaces &nbsp; &#160; &amp; &lt; &gt; &apos; &quot; in that order.
 QString DecodeHTMLEntities(const QString &text);

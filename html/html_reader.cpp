@@ -8,7 +8,6 @@
 #include "analysis/windows1252.h"
 #include "html/document_queries.h"
 #include "html/html_prepare.h"
-#include "html/utf8_to_ansi.h"
 #include "html/xml_tokenizer.h"
 
 namespace {
@@ -78,7 +77,6 @@ std::unique_ptr<TDocument> TXHTMLParser::parseString(QString htmlStr)
     FOpen.assign(1, {FHtmlDocument, -1});
     FPreserveDepth = 0;
     FDocumentCleanFrom = nullptr;
-    FUtf8Text = FEncoding == u"utf-8"; // the reader keeps its encoding from page to page
     FNameIds.clear();
     FNameTraits.clear();
     FOpenCount.clear();
@@ -181,7 +179,6 @@ void TXHTMLParser::ApplyMetaCharset(const TElement *meta)
     const QString lower = StrToLowerW(content);
     const qsizetype at = lower.indexOf(u"charset=");
     FEncoding = at < 0 ? QString() : lower.mid(at + 8);
-    FUtf8Text = FEncoding == u"utf-8";
 }
 
 void TXHTMLParser::EndTag()
@@ -204,11 +201,12 @@ void TXHTMLParser::EndTag()
     FinishAndCleanUpTag();
 }
 
+// The text is taken as the tokenizer read it: the page was decoded once,
+// before it became the reader's Unicode text, and a "utf-8" declaration in
+// it names that decoding rather than asking for another one.
 void TXHTMLParser::DataTag()
 {
-    QByteArray &content = FParser->CurContent;
-    if (FUtf8Text)
-        Utf8ToAnsiInPlace(content);
+    const QByteArrayView content = FParser->CurContent;
     const char *bytes = keepText(content, FParser->CurSourceStart, FParser->CurSourceLength);
     // A no-break space byte reads as "&#160;" (the queries turn it back
     // into a space).
@@ -217,7 +215,7 @@ void TXHTMLParser::DataTag()
 
 void TXHTMLParser::CommentTag()
 {
-    const QByteArray &content = FParser->CurContent;
+    const QByteArrayView content = FParser->CurContent;
     const char *bytes = keepText(content, FParser->CurSourceStart, FParser->CurSourceLength);
     AppendNode(FHtmlDocument->createPageComment(bytes, std::uint32_t(content.size())));
 }

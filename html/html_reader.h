@@ -68,7 +68,6 @@ private:
     // bytes they were decoded from.
     char *FPage = nullptr;
     QString FEncoding;
-    bool FUtf8Text = false;
 
     // Per-parse state: the chain of open elements from the document down to
     // the current node, how many of them carry each name, and how many

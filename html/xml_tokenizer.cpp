@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "analysis/windows1252.h"
-#include "html/utf8_to_ansi.h"
+#include "html/named_references.h"
 
 namespace {
 
@@ -33,28 +33,161 @@ int HexDigit(char c)
     return -1;
 }
 
-// "#x41", "#65": the character code, or -1 when the number does not parse
-// (no digits, a stray character, or beyond 32-bit range).
-long long ParseCharacterReference(QByteArrayView name)
+bool IsAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// The byte that stands for a character: itself below 0x80, else the
+// Windows-1252 byte whose Unicode value it is, or 0xBF.
+int AnsiByte(char32_t code)
 {
+    if (code < 0x80)
+        return int(code);
+    return UnicodeToWindows1252(code);
+}
+
+// A character reference as read at the text just after an "&": how many
+// bytes it takes (0 when the "&" starts no reference) and the one or two
+// bytes it stands for. Decoded, a reference is always shorter than written.
+struct TReference {
+    qsizetype length = 0;
+    char bytes[2] = {};
+    int size = 0;
+
+    void set(qsizetype taken, char b)
+    {
+        length = taken;
+        bytes[0] = b;
+        size = 1;
+    }
+};
+
+// "#65", "#x41", with or without the ";" (a browser takes the digits up to
+// the first character that cannot be one). A number beyond 32 bits gives a
+// space in text and 0xBF in a value; a code with no byte gives 0xBF.
+TReference ReadNumericReference(const char *p, qsizetype n, bool inAttribute)
+{
+    TReference ref;
     qsizetype i = 1;
-    int base = 10;
-    if (name.size() > 1 && (name[1] == 'x' || name[1] == 'X')) {
-        base = 16;
-        i = 2;
-    }
-    if (i >= name.size())
-        return -1;
+    const bool hex = i < n && (p[i] == 'x' || p[i] == 'X');
+    if (hex)
+        ++i;
+    const qsizetype digitsStart = i;
     long long value = 0;
-    for (; i < name.size(); ++i) {
-        const int digit = base == 16 ? HexDigit(name[i]) : (name[i] >= '0' && name[i] <= '9' ? name[i] - '0' : -1);
+    bool tooBig = false;
+    for (; i < n; ++i) {
+        const int digit = hex ? HexDigit(p[i]) : (p[i] >= '0' && p[i] <= '9' ? p[i] - '0' : -1);
         if (digit < 0)
-            return -1;
-        value = value * base + digit;
-        if (value > 0x7FFFFFFF)
-            return -1;
+            break;
+        if (!tooBig) {
+            value = value * (hex ? 16 : 10) + digit;
+            tooBig = value > 0x7FFFFFFF;
+        }
     }
-    return value;
+    if (i == digitsStart)
+        return ref; // "&#", "&#x" without digits: plain text
+    if (i < n && p[i] == ';')
+        ++i;
+    if (tooBig) {
+        ref.set(i, inAttribute ? kInverted : ' ');
+    } else {
+        const int byte = AnsiByte(char32_t(value));
+        ref.set(i, byte < 0 ? kInverted : char(byte));
+    }
+    return ref;
+}
+
+// A name from the HTML table ended by ";", or else the longest legacy name
+// the text starts with, which browsers take without ";". In an attribute
+// value a legacy name followed by "=" or a letter or digit is plain text
+// ("?a=1&copy=2" keeps its "&copy").
+TReference ReadNamedReference(const char *p, qsizetype n, bool inAttribute)
+{
+    TReference ref;
+    const qsizetype cap = std::min<qsizetype>(n, LongestReferenceName() + 1);
+    qsizetype run = 0;
+    while (run < cap && IsAsciiAlnum(p[run]))
+        ++run;
+    const TNamedReference *entry = nullptr;
+    qsizetype taken = 0;
+    if (run < n && p[run] == ';' && run <= LongestReferenceName()) {
+        entry = FindNamedReference(std::string_view(p, std::size_t(run)));
+        taken = run + 1;
+    }
+    if (!entry) {
+        for (qsizetype len = std::min<qsizetype>(run, LongestLegacyReferenceName()); len > 1; --len) {
+            const TNamedReference *e = FindNamedReference(std::string_view(p, std::size_t(len)));
+            if (e && e->legacy) {
+                if (inAttribute && len < n && (p[len] == '=' || IsAsciiAlnum(p[len])))
+                    return ref;
+                entry = e;
+                taken = len;
+                break;
+            }
+        }
+    }
+    if (!entry)
+        return ref;
+    const int first = AnsiByte(entry->first);
+    if (!entry->second) {
+        ref.set(taken, first < 0 ? kInverted : char(first));
+        return ref;
+    }
+    // A pair ("fj", or a character with a combining mark): both bytes, or
+    // one 0xBF for the character the code page lacks.
+    const int second = AnsiByte(entry->second);
+    if (first < 0 || second < 0) {
+        ref.set(taken, kInverted);
+    } else {
+        ref.set(taken, char(first));
+        ref.bytes[1] = char(second);
+        ref.size = 2;
+    }
+    return ref;
+}
+
+// The reference at `p`, the text just after an "&", with `n` bytes left in
+// the text run or value.
+TReference ReadReference(const char *p, qsizetype n, bool inAttribute)
+{
+    if (n <= 0)
+        return {};
+    if (p[0] == '#')
+        return ReadNumericReference(p, n, inAttribute);
+    if (IsAsciiAlnum(p[0]))
+        return ReadNamedReference(p, n, inAttribute);
+    return {};
+}
+
+// Resolves the references of `text` in place (the result is never longer)
+// and returns the new length.
+qsizetype ResolveReferences(char *text, qsizetype length, bool inAttribute)
+{
+    const void *amp = std::memchr(text, '&', std::size_t(length));
+    if (!amp)
+        return length;
+    qsizetype r = static_cast<const char *>(amp) - text;
+    qsizetype w = r;
+    while (r < length) {
+        if (text[r] == '&') {
+            // Read whole before anything is written over it: w <= r.
+            const TReference ref = ReadReference(text + r + 1, length - r - 1, inAttribute);
+            if (ref.length > 0) {
+                text[w++] = ref.bytes[0];
+                if (ref.size > 1)
+                    text[w++] = ref.bytes[1];
+                r += 1 + ref.length;
+                continue;
+            }
+        }
+        // Plain text up to the next "&", the "&" that starts no reference
+        // included.
+        const void *next = r + 1 < length ? std::memchr(text + r + 1, '&', std::size_t(length - r - 1)) : nullptr;
+        const qsizetype stop = next ? static_cast<const char *>(next) - text : length;
+        if (w != r)
+            std::memmove(text + w, text + r, std::size_t(stop - r));
+        w += stop - r;
+        r = stop;
+    }
+    return w;
 }
 
 } // namespace
@@ -64,7 +197,7 @@ TXmlParser::TXmlParser(QByteArrayView text) : CurEncoding("UTF-8"), FData(text.d
     if (at(0, "\xEF\xBB\xBF", 3))
         FPos = 3;
     FAttrValues.reserve(256);
-    FScratch.reserve(256);
+    FContent.reserve(256);
 }
 
 QByteArrayView TXmlParser::attrName(int i) const
@@ -101,61 +234,11 @@ qsizetype TXmlParser::find(const char *literal, qsizetype length, qsizetype from
     return hit == std::string_view::npos ? -1 : from + qsizetype(hit);
 }
 
-qsizetype TXmlParser::nextSemicolon(qsizetype from)
-{
-    // The first ";" at or after an earlier start is also the first one at or
-    // after `from` as long as it does not lie before `from`.
-    if (FSemiFrom >= 0 && FSemiFrom <= from && (FSemiAt < 0 || FSemiAt >= from))
-        return FSemiAt;
-    FSemiFrom = from;
-    FSemiAt = find(';', from);
-    return FSemiAt;
-}
-
-void TXmlParser::decodeRun(QByteArray &out, const char *run, qsizetype length) const
-{
-    if (length <= 0)
-        return;
-    if (CurEncoding == "UTF-8")
-        Utf8ToAnsiAppend(out, run, length);
-    else
-        out.append(run, length);
-}
-
-void TXmlParser::appendReference(QByteArray &out, QByteArrayView name, bool inAttribute) const
-{
-    const std::string_view n = View(name);
-    if (n == "lt")
-        out.append('<');
-    else if (n == "gt")
-        out.append('>');
-    else if (n == "amp")
-        out.append('&');
-    else if (n == "apos")
-        out.append('\'');
-    else if (n == "quot")
-        out.append('"');
-    else if (!n.empty() && n[0] == '#') {
-        long long code = ParseCharacterReference(name);
-        if (code < 0)
-            code = inAttribute ? 0xBF : 0x20;
-        if (code < 0x80) {
-            out.append(char(code));
-        } else {
-            const int byte = UnicodeToWindows1252(char32_t(code));
-            out.append(byte < 0 ? kInverted : char(byte));
-        }
-    } else {
-        // Unknown names ("nbsp" among them) stay as their bare name.
-        out.append(name.data(), name.size());
-    }
-}
-
 bool TXmlParser::Scan()
 {
     if (FPos >= FSize)
         return false;
-    CurContent.resize(0);
+    CurContent = QByteArrayView();
     CurSourceStart = FPos;
     CurSourceLength = 0;
     CurName = QByteArrayView();
@@ -215,7 +298,7 @@ void TXmlParser::scanComment()
     const qsizetype start = FPos + 4;
     const qsizetype end = find("-->", 3, start);
     const qsizetype stop = end < 0 ? FSize : end;
-    CurContent.append(FData + start, stop - start);
+    CurContent = QByteArrayView(FData + start, stop - start);
     CurSourceStart = start;
     CurSourceLength = stop - start;
     FPos = end < 0 ? FSize : end + 3;
@@ -243,7 +326,7 @@ void TXmlParser::scanCData()
     const qsizetype start = FPos + 9;
     const qsizetype end = find("]]>", 3, start);
     const qsizetype stop = end < 0 ? FSize : end;
-    decodeRun(CurContent, FData + start, stop - start);
+    CurContent = QByteArrayView(FData + start, stop - start);
     CurSourceStart = start;
     CurSourceLength = stop - start;
     FPos = end < 0 ? FSize : end + 3;
@@ -279,6 +362,13 @@ void TXmlParser::scanTag()
 
 qsizetype TXmlParser::scanAttributes(qsizetype pos, qsizetype limit)
 {
+    const qsizetype stop = scanAttributeList(pos, limit);
+    sortAttributes();
+    return stop;
+}
+
+qsizetype TXmlParser::scanAttributeList(qsizetype pos, qsizetype limit)
+{
     for (;;) {
         while (pos < limit && IsBlank(FData[pos]))
             ++pos;
@@ -290,13 +380,14 @@ qsizetype TXmlParser::scanAttributes(qsizetype pos, qsizetype limit)
         while (pos < limit && !IsBlank(FData[pos]) && FData[pos] != '/' && FData[pos] != '=' && FData[pos] != '>')
             ++pos;
         const qsizetype nameLength = pos - nameStart;
-        // Whatever stands between the name and the next "=" is skipped, so
-        // a bare attribute takes the value after the next "=" of the tag; at
-        // the end of the tag it is dropped.
-        while (pos < limit && FData[pos] != '=' && FData[pos] != '>')
+        while (pos < limit && IsBlank(FData[pos]))
             ++pos;
-        if (pos >= limit || FData[pos] == '>')
-            return pos;
+        if (pos >= limit || FData[pos] != '=') {
+            // Written without a value ("<a data-nolog href=x>"): the empty
+            // value, and the scan goes on with what follows.
+            addAttribute(nameStart, nameLength, FData + nameStart, 0);
+            continue;
+        }
         ++pos;
         while (pos < limit && IsBlank(FData[pos]))
             ++pos;
@@ -324,80 +415,61 @@ qsizetype TXmlParser::scanAttributes(qsizetype pos, qsizetype limit)
 
 void TXmlParser::addAttribute(qsizetype nameStart, qsizetype nameLength, const char *value, qsizetype valueLength)
 {
-    // Line breaks and tabs become spaces before references are resolved.
-    FScratch.resize(valueLength);
-    char *v = FScratch.data();
+    // Line breaks and tabs become spaces, then references are resolved.
+    const qsizetype valueStart = FAttrValues.size();
+    FAttrValues.resize(valueStart + valueLength);
+    char *v = FAttrValues.data() + valueStart;
     for (qsizetype i = 0; i < valueLength; ++i) {
         const char c = value[i];
         v[i] = (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
     }
-    const qsizetype valueStart = FAttrValues.size();
-    qsizetype runStart = 0;
-    qsizetype i = 0;
-    while (i < valueLength) {
-        const void *amp = std::memchr(v + i, '&', std::size_t(valueLength - i));
-        if (!amp)
-            break;
-        const qsizetype a = static_cast<const char *>(amp) - v;
-        decodeRun(FAttrValues, v + runStart, a - runStart);
-        // In a value the ";" is looked for from two characters after "&".
-        const void *semi =
-            a + 2 < valueLength ? std::memchr(v + a + 2, ';', std::size_t(valueLength - a - 2)) : nullptr;
-        if (semi) {
-            const qsizetype s = static_cast<const char *>(semi) - v;
-            appendReference(FAttrValues, QByteArrayView(v + a + 1, s - a - 1), true);
-            i = s + 1;
-        } else {
-            // No reference: the "&" and the character after it stay.
-            const qsizetype keep = std::min<qsizetype>(2, valueLength - a);
-            FAttrValues.append(v + a, keep);
-            i = a + keep;
-        }
-        runStart = i;
-    }
-    decodeRun(FAttrValues, v + runStart, valueLength - runStart);
+    const qsizetype length = ResolveReferences(v, valueLength, true);
+    FAttrValues.truncate(valueStart + length);
+    FAttrs.push_back({nameStart, nameLength, valueStart, length, value - FData, valueLength});
+}
 
-    const int index = int(FAttrs.size());
-    FAttrs.push_back({nameStart, nameLength, valueStart, FAttrValues.size() - valueStart, value - FData, valueLength});
-    // Sorted by name; in front of earlier attributes of the same name.
-    const std::string_view name(FData + nameStart, std::size_t(nameLength));
-    const auto place = std::lower_bound(FAttrOrder.begin(), FAttrOrder.end(), name, [this](int other, std::string_view n) {
-        const TAttrSpan &o = FAttrs[std::size_t(other)];
-        return std::string_view(FData + o.nameStart, std::size_t(o.nameLength)) < n;
-    });
-    FAttrOrder.insert(place, index);
+// Sorted by name; an attribute goes in front of earlier ones of the same
+// name. One sort per tag, so a tag with very many attributes stays cheap.
+void TXmlParser::sortAttributes()
+{
+    FAttrOrder.resize(FAttrs.size());
+    for (std::size_t i = 0; i < FAttrOrder.size(); ++i)
+        FAttrOrder[i] = int(FAttrOrder.size() - 1 - i);
+    const auto less = [this](int x, int y) {
+        const TAttrSpan &a = FAttrs[std::size_t(x)];
+        const TAttrSpan &b = FAttrs[std::size_t(y)];
+        return std::string_view(FData + a.nameStart, std::size_t(a.nameLength)) <
+               std::string_view(FData + b.nameStart, std::size_t(b.nameLength));
+    };
+    if (FAttrOrder.size() > 16) {
+        std::stable_sort(FAttrOrder.begin(), FAttrOrder.end(), less);
+        return;
+    }
+    // The few attributes of a usual tag: an insertion sort, stable too.
+    for (std::size_t i = 1; i < FAttrOrder.size(); ++i) {
+        const int x = FAttrOrder[i];
+        std::size_t j = i;
+        for (; j > 0 && less(x, FAttrOrder[j - 1]); --j)
+            FAttrOrder[j] = FAttrOrder[j - 1];
+        FAttrOrder[j] = x;
+    }
 }
 
 void TXmlParser::scanText()
 {
     CurPartType = ptContent;
     CurSourceStart = FPos;
-    qsizetype pos = FPos;
-    qsizetype runStart = pos;
-    qsizetype lt = -1;
-    for (;;) {
-        if (lt < pos) {
-            lt = find('<', pos);
-            if (lt < 0)
-                lt = FSize;
-        }
-        const void *amp = pos < lt ? std::memchr(FData + pos, '&', std::size_t(lt - pos)) : nullptr;
-        if (!amp) {
-            decodeRun(CurContent, FData + runStart, lt - runStart);
-            FPos = lt;
-            CurSourceLength = FPos - CurSourceStart;
-            return;
-        }
-        const qsizetype a = static_cast<const char *>(amp) - FData;
-        decodeRun(CurContent, FData + runStart, a - runStart);
-        // In text the reference runs to the next ";" anywhere in the page.
-        const qsizetype semi = nextSemicolon(a + 1);
-        if (semi < 0) {
-            pos = a + 1; // the "&" is dropped
-        } else {
-            appendReference(CurContent, QByteArrayView(FData + a + 1, semi - a - 1), false);
-            pos = semi + 1;
-        }
-        runStart = pos;
+    qsizetype end = find('<', FPos);
+    if (end < 0)
+        end = FSize;
+    const qsizetype length = end - FPos;
+    if (!std::memchr(FData + FPos, '&', std::size_t(length))) {
+        CurContent = QByteArrayView(FData + FPos, length);
+    } else {
+        FContent.resize(length);
+        std::memcpy(FContent.data(), FData + FPos, std::size_t(length));
+        CurContent = QByteArrayView(FContent.constData(), ResolveReferences(FContent.data(), length, false));
     }
+    FPos = end;
+    CurSourceLength = length;
 }

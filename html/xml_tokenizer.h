@@ -1,8 +1,8 @@
 #pragma once
 // The reader's tokenizer: splits prepared 8-bit page text into parts (tags,
-// text runs, comments, character data sections), resolves entity references
-// and decodes UTF-8 runs. It never fails: a construct whose terminator never
-// comes runs to the end of the text.
+// text runs, comments, character data sections) and resolves character
+// references where a browser would. It never fails: a construct whose
+// terminator never comes runs to the end of the text.
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -34,13 +34,15 @@ public:
     TPartType CurPartType = ptNone;
     // Tag name, or processing instruction target, as written.
     QByteArrayView CurName;
-    // Decoded text of a text run, character data section or comment, and
-    // the bytes of the text it was decoded from (never shorter).
-    QByteArray CurContent;
+    // Text of a text run (references resolved), character data section or
+    // comment, and the bytes of the text it was read from (never shorter).
+    // The view stays valid until the next Scan.
+    QByteArrayView CurContent;
     qsizetype CurSourceStart = 0;
     qsizetype CurSourceLength = 0;
-    // Encoding in force for decoding; "UTF-8" unless an XML declaration
-    // names another one.
+    // Encoding named by the XML declaration, upper-cased; "UTF-8" without
+    // one. The text is already decoded when it gets here (the page reaches
+    // the reader as Unicode), so nothing is decoded by it.
     QByteArray CurEncoding;
 
     // The tag's attributes, sorted by name in byte order; an attribute goes
@@ -64,8 +66,6 @@ private:
     bool at(qsizetype pos, const char *literal, qsizetype length) const;
     qsizetype find(char c, qsizetype from) const;
     qsizetype find(const char *literal, qsizetype length, qsizetype from) const;
-    qsizetype nextSemicolon(qsizetype from);
-    void decodeRun(QByteArray &out, const char *run, qsizetype length) const;
 
     void scanXmlProlog();
     void scanProcessingInstruction();
@@ -74,19 +74,17 @@ private:
     void scanCData();
     void scanTag();
     void scanText();
-    // Rule B over [pos, limit); returns where the scan stopped.
+    // The attributes over [pos, limit), sorted; returns where the scan stopped.
     qsizetype scanAttributes(qsizetype pos, qsizetype limit);
+    qsizetype scanAttributeList(qsizetype pos, qsizetype limit);
+    void sortAttributes();
     void addAttribute(qsizetype nameStart, qsizetype nameLength, const char *value, qsizetype valueLength);
-    void appendReference(QByteArray &out, QByteArrayView name, bool inAttribute) const;
 
     const char *FData;
     qsizetype FSize;
     qsizetype FPos = 0;
-    // Memo of the last ";" search, so that many "&" without ";" stay linear.
-    qsizetype FSemiFrom = -1;
-    qsizetype FSemiAt = -1;
     QByteArray FAttrValues;
-    QByteArray FScratch;
+    QByteArray FContent; // a text run with its references resolved
     std::vector<TAttrSpan> FAttrs;
     std::vector<int> FAttrOrder;
 };

@@ -21,3 +21,28 @@ void XPathFindElements(TNodeArray &nodes, const QString &expression, TNode *root
     QString discarded;
     XPathFindElements(nodes, expression, root, discarded);
 }
+
+TXPathResult XPathEvaluate(const QString &expression, TNode *root)
+{
+    TXPathParser parser;
+    parser.SourceString = StringToWindows1252(expression);
+    parser.Nodes = {root};
+    parser.Parse();
+    TXPathResult result;
+    const TXPathParams &value = parser.Value();
+    if (value.HasBool) {
+        result.kind = TXPathResult::Boolean;
+        result.boolean = value.BoolVal;
+    } else if (value.HasInt) {
+        result.kind = TXPathResult::Integer;
+        result.integer = value.IntVal;
+    } else if (value.HasStr) {
+        result.kind = TXPathResult::String;
+        result.string = Windows1252ToString(value.StrVal);
+    } else {
+        result.nodes = std::move(parser.Nodes);
+        result.nodes.erase(std::remove(result.nodes.begin(), result.nodes.end(), nullptr), result.nodes.end());
+    }
+    result.errorListing = Windows1252ToString(parser.Listing());
+    return result;
+}

@@ -22,6 +22,9 @@ public:
     TNodeArray Nodes;
 
     void Parse();
+    // The whole value after Parse: besides the nodes, the integer, string
+    // or Boolean an expression such as count(...) computes.
+    const TXPathParams &Value() const { return fNodes; }
     bool Successful() const { return FErrorCount == 0; }
     int ErrorCount() const { return FErrorCount; }
     // "*** Errors ***" and the messages when errors were counted, "Empty

@@ -45,11 +45,31 @@ TEST_F(CliXPath, PrintsOneEscapedLinePerNodeInOrder)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "pre\tline 1\\r\\nline 2\nhref\t/1\nhref\t/2\nhref\t/3\n");
 
-    // Text comes out as UTF-8, after the reader's own decoding rules (the
-    // narrowed page is read as UTF-8 once more, so this "é" becomes "¿").
+    // The file is read as UTF-8 once; text comes out as UTF-8.
     run = runCli({"xpath", page, "//p/text()"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "#text\tcaf\xC2\xBF\n");
+    EXPECT_EQ(run.out, "#text\tcaf\xC3\xA9\n");
+}
+
+TEST_F(CliXPath, ComputedValuesPrintOneLine)
+{
+    const QString page = writePage("<title>A\\B\nC</title><a href=1>x</a><a href=2>y</a>");
+    const struct {
+        const char *expression;
+        QByteArray out;
+    } rows[] = {
+        {"count(//a)", "2\n"},
+        {"count(//p)", "0\n"},
+        {"concat(//title)", "A\\\\BC\n"},
+        {"normalize-space(//p)", "\n"},
+        {"count(//a) > 1", "true\n"},
+        {"count(//a) = 5", "false\n"},
+    };
+    for (const auto &row : rows) {
+        const CliRun run = runCli({"xpath", page, row.expression});
+        EXPECT_EQ(run.status, 0) << row.expression;
+        EXPECT_EQ(run.out, row.out) << row.expression;
+    }
 }
 
 TEST_F(CliXPath, NothingFoundIsSuccessAndErrorsGoToStandardError)

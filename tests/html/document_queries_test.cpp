@@ -66,7 +66,7 @@ TEST_F(QueriesTest, InnerTextOfAttributesAndParsedPages)
 
     TXHTMLParser reader;
     auto page = reader.parseString("<div><h3>T &amp; U</h3><p>one&nbsp;two</p>\n<ul><li>a</li><li>b</li></ul></div>");
-    EXPECT_EQ(GetNodeInnerText(page.get()), "T & U" + CRLF + "onenbsptwo" + CRLF + "a" + CRLF + "b");
+    EXPECT_EQ(GetNodeInnerText(page.get()), "T & U" + CRLF + "one two" + CRLF + "a" + CRLF + "b");
 }
 
 TEST_F(QueriesTest, SpacersEndersAndNameTests)
@@ -131,9 +131,10 @@ TEST(NormalizeInnerText, FoldsBreaksTabsAndSpaces)
 TEST_F(QueriesTest, ElementHref)
 {
     TElement *link = el("A", {el("b", {text("x")})});
+    // The value as the reader left it: "&amp;amp;" in the page, decoded once.
     link->setAttribute("href", "/url?q=a&amp;b=1");
     el("div", {link});
-    EXPECT_EQ(GetElementHref(link->firstChild()->firstChild()), QString("/url?q=a&b=1"));
+    EXPECT_EQ(GetElementHref(link->firstChild()->firstChild()), QString("/url?q=a&amp;b=1"));
     EXPECT_EQ(GetElementHref(el("p")), QString());
     EXPECT_EQ(GetElementHref(link->attributes()->item(0)), QString()); // attribute: no parent
     EXPECT_EQ(GetElementHref(el("a")), QString());

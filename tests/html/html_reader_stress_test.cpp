@@ -58,6 +58,16 @@ TEST(ReaderStress, FloodsStayLinear)
         {"stray end tags at the top level",
          Repeat(QStringLiteral("<p>x</p>\n"), 100000) + Repeat(QStringLiteral("</q> "), 100000)},
         {"ampersands without semicolon", Repeat(QStringLiteral("a&b "), 300000)},
+        {"long names after ampersands", Repeat(QStringLiteral("&notanentitynameatallnotanentitynameatall"), 100000)},
+        {"one long name", QStringLiteral("&") + Repeat(QStringLiteral("x"), 3000000) + QStringLiteral(";")},
+        {"one long number", QStringLiteral("&#") + Repeat(QStringLiteral("9"), 3000000)},
+        {"valueless attributes in one tag", QStringLiteral("<p") + Repeat(QStringLiteral(" a"), 300000) + u'>'},
+        {"attributes of many names in one tag", [] {
+             QString tag = QStringLiteral("<p");
+             for (int i = 0; i < 200000; ++i)
+                 tag += QStringLiteral(" a%1=1").arg((i * 7919) % 200000);
+             return tag + u'>';
+         }()},
         {"script openers without close", Repeat(QStringLiteral("<script>x "), 100000)},
         {"script openers without >", Repeat(QStringLiteral("<script/"), 100000)},
         {"many sibling texts to merge", Repeat(QStringLiteral("a<!DOCTYPE x>"), 200000)},

@@ -44,6 +44,25 @@ TEST(ResultPageReader, GoogleLinkFilterTakesTheAddressOutOfRedirectLinks)
                                           QStringLiteral("http://caps.org/x"), QStringLiteral("/url?q=http://no-amp.org/")}));
 }
 
+TEST(ResultPageReader, RealWorldMarkupLosesNoResult)
+{
+    // A bare "&" before the results, a link whose href follows a valueless
+    // attribute, a host with a non-ASCII letter under a utf-8 declaration,
+    // and a next-page link with bare and encoded "&".
+    const QString markup = QStringLiteral(
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
+        "<div id=\"web\"><p>&copy 2023 Customize & Buy</p><ol>"
+        "<li><h3><a data-nolog href=\"https://one.org/\">One</a></h3></li>"
+        "<li><h3><a href=\"https://caf\u00e9-berlin.de/b\u00fccher\">Caf\u00e9</a></h3></li>"
+        "<li><h3><a href=\"https://three.org/?a=1&b=2\" referrerpolicy>Three &mdash; x</a></h3></li>"
+        "</ol></div><a class=\"next\" href=\"/search?p=fellow&page=2&amp;b=11&amp;amp;x\">Next</a>");
+    const TResultPageReading reading = ReadResultPage(markup, SearchFamilyRules(seYahoo));
+    EXPECT_EQ(reading.Links, QStringList({QStringLiteral("https://one.org/"),
+                                          QStringLiteral("https://caf\u00e9-berlin.de/b\u00fccher"),
+                                          QStringLiteral("https://three.org/?a=1&b=2")}));
+    EXPECT_EQ(reading.NextPageHref, QStringLiteral("/search?p=fellow&page=2&b=11&amp;x"));
+}
+
 TEST(ResultPageReader, ChangedMarkupOrNoHtmlYieldsNoResults)
 {
     for (const QString &text : {QStringLiteral("%PDF-1.4 binary junk \x01\x02"), QStringLiteral("{\"json\": true}"),
