@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "analysis/engine_families.h"
 #include "analysis/result_model.h"
 #include "analysis/windows1252.h"
 #include "cli/cli_options.h"
@@ -54,16 +55,6 @@ int usageError(const TCliStreams &streams, const QString &message)
                             "Run \"pagewright-cli serp --help\" for more.\n")
                  .arg(message));
     return CliUsageError;
-}
-
-QString defaultEngineDomain(TSearchEngine engine)
-{
-    switch (engine) {
-    case seGoogle: return DEFAULT_GOOGLE_ENGINE;
-    case seYahoo: return DEFAULT_YAHOO_ENGINE;
-    case seBing: return DEFAULT_BING_ENGINE;
-    }
-    return {};
 }
 
 struct TSerpArguments {
@@ -123,7 +114,7 @@ int runSerp(const QStringList &args, const TCliStreams &streams)
         TSearchSettings settings;
         settings.GoogleEncryptedHost = stored.GoogleHost;
         settings.BingHost = stored.BingHost;
-        base = SearchAddressTemplate(engine, defaultEngineDomain(engine), QString(), settings);
+        base = SearchAddressTemplate(engine, QLatin1String(Engine_Family(engine).DefaultDomain), QString(), settings);
         base.replace(QLatin1String("%s"), QString());
     }
 

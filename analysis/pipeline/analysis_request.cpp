@@ -4,16 +4,15 @@
 
 #include "analysis/text_search.h"
 #include "monitoring/stored_settings.h"
-#include "web/engine_catalogue.h"
+#include "analysis/engine_families.h"
 #include "web/http/ca_certificates.h"
 
 TAnalysisRequest::TAnalysisRequest()
 {
     for (size_t i = 0; i < Keywords.size(); ++i)
         Keywords[i].Color = ColorToRgbText(kDefaultKeywordColors[i]);
-    Engines[seGoogle] = DEFAULT_GOOGLE_ENGINE;
-    Engines[seYahoo] = DEFAULT_YAHOO_ENGINE;
-    Engines[seBing] = DEFAULT_BING_ENGINE;
+    for (const TEngineFamily &family : Engine_Families)
+        Engines[family.Engine] = QLatin1String(family.DefaultDomain);
 }
 
 QString Page_Address_From_Input(const QString &input)

@@ -18,7 +18,6 @@
 struct TServiceSettings;
 
 inline constexpr int kMaxCompetitors = 2;
-inline constexpr int kEngineFamilies = 3;
 
 struct TKeywordBox {
     QString Text;  // one or more keywords, separated by commas
@@ -32,7 +31,7 @@ struct TAnalysisRequest {
     QStringList Competitors; // at most two; empty ones are skipped
     std::array<TKeywordBox, kKeywordBoxes> Keywords;
     // The engine domains of each family, comma-separated, indexed by TSearchEngine.
-    std::array<QString, kEngineFamilies> Engines;
+    std::array<QString, TSearchEngineCount> Engines;
     TAnalyseOptions Options;          // validation, time-out, working directory, project file
     TBackgroundLookupOptions Lookups; // search positions and popularity
     TGeneralSettings Branding;        // the report's logo, brand name and address
