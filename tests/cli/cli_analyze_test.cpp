@@ -217,3 +217,23 @@ TEST(CliAnalyze, BrandsTheReportFromStoredSettingsOrTheRunsOptions)
         EXPECT_TRUE(html.contains(c.url)) << c.url;
     }
 }
+
+TEST(CliAnalyze, WritesTheReportInTheStoredLanguage)
+{
+    QTemporaryDir home, work;
+    ASSERT_TRUE(home.isValid() && work.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_CONFIG_HOME"_qs, home.path());
+    const auto cli = [&](const QStringList &args) {
+        return RunCliProcess(QStringLiteral(PW_CLI_PATH), args, 90000, QStringLiteral(PW_SOURCE_DIR), environment);
+    };
+    ASSERT_EQ(cli({"settings", "InterfaceLanguage", "German"}).status, 0);
+    const CliRun run = cli({"analyze", "--page=examples/site/index.html", "--keyword=coffee", "--no-validate",
+                            "--no-search", "--no-rank", "--output=" + work.path()});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QFile report(QString::fromUtf8(run.out.trimmed()));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QByteArray html = report.readAll();
+    EXPECT_TRUE(html.contains("Optimierungsbericht"));
+    EXPECT_FALSE(html.contains("Optimization Report"));
+}
