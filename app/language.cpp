@@ -1,6 +1,6 @@
 #include "app/language.h"
 
-#include "analysis/named_text.h"
+#include "analysis/text/named_text.h"
 #include "app/app_paths.h"
 
 #include <QCoreApplication>

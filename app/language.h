@@ -14,7 +14,7 @@
 //     QCoreApplication app(argc, argv);
 //     LoadInterfaceLanguage(StoredInterfaceLanguage()); // monitoring/stored_settings.h
 //
-// Every named text (analysis/named_text.h) then reads the loaded language.
+// Every named text (analysis/text/named_text.h) then reads the loaded language.
 #include <QString>
 #include <QStringList>
 

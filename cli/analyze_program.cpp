@@ -12,7 +12,7 @@
 #include <csignal>
 
 #include "analysis/pipeline/analysis.h"
-#include "analysis/result_json.h"
+#include "analysis/model/result_json.h"
 #include "app/browser/browser_environment.h"
 #include "app/language.h"
 #include "app/working_directory.h"

@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-#include "analysis/engine_families.h"
-#include "analysis/result_model.h"
-#include "analysis/windows1252.h"
+#include "analysis/model/engine_families.h"
+#include "analysis/model/result_model.h"
+#include "analysis/text/windows1252.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "monitoring/search/result_page_reader.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "analysis/text_search.h"
+#include "analysis/text/text_search.h"
 
 namespace {
 

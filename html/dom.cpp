@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "analysis/windows1252.h"
+#include "analysis/text/windows1252.h"
 
 // Node records hold no resources: freeing their blocks frees them.
 static_assert(std::is_trivially_destructible_v<TElement> && std::is_trivially_destructible_v<TAttr> &&

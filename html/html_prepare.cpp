@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "analysis/windows1252.h"
+#include "analysis/text/windows1252.h"
 
 namespace {
 

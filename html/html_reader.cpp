@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "analysis/text_search.h"
-#include "analysis/windows1252.h"
+#include "analysis/text/text_search.h"
+#include "analysis/text/windows1252.h"
 #include "html/document_queries.h"
 #include "html/html_prepare.h"
 #include "html/xml_tokenizer.h"

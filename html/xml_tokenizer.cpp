@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "analysis/windows1252.h"
+#include "analysis/text/windows1252.h"
 #include "html/named_references.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "html/xpath.h"
 
-#include "analysis/windows1252.h"
+#include "analysis/text/windows1252.h"
 #include "html/xpath_parser.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "html/xpath_functions.h"
 
-#include "analysis/regex_match.h"
-#include "analysis/windows1252.h"
+#include "analysis/text/regex_match.h"
+#include "analysis/text/windows1252.h"
 
 namespace {
 

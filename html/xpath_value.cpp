@@ -1,6 +1,6 @@
 #include "html/xpath_value.h"
 
-#include "analysis/windows1252.h"
+#include "analysis/text/windows1252.h"
 
 #include <limits>
 

@@ -11,8 +11,8 @@
 // report_places.cpp, report_addresses.cpp, report_snippets.cpp,
 // suggestion_register.cpp, report_numbers.cpp, html_escape.cpp,
 // process_tags.cpp and report_templates.cpp, in the order of the groups below.
-#include "analysis/places.h"
-#include "analysis/result_model.h"
+#include "analysis/model/places.h"
+#include "analysis/model/result_model.h"
 #include "monitoring/general_settings.h"
 
 #include <QChar>

@@ -6,7 +6,7 @@
 //     ReportText(TReportText::strTitleFullReport)
 //
 // The validation statuses are the analysis texts (analysis_text_table.h).
-#include "analysis/named_text.h"
+#include "analysis/text/named_text.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "report/section_quality.h"
 
-#include "analysis/engine_families.h"
+#include "analysis/model/engine_families.h"
 #include "report/report_sections.h"
 #include "report/report_text_table.h"
 #include "report/section_texts.h"

@@ -1,6 +1,6 @@
 #include "report/section_texts.h"
 
-#include "analysis/analysis_text_table.h"
+#include "analysis/text/analysis_text_table.h"
 #include "report/report_text_table.h"
 
 QString Sugg_Need_More_Words_In_Page()

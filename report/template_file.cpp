@@ -1,6 +1,6 @@
 #include "report/template_file.h"
 
-#include "analysis/windows1252.h"
+#include "analysis/text/windows1252.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
 #include "web/engine_catalogue.h"
 
-#include "analysis/ini_file.h"
+#include "analysis/ini/ini_file.h"
 #include "app/app_paths.h"
 
 QString Engine_Catalogue_Path()

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "analysis/engine_families.h"
+#include "analysis/model/engine_families.h"
 
 #include <array>
 

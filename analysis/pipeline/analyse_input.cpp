@@ -3,8 +3,8 @@
 #include <QHostAddress>
 #include <QHostInfo>
 
-#include "analysis/analysis_text_table.h"
-#include "analysis/text_search.h"
+#include "analysis/text/analysis_text_table.h"
+#include "analysis/text/text_search.h"
 #include "web/url_functions.h"
 
 QString strEnterPageAddress() { return AnalysisText(TAnalysisText::strEnterPageAddress); }

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "analysis/page_metrics.h"
-#include "analysis/page_snapshot.h"
+#include "analysis/metrics/page_metrics.h"
+#include "analysis/metrics/page_snapshot.h"
 #include "analysis/pipeline/analyse_input.h"
 #include "analysis/pipeline/analyse_progress.h"
 #include "analysis/validation/markup_validation.h"

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "analysis/result_model.h"
+#include "analysis/model/result_model.h"
 #include "analysis/validation/validation_service.h"
 
 class IAnalyseMessages;

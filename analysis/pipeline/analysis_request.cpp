@@ -2,9 +2,9 @@
 
 #include <QFileInfo>
 
-#include "analysis/text_search.h"
+#include "analysis/text/text_search.h"
 #include "monitoring/stored_settings.h"
-#include "analysis/engine_families.h"
+#include "analysis/model/engine_families.h"
 #include "web/http/ca_certificates.h"
 
 TAnalysisRequest::TAnalysisRequest()

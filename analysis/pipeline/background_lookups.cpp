@@ -1,6 +1,6 @@
 #include "analysis/pipeline/background_lookups.h"
 
-#include "analysis/engine_families.h"
+#include "analysis/model/engine_families.h"
 #include "analysis/pipeline/analyse_progress.h"
 #include "analysis/pipeline/analyse_window.h"
 #include "monitoring/search/search_pos_detection_thread.h"

@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-#include "analysis/search_engine_enum.h"
+#include "analysis/model/search_engine_enum.h"
 #include "monitoring/search/search_settings.h"
 #include "web/popularity/popularity_request.h"
 

@@ -1,6 +1,6 @@
 #include "analysis/validation/multipart_form.h"
 
-#include "analysis/windows1252.h"
+#include "analysis/text/windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>

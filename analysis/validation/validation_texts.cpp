@@ -1,6 +1,6 @@
 #include "analysis/validation/validation_texts.h"
 
-#include "analysis/analysis_text_table.h"
+#include "analysis/text/analysis_text_table.h"
 
 QString strValidation_Valid()
 {

@@ -3,7 +3,7 @@
 // that fetched the snapshot.
 #include <benchmark/benchmark.h>
 
-#include "analysis/page_metrics.h"
+#include "analysis/metrics/page_metrics.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // each must stay linear and run at 200 MB/s or better.
 #include <benchmark/benchmark.h>
 
-#include "analysis/text_search.h"
-#include "analysis/word_model.h"
+#include "analysis/text/text_search.h"
+#include "analysis/text/word_model.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <QString>
 
-#include "analysis/ini_document.h"
-#include "analysis/windows1252.h"
+#include "analysis/ini/ini_document.h"
+#include "analysis/text/windows1252.h"
 
 namespace {
 

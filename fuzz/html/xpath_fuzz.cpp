@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "analysis/windows1252.h"
+#include "analysis/text/windows1252.h"
 #include "html/html_reader.h"
 #include "html/xpath.h"
 

@@ -1,6 +1,6 @@
 #include "monitoring/search/result_page_reader.h"
 
-#include "analysis/regex_match.h"
+#include "analysis/text/regex_match.h"
 #include "html/html_reader.h"
 #include "html/xpath.h"
 #include "web/url_functions.h"

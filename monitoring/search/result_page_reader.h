@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "analysis/result_model.h"
+#include "analysis/model/result_model.h"
 #include "monitoring/search/search_engine.h"
 
 struct TResultPageReading {

@@ -1,6 +1,6 @@
 #include "monitoring/search/search_engine.h"
 
-#include "analysis/engine_families.h"
+#include "analysis/model/engine_families.h"
 
 TSearchFamilyRules SearchFamilyRules(TSearchEngine engine)
 {

@@ -2,7 +2,7 @@
 // The engine families and what the detection reads from their result pages.
 #include <QString>
 
-#include "analysis/search_engine_enum.h"
+#include "analysis/model/search_engine_enum.h"
 
 // The expressions one family's result pages are read with.
 struct TSearchFamilyRules {

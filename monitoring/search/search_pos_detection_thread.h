@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QThread>
 
-#include "analysis/result_model.h"
+#include "analysis/model/result_model.h"
 #include "monitoring/search/search_engine.h"
 #include "monitoring/search/search_settings.h"
 

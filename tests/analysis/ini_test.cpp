@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "analysis/ini_file.h"
+#include "analysis/ini/ini_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analysis/page_metrics.h"
+#include "analysis/metrics/page_metrics.h"
 
 namespace {
 

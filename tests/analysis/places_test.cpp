@@ -1,9 +1,9 @@
 // The place and engine family tables against the result model they index.
 #include <gtest/gtest.h>
 
-#include "analysis/engine_families.h"
-#include "analysis/places.h"
-#include "analysis/result_json.h"
+#include "analysis/model/engine_families.h"
+#include "analysis/model/places.h"
+#include "analysis/model/result_json.h"
 
 #include <QJsonArray>
 #include <QSet>

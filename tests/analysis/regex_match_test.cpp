@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analysis/regex_match.h"
+#include "analysis/text/regex_match.h"
 
 TEST(PregMatch, OneRowPerMatchUpToTheHighestGroupTakingPart)
 {

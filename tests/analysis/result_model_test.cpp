@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analysis/result_model.h"
+#include "analysis/model/result_model.h"
 
 TEST(ResultModel, FreshObjectsAreAlreadyShapedForOnePageAndOneKeyword)
 {

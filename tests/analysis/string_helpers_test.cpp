@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analysis/string_helpers.h"
+#include "analysis/text/string_helpers.h"
 
 TEST(IniQuoting, QuotedValuesGetOneMorePair)
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analysis/text_search.h"
+#include "analysis/text/text_search.h"
 
 TEST(StrToLowerW, MapsEveryCodeUnitAndKeepsTheLength)
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analysis/windows1252.h"
+#include "analysis/text/windows1252.h"
 
 TEST(Windows1252, WidensAndNarrowsThroughTheTable)
 {

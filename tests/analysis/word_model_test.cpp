@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "analysis/word_model.h"
+#include "analysis/text/word_model.h"
 
 TEST(WordModel, RemovableSymbolsAreTheThirtyThreeSeparators)
 {

@@ -1,6 +1,6 @@
 // The interface language: which languages the data folder offers, loading and
 // switching them, and the stored choice.
-#include "analysis/analysis_text_table.h"
+#include "analysis/text/analysis_text_table.h"
 #include "app/language.h"
 #include "monitoring/stored_settings.h"
 

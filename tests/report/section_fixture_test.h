@@ -2,7 +2,7 @@
 // A small analysis result and a report context for the section tests. The
 // context reads templates from a temporary data folder, so a test can put a
 // probe template there that lists exactly the variables it checks.
-#include "analysis/result_model.h"
+#include "analysis/model/result_model.h"
 #include "report/report_context.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The translations against the text tables: every language file translates
 // every named text, keeps its markup and placeholders, and knows no id that
 // the program does not have. And a report written in German reads German.
-#include "analysis/analysis_text_table.h"
+#include "analysis/text/analysis_text_table.h"
 #include "app/language.h"
 #include "report/report_builder.h"
 #include "report/report_sections.h"

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QStringDecoder>
 
-#include "analysis/windows1252.h"
+#include "analysis/text/windows1252.h"
 
 QByteArray CharsetFromContentType(const QByteArray &contentType)
 {

@@ -1,4 +1,4 @@
-#include "analysis/places.h"
+#include "analysis/model/places.h"
 
 TTagType Place_From_Json_Name(QStringView name)
 {

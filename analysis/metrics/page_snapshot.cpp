@@ -1,4 +1,4 @@
-#include "analysis/page_snapshot.h"
+#include "analysis/metrics/page_snapshot.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
-#include "analysis/page_metrics.h"
+#include "analysis/metrics/page_metrics.h"
 
-#include "analysis/text_search.h"
-#include "analysis/word_model.h"
+#include "analysis/text/text_search.h"
+#include "analysis/text/word_model.h"
 #include "web/url_functions.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "analysis/ini_file.h"
+#include "analysis/ini/ini_file.h"
 
 #include <QFile>
 #include <QLockFile>
 #include <QSaveFile>
 
-#include "analysis/windows1252.h"
+#include "analysis/text/windows1252.h"
 
 namespace {
 

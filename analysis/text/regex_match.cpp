@@ -1,4 +1,4 @@
-#include "analysis/regex_match.h"
+#include "analysis/text/regex_match.h"
 
 #include <QRegularExpression>
 

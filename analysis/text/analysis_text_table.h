@@ -2,7 +2,7 @@
 // The analysis's named texts (input checks, validation statuses), by id. The
 // ids and English defaults are listed once, in analysis_text_table.inc; call
 // sites name only the id: AnalysisText(TAnalysisText::strAddKeyword).
-#include "analysis/named_text.h"
+#include "analysis/text/named_text.h"
 
 #include <QString>
 
@@ -11,7 +11,7 @@
 
 enum class TAnalysisText : int {
 #define PW_ANALYSIS_TEXT(id, english) id,
-#include "analysis/analysis_text_table.inc"
+#include "analysis/text/analysis_text_table.inc"
 #undef PW_ANALYSIS_TEXT
 };
 

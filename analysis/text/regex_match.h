@@ -4,7 +4,7 @@
 // newline, case-insensitive, "." matching line breaks.
 #include <stdexcept>
 
-#include "analysis/text_types.h"
+#include "analysis/text/text_types.h"
 
 // Raised when a pattern does not compile; the message is the matcher's own.
 class RegexCompileError : public std::runtime_error {

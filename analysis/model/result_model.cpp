@@ -1,7 +1,7 @@
-#include "analysis/result_model.h"
+#include "analysis/model/result_model.h"
 
-#include "analysis/engine_families.h"
-#include "analysis/places.h"
+#include "analysis/model/engine_families.h"
+#include "analysis/model/places.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "analysis/ini_document.h"
+#include "analysis/ini/ini_document.h"
 
 class IniFileError : public std::runtime_error {
 public:

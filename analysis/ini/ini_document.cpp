@@ -1,4 +1,4 @@
-#include "analysis/ini_document.h"
+#include "analysis/ini/ini_document.h"
 
 namespace {
 

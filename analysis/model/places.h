@@ -3,7 +3,7 @@
 // TTagType its measurement in clKeyword, its name in the JSON output, its
 // index in the report's own numbering, its row in the density table and its
 // two report titles. Everything that lists or numbers places reads it.
-#include "analysis/result_model.h"
+#include "analysis/model/result_model.h"
 
 #include <QString>
 #include <QStringView>

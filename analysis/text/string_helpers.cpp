@@ -1,4 +1,4 @@
-#include "analysis/string_helpers.h"
+#include "analysis/text/string_helpers.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/search_engine_enum.h"
+#include "analysis/model/search_engine_enum.h"
 
 // The place on a page where a keyword is measured.
 enum TTagType : quint8 {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringView>
 
-#include "analysis/text_types.h"
+#include "analysis/text/text_types.h"
 
 // A value that is itself quoted ("x") gets one more pair of quotes, so that an
 // INI reader stripping one pair gives it back unchanged.

@@ -1,4 +1,4 @@
-#include "analysis/text_search.h"
+#include "analysis/text/text_search.h"
 
 #include <QChar>
 

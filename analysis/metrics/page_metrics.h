@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "analysis/page_snapshot.h"
-#include "analysis/result_model.h"
+#include "analysis/metrics/page_snapshot.h"
+#include "analysis/model/result_model.h"
 
 // The six address separators replaced by spaces in the two address texts.
 inline constexpr char16_t Replaced_Symbols[] = u".-_/?&";

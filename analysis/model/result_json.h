@@ -3,6 +3,6 @@
 #include <QJsonObject>
 #include <QString>
 
-#include "analysis/result_model.h"
+#include "analysis/model/result_model.h"
 
 QJsonObject ResultToJson(const clAnalyse_Result &result, const QString &workingDirectory);

@@ -1,4 +1,4 @@
-#include "analysis/analysis_text_table.h"
+#include "analysis/text/analysis_text_table.h"
 
 #include <array>
 
@@ -6,7 +6,7 @@ namespace {
 
 constexpr std::array AnalysisTexts{
 #define PW_ANALYSIS_TEXT(id, english) TNamedText{#id, english},
-#include "analysis/analysis_text_table.inc"
+#include "analysis/text/analysis_text_table.inc"
 #undef PW_ANALYSIS_TEXT
 };
 

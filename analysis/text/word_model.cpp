@@ -1,4 +1,4 @@
-#include "analysis/word_model.h"
+#include "analysis/text/word_model.h"
 
 #include <array>
 

@@ -3,8 +3,8 @@
 // family's section name in the engine catalogue and in project files, its
 // main domain (what a new project selects), its name in the JSON output and
 // on the command line, and the keyword's position array it fills.
-#include "analysis/result_model.h"
-#include "analysis/search_engine_enum.h"
+#include "analysis/model/result_model.h"
+#include "analysis/model/search_engine_enum.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "analysis/windows1252.h"
+#include "analysis/text/windows1252.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "analysis/named_text.h"
+#include "analysis/text/named_text.h"
 
 #include <QCoreApplication>
 
