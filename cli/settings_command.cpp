@@ -1,5 +1,6 @@
 #include "cli/settings_command.h"
 
+#include "app/language.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "monitoring/registry_error.h"
@@ -37,6 +38,7 @@ const char *helpText()
                 text += QStringLiteral(" (default %1)").arg(QLatin1String(setting.Default));
             text += u'\n';
         }
+        text += QStringLiteral("\nLanguages: %1\n").arg(AvailableLanguages().join(QStringLiteral(", ")));
         text += QStringLiteral(
             "\n"
             "Where: %1\n"
@@ -101,6 +103,10 @@ int runSettings(const QStringList &args, const TCliStreams &streams)
             const QString problem = StoredSettingProblem(*setting, operands[1]);
             if (!problem.isEmpty())
                 return usageError(streams, problem);
+            if (name == QLatin1String(SettingName::InterfaceLanguage) && !operands[1].isEmpty()
+                && !AvailableLanguages().contains(operands[1], Qt::CaseInsensitive))
+                return usageError(streams, QStringLiteral("no language \"%1\" (there are: %2)")
+                                               .arg(operands[1], AvailableLanguages().join(QStringLiteral(", "))));
             StoreSetting(*setting, operands[1]);
         }
     } catch (const TRegistryError &failure) {

@@ -13,7 +13,7 @@ const std::vector<TStoredSetting> kSettings = {
     {Logo, REG_SETTINGS_GROUP, "", "the logo image shown in reports (a file path)", false},
     {Brand, REG_SETTINGS_GROUP, "", "the brand name shown in reports", false},
     {Url, REG_SETTINGS_GROUP, "", "the brand's web address shown in reports", false},
-    {InterfaceLanguage, "", "English", "the language of windows and reports (English, German)", false},
+    {InterfaceLanguage, "", "English", "the language of windows and reports (see the list below)", false},
     {Validator, REG_SETTINGS_GROUP, "http://validator.w3.org/check", "the markup validator's check address", false},
     {GoogleHost, REG_SETTINGS_GROUP, "www.google.com", "host that searches for the main Google domain go to",
      false},

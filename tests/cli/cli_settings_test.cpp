@@ -75,6 +75,7 @@ TEST_F(CliSettings, RefusesUnknownNamesAndBadValues)
         {{"settings", "search-pause", "soon"}, "search-pause takes a whole number"},
         {{"settings", "brand", "a", "b"}, "too many arguments"},
         {{"settings", "--brand=x"}, "unknown option \"--brand\""},
+        {{"settings", "InterfaceLanguage", "Klingon"}, "no language \"Klingon\" (there are: English, German)"},
     };
     for (const Case &c : cases) {
         const CliRun run = cli(c.args);
