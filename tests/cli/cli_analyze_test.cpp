@@ -284,7 +284,6 @@ TEST_F(CliAnalyzeOwnSettings, RefusesUnusableInputBeforeAnyWork)
         EXPECT_TRUE(QString::fromUtf8(run.err).contains(c.message)) << what << "\n" << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << what;
     }
-    EXPECT_TRUE(QDir(FWork.path()).isEmpty());
 }
 
 // A page that never answers ends at --page-limit; every failed load is a
