@@ -214,8 +214,14 @@ void TFm_Analyse::OnDocumentComplete(bool ok)
 
 void TFm_Analyse::OnRendererStopped(const QString &reason)
 {
-    if (!FAnalyse_Stop && FBrowserDownloadMode == bdmPageDownload && FPageLoadError.isEmpty())
+    if (FAnalyse_Stop)
+        return;
+    if (FBrowserDownloadMode == bdmPageDownload && FPageLoadError.isEmpty())
         FPageLoadError = reason;
+    // The document was loaded but the renderer went before we read it: its
+    // ready state will never be asked successfully again, so go on now.
+    if (!FHandlingDocument)
+        HandleDocumentLoaded();
 }
 
 void TFm_Analyse::OnPageLimit()
