@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cctype>
 #include <csignal>
 
 #include "analysis/pipeline/analysis.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr int kCliWorkingDirectoryError = 3;
 constexpr int kCliReportError = 4;
 constexpr int kCliCancelled = 130;
+constexpr int kDefaultPageLimitMs = 120000;
 
 std::atomic<bool> gInterrupted{false};
 
@@ -55,13 +57,42 @@ struct TAnalyzeArguments {
     bool yes = false;
 };
 
+// Exactly "#" and six hexadecimal digits: no sign, blank or "0x" inside.
 bool isRgbColor(const QString &text)
 {
     if (text.size() != 7 || !text.startsWith(u'#'))
         return false;
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (!isxdigit(text[i].unicode() < 128 ? int(text[i].unicode()) : 0))
+            return false;
+    return true;
+}
+
+// Seconds given as text; false unless a finite number from `lowest` to `highest`.
+bool readSeconds(const QString &text, double lowest, double highest, double &seconds)
+{
     bool ok = false;
-    text.mid(1).toUInt(&ok, 16);
-    return ok;
+    seconds = text.toDouble(&ok);
+    return ok && seconds >= lowest && seconds <= highest; // NaN fails both comparisons
+}
+
+// Why the JSON cannot be written to `target` (before anything is loaded);
+// empty when it can.
+QString jsonTargetProblem(const QString &target)
+{
+    if (target == u"-")
+        return QString();
+    const QFileInfo file(target);
+    if (file.isDir())
+        return QStringLiteral("it is a folder");
+    if (file.exists())
+        return file.isWritable() ? QString() : QStringLiteral("it is not writable");
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("the folder \"%1\" does not exist").arg(folder.filePath());
+    if (!folder.isWritable())
+        return QStringLiteral("the folder \"%1\" is not writable").arg(folder.filePath());
+    return QString();
 }
 
 const std::vector<TCliOption> kAnalyzeOptions = {
@@ -71,7 +102,7 @@ const std::vector<TCliOption> kAnalyzeOptions = {
     {"--no-rank", false}, {"--google-host", true}, {"--bing-host", true}, {"--popularity-host", true},
     {"--popularity-word", true}, {"--ca-certificates", true}, {"--search-pause", true},
     {"--diagnostic-folder", true}, {"--brand-name", true}, {"--brand-url", true}, {"--logo", true},
-    {"--yes", false}};
+    {"--page-limit", true}, {"--yes", false}};
 
 // Applies one option to what is parsed so far; an error message when it is unusable.
 QString applyOption(const TCliArgument &option, int &keywordBoxes, TAnalyzeArguments &parsed)
@@ -96,7 +127,7 @@ QString applyOption(const TCliArgument &option, int &keywordBoxes, TAnalyzeArgum
             return QStringLiteral("colours are written #RRGGBB, not \"%1\"").arg(value);
         request.Keywords[size_t(keywordBoxes - 1)].Color = value.toUpper();
     } else if (name == u"--output") {
-        request.Options.WorkingDirectory = QFileInfo(value).absoluteFilePath();
+        request.Options.WorkingDirectory = QDir::cleanPath(QFileInfo(value).absoluteFilePath());
     } else if (name == u"--json") {
         parsed.json = value;
     } else if (name == u"--validator") {
@@ -104,11 +135,16 @@ QString applyOption(const TCliArgument &option, int &keywordBoxes, TAnalyzeArgum
     } else if (name == u"--no-validate") {
         request.Options.Validate = false;
     } else if (name == u"--page-timeout") {
-        bool ok = false;
-        const double seconds = value.toDouble(&ok);
-        if (!ok || seconds <= 0 || seconds > 3600)
-            return QStringLiteral("--page-timeout takes seconds between 0 and 3600");
+        double seconds = 0;
+        if (!readSeconds(value, 0.1, 3600, seconds))
+            return QStringLiteral("--page-timeout takes seconds from 0.1 to 3600, not \"%1\"").arg(value);
         request.Options.DocumentReadyTimeoutMs = int(seconds * 1000);
+    } else if (name == u"--page-limit") {
+        double seconds = 0;
+        if (!readSeconds(value, 0, 86400, seconds) || (seconds > 0 && seconds < 0.1))
+            return QStringLiteral("--page-limit takes seconds from 0.1 to 86400, or 0 for none, not \"%1\"")
+                .arg(value);
+        request.Options.PageLimitMs = int(seconds * 1000);
     } else if (name == u"--export") {
         parsed.exportFile = QFileInfo(value).absoluteFilePath();
     } else if (name == u"--google") {
@@ -163,10 +199,30 @@ QString parseArguments(const QStringList &args, TAnalyzeArguments &parsed)
     if (!arguments.Operands.isEmpty())
         return QStringLiteral("unexpected argument \"%1\"").arg(arguments.Operands.front());
     int keywordBoxes = 0;
+    // An unattended run needs an end even for a page that never loads.
+    parsed.request.Options.PageLimitMs = kDefaultPageLimitMs;
     for (const TCliArgument &option : arguments.Options) {
         error = applyOption(option, keywordBoxes, parsed);
         if (!error.isEmpty())
             return error;
+    }
+    // The validator's answer gets no longer than a page.
+    if (parsed.request.Options.PageLimitMs > 0)
+        parsed.request.Options.ValidationLimitMs = parsed.request.Options.PageLimitMs;
+    return QString();
+}
+
+// What the command refuses before anything is loaded: where the results would
+// go. Empty when all is well.
+QString outputProblem(const TAnalyzeArguments &parsed)
+{
+    const QString &output = parsed.request.Options.WorkingDirectory;
+    if (!output.isEmpty() && QDir(output).isRoot())
+        return QStringLiteral("--output \"%1\": the file system root is no working directory").arg(output);
+    if (!parsed.json.isEmpty()) {
+        const QString problem = jsonTargetProblem(parsed.json);
+        if (!problem.isEmpty())
+            return QStringLiteral("--json \"%1\": cannot write there: %2").arg(parsed.json, problem);
     }
     return QString();
 }
@@ -207,6 +263,11 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
         CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: %1\n").arg(error));
         return CliUsageError;
     }
+    const QString refused = outputProblem(parsed);
+    if (!refused.isEmpty()) {
+        CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: %1\n").arg(refused));
+        return CliInputError;
+    }
 
     PrepareBrowserProcessEnvironment(true);
     gDefaultMessageHandler = qInstallMessageHandler(quietStartupNotes);
@@ -238,6 +299,10 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
 
     bool jsonWritten = true;
     QObject::connect(&analysis, &TAnalysis::ResultReady, [&](const clAnalyse_Result &result, const QString &report) {
+        for (const auto &page : result.Page)
+            if (!page->Load_Error().isEmpty())
+                CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: warning: %1 could not be loaded: %2\n")
+                                          .arg(page->URL(), page->Load_Error()));
         if (parsed.json.isEmpty())
             return;
         QJsonObject json = ResultToJson(result, Get_Working_Directory());

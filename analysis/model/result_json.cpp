@@ -52,6 +52,7 @@ QJsonObject ResultToJson(const clAnalyse_Result &result, const QString &workingD
             keywords.append(keywordJson(*keyword));
         pages.append(QJsonObject{{u"url"_qs, page->URL()},
                                  {u"downloadTime"_qs, page->Download_time()},
+                                 {u"loadError"_qs, page->Load_Error()},
                                  {u"validationStatus"_qs, page->Validation_Status()},
                                  {u"validationUrl"_qs, page->Validation_URL()},
                                  {u"title"_qs, page->Title()},

@@ -125,6 +125,8 @@ public:
     QString wsMeta_Description;
     QString wsMeta_Keywords;
     QString wsBody;
+    // Why the page could not be loaded (or was cut short); empty when it loaded.
+    QString wsLoad_Error;
     qint32 iInboundLinks = 0;
     qint32 iOutboundLinks = 0;
     qint64 iAlexaRank = 0;
@@ -146,6 +148,8 @@ public:
     void setMeta_Keywords(const QString &value) { wsMeta_Keywords = value; }
     const QString &Body() const { return wsBody; }
     void setBody(const QString &value) { wsBody = value; }
+    const QString &Load_Error() const { return wsLoad_Error; }
+    void setLoad_Error(const QString &value) { wsLoad_Error = value; }
     qint64 AlexaRank() const { return iAlexaRank; }
     void setAlexaRank(qint64 value) { iAlexaRank = value; }
     qint32 InboundLinks() const { return iInboundLinks; }

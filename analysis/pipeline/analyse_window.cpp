@@ -10,6 +10,7 @@
 #include "analysis/pipeline/analyse_input.h"
 #include "analysis/pipeline/analyse_progress.h"
 #include "analysis/validation/markup_validation.h"
+#include "analysis/validation/validation_texts.h"
 #include "app/app_paths.h"
 #include "app/browser/browser_control.h"
 #include "app/del_tree.h"
@@ -20,6 +21,10 @@
 namespace {
 
 constexpr int kSearchEngineFamilies = 3;
+// A shorter time-out would poll the renderer without pause.
+constexpr int kShortestReadyTimeoutMs = 100;
+// How long a renderer gets to answer a small question.
+constexpr int kRendererAnswerMs = 3000;
 const QString kReportFilesFolder = QStringLiteral("Report_Files");
 
 QStringList commaList(const QString &text)
@@ -48,19 +53,33 @@ TFm_Analyse::TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages,
     : QObject(parent)
     , FProgress(progress)
     , FMessages(messages)
-    , FBrowser(std::make_unique<TBrowserControl>(nullptr, true))
 {
     FDocumentReadyTimeout.setSingleShot(false);
     connect(&FDocumentReadyTimeout, &QTimer::timeout, this, &TFm_Analyse::OnDocumentReadyTimeout);
-    connect(FBrowser.get(), &TBrowserControl::NavigateComplete, this, &TFm_Analyse::OnNavigateComplete);
-    connect(FBrowser.get(), &TBrowserControl::DocumentComplete, this, &TFm_Analyse::OnDocumentComplete);
-    connect(FBrowser.get(), &TBrowserControl::DownloadBegin, this, [this] { FDownloading = FClock.elapsed(); });
-    connect(FBrowser.get(), &TBrowserControl::DownloadComplete, this, [this] { FDownloaded = FClock.elapsed(); });
+    FPageLimit.setSingleShot(true);
+    connect(&FPageLimit, &QTimer::timeout, this, &TFm_Analyse::OnPageLimit);
+    FValidationLimit.setSingleShot(true);
+    connect(&FValidationLimit, &QTimer::timeout, this, &TFm_Analyse::OnValidationLimit);
+    CreateBrowser();
     FClock.start();
     FReportWriter = [](clAnalyse_Result &result) { return Generate_Report(result); };
 }
 
 TFm_Analyse::~TFm_Analyse() = default;
+
+void TFm_Analyse::CreateBrowser()
+{
+    FBrowser.reset(); // its late answers die with it
+    FBrowser = std::make_unique<TBrowserControl>(nullptr, true);
+    // The page measured is the page at the address, not one its refresh leads to.
+    FBrowser->SetFollowDocumentNavigations(false);
+    connect(FBrowser.get(), &TBrowserControl::NavigateComplete, this, &TFm_Analyse::OnNavigateComplete);
+    connect(FBrowser.get(), &TBrowserControl::DocumentComplete, this,
+            [this](const QUrl &, bool ok) { OnDocumentComplete(ok); });
+    connect(FBrowser.get(), &TBrowserControl::RendererStopped, this, &TFm_Analyse::OnRendererStopped);
+    connect(FBrowser.get(), &TBrowserControl::DownloadBegin, this, [this] { FDownloading = FClock.elapsed(); });
+    connect(FBrowser.get(), &TBrowserControl::DownloadComplete, this, [this] { FDownloaded = FClock.elapsed(); });
+}
 
 void TFm_Analyse::SetBackgroundLookups(std::function<void(TFm_Analyse &)> start, std::function<bool()> allDelivered)
 {
@@ -164,14 +183,26 @@ void TFm_Analyse::OnNavigateComplete()
     if (FAnalyse_Stop)
         return;
     if (!FDocumentReadyTimeout.isActive())
-        FDocumentReadyTimeout.start(FOptions.DocumentReadyTimeoutMs);
+        FDocumentReadyTimeout.start(qMax(kShortestReadyTimeoutMs, FOptions.DocumentReadyTimeoutMs));
 }
 
-void TFm_Analyse::OnDocumentComplete()
+void TFm_Analyse::OnDocumentComplete(bool ok)
 {
     FDownloaded = FClock.elapsed();
     if (FAnalyse_Stop || FHandlingDocument)
         return;
+    if (!ok) {
+        // The load is over and failed: nothing more will come, whatever the
+        // ready state of what it left (an emptied page, or the part of a
+        // document that arrived before the connection broke).
+        if (FBrowserDownloadMode == bdmPageDownload && FPageLoadError.isEmpty()) {
+            FPageLoadError = FBrowser->LastLoadError();
+            if (FPageLoadError.isEmpty())
+                FPageLoadError = QStringLiteral("the page could not be loaded");
+        }
+        HandleDocumentLoaded();
+        return;
+    }
     const int run = FRun;
     FBrowser->ReadyState([this, run](const QString &state) {
         if (!Current(run) || FHandlingDocument)
@@ -179,6 +210,62 @@ void TFm_Analyse::OnDocumentComplete()
         if (state == u"complete" || FDocumentLoadTimeout)
             HandleDocumentLoaded();
     });
+}
+
+void TFm_Analyse::OnRendererStopped(const QString &reason)
+{
+    if (FAnalyse_Stop)
+        return;
+    if (FBrowserDownloadMode == bdmPageDownload && FPageLoadError.isEmpty())
+        FPageLoadError = reason;
+    // The document was loaded but the renderer went before we read it: its
+    // ready state will never be asked successfully again, so go on now.
+    if (!FHandlingDocument)
+        HandleDocumentLoaded();
+}
+
+void TFm_Analyse::OnPageLimit()
+{
+    if (FAnalyse_Stop || FBrowserDownloadMode != bdmPageDownload)
+        return;
+    if (!FPageLimitGrace && !FHandlingDocument) {
+        // A page that is interactive by now is measured as it stands; one
+        // that is not (or a renderer that does not answer) is given up.
+        FPageLimitGrace = true;
+        FPageLimit.start(kRendererAnswerMs);
+        OnDocumentReadyTimeout();
+        return;
+    }
+    AbandonCurrentPage(QStringLiteral("the page did not load within %1 seconds")
+                           .arg(QString::number(FOptions.PageLimitMs / 1000.0)));
+}
+
+void TFm_Analyse::AbandonCurrentPage(const QString &reason)
+{
+    ++FRun; // every answer still awaited for this page finds nothing to do
+    FPageLimit.stop();
+    FDocumentReadyTimeout.stop();
+    FDocumentLoadTimeout = false;
+    FPageLoadError = reason;
+    FDownloaded = FClock.elapsed();
+    CreateBrowser();
+    clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
+    page.setURL(FPage_List.at(FCurrent_Page));
+    page.setDownload_time(Download_Time(FDownloading, FDownloaded));
+    page.setLoad_Error(FPageLoadError);
+    MeasureCurrentPage(QByteArray()); // an empty page
+}
+
+void TFm_Analyse::OnValidationLimit()
+{
+    if (FAnalyse_Stop || FBrowserDownloadMode != bdmPageValidation)
+        return;
+    ++FRun;
+    FDocumentReadyTimeout.stop();
+    FDocumentLoadTimeout = false;
+    CreateBrowser();
+    FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_Status(strValidation_Could_Not_Check());
+    AfterCurrentPageValidated();
 }
 
 void TFm_Analyse::OnDocumentReadyTimeout()
@@ -222,6 +309,10 @@ void TFm_Analyse::InitializeCurrentPageDownload()
     FBrowserDownloadMode = bdmPageDownload;
     FDocumentReadyTimeout.stop();
     FDocumentLoadTimeout = false;
+    FPageLoadError.clear();
+    FPageLimitGrace = false;
+    if (FOptions.PageLimitMs > 0)
+        FPageLimit.start(FOptions.PageLimitMs);
     FHandlingDocument = true;
     const int run = FRun;
     FBrowser->EmptyBody([this, run] {
@@ -238,6 +329,7 @@ void TFm_Analyse::FinishCurrentPage()
     clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
     page.setURL(FPage_List.at(FCurrent_Page));
     page.setDownload_time(Download_Time(FDownloading, FDownloaded));
+    page.setLoad_Error(FPageLoadError);
 
     // The screenshot shows the page as loaded, before measuring changes it.
     const int run = FRun;
@@ -267,6 +359,7 @@ void TFm_Analyse::MeasureCurrentPage(const QByteArray &snapshotJson)
 
 void TFm_Analyse::AfterCurrentPageMeasured()
 {
+    FPageLimit.stop();
     FProgress.SetDownloadingProgress(FCurrent_Page + 1);
     FHandlingDocument = false;
 
@@ -295,6 +388,8 @@ void TFm_Analyse::StartCurrentPageValidation()
     FBrowserDownloadMode = bdmPageValidation;
     FDocumentReadyTimeout.stop();
     FDocumentLoadTimeout = false;
+    if (FOptions.ValidationLimitMs > 0)
+        FValidationLimit.start(FOptions.ValidationLimitMs);
     InitializeCurrentPageValidation(*FBrowser, FOptions.Validation, FPage_List.at(FCurrent_Page));
 }
 
@@ -328,6 +423,7 @@ void TFm_Analyse::StoreValidationVerdict(const QString &verdict)
 
 void TFm_Analyse::AfterCurrentPageValidated()
 {
+    FValidationLimit.stop();
     FHandlingDocument = false;
     FProgress.SetValidatingProgress(FCurrent_Page + 1);
     if (FCurrent_Page + 1 < FPage_List.size()) {
@@ -395,6 +491,8 @@ void TFm_Analyse::Cancel_Analyse()
 void TFm_Analyse::FormClose()
 {
     FDocumentReadyTimeout.stop();
+    FPageLimit.stop();
+    FValidationLimit.stop();
     FWaitingForLookups = false;
     FHandlingDocument = false;
     FProgress.CloseProgress();

@@ -32,6 +32,13 @@ enum class TAnalyseOutcome {
 struct TAnalyseOptions {
     // How long a document may take before an interactive one counts as loaded.
     int DocumentReadyTimeoutMs = 30000;
+    // How long a page may take in all (loading and measuring) before it is
+    // measured as a failed load; 0 waits as long as it takes (the window's
+    // rule: until the user cancels).
+    int PageLimitMs = 0;
+    // How long the validator may take to answer before the page's verdict is
+    // that it could not be checked; 0 waits as long as it takes.
+    int ValidationLimitMs = 120000;
     bool Validate = true;
     TValidationService Validation;
     // The project file that owns the working directory, when the project has one.
@@ -101,9 +108,16 @@ private:
     void WriteReportAndClose();
     void FormClose();
 
+    void CreateBrowser();
     void OnNavigateComplete();
-    void OnDocumentComplete();
+    void OnDocumentComplete(bool ok);
+    void OnRendererStopped(const QString &reason);
     void OnDocumentReadyTimeout();
+    void OnPageLimit();
+    void OnValidationLimit();
+    // Gives up on the current page: measured as a failed load for `reason`,
+    // with a fresh browser for what follows (the old one may be stuck).
+    void AbandonCurrentPage(const QString &reason);
     void HandleDocumentLoaded();
     // True while the callback of run `run` may still act.
     bool Current(int run) const { return run == FRun && !FAnalyse_Stop; }
@@ -113,6 +127,10 @@ private:
     TAnalyseOptions FOptions;
     std::unique_ptr<TBrowserControl> FBrowser;
     QTimer FDocumentReadyTimeout;
+    QTimer FPageLimit;       // PageLimitMs for the page being loaded
+    QTimer FValidationLimit; // ValidationLimitMs for the page being validated
+    bool FPageLimitGrace = false; // the limit passed; a last look whether the page is interactive
+    QString FPageLoadError;  // why the current page failed to load
     QElapsedTimer FClock;
 
     std::unique_ptr<clAnalyse_Result> FAnalyse_Result;

@@ -1,6 +1,9 @@
 #include "analysis/pipeline/analysis_request.h"
 
 #include <QFileInfo>
+#include <QUrl>
+
+#include "analysis/text/named_text.h"
 
 #include "analysis/text/text_search.h"
 #include "monitoring/stored_settings.h"
@@ -69,6 +72,48 @@ QString Request_Keyword_Text(TAnalysisRequest &request)
     return text;
 }
 
+namespace {
+
+// Why the page at `address` cannot be analysed at all; Kind NoPage when it can.
+TAnalysisProblem Address_Problem(const QString &address)
+{
+    const QString trimmed = address.trimmed();
+    QString localPath;
+    if (trimmed.startsWith(u'/')) {
+        localPath = trimmed.section(u'#', 0, 0);
+    } else if (!trimmed.contains(u"://")
+               && (trimmed.startsWith(u"./") || trimmed.startsWith(u"../")
+                   || (trimmed.contains(u'/') && QFileInfo::exists(trimmed.section(u'/', 0, 0))))) {
+        // A relative path into a folder that is here, not a host name.
+        localPath = trimmed.section(u'#', 0, 0);
+    } else {
+        const QUrl url(trimmed, QUrl::TolerantMode);
+        QString scheme = url.scheme().toLower();
+        // "host:8080/page" reads as a scheme; typed into an address box it is a web address.
+        if (!scheme.isEmpty() && !trimmed.contains(u"://"))
+            scheme = QUrl::fromUserInput(trimmed).scheme().toLower();
+        if (scheme == u"file")
+            localPath = url.toLocalFile();
+        else if (!scheme.isEmpty() && scheme != u"http" && scheme != u"https")
+            return {TAnalysisProblemKind::UnsupportedAddress, QString(),
+                    NamedText("strUnsupportedAddress",
+                              "The address \"%1\" cannot be analysed: only http, https and file addresses can.")
+                        .arg(trimmed)};
+    }
+    if (!localPath.isNull()) {
+        const QFileInfo file(localPath);
+        if (file.isDir())
+            return {TAnalysisProblemKind::Folder, QString(),
+                    NamedText("strAddressIsFolder", "\"%1\" is a folder, not a page.").arg(localPath)};
+        if (!file.exists())
+            return {TAnalysisProblemKind::MissingFile, QString(),
+                    NamedText("strFileNotFound", "The file \"%1\" does not exist.").arg(localPath)};
+    }
+    return {TAnalysisProblemKind::NoPage, QString(), QString()};
+}
+
+} // namespace
+
 QList<TAnalysisProblem> Check_Analysis_Request(const TAnalysisRequest &request)
 {
     QList<TAnalysisProblem> problems;
@@ -76,14 +121,43 @@ QList<TAnalysisProblem> Check_Analysis_Request(const TAnalysisRequest &request)
         problems.append({TAnalysisProblemKind::NoPage, QString(), strEnterPageAddress()});
         return problems;
     }
+    // Addresses that cannot be loaded at all end the command before any question.
+    for (const QString &address : QStringList{request.Page} + request.Competitors) {
+        if (address.trimmed().isEmpty())
+            continue;
+        const TAnalysisProblem problem = Address_Problem(address);
+        if (problem.Kind != TAnalysisProblemKind::NoPage)
+            problems.append(problem);
+    }
+    if (!problems.isEmpty())
+        return problems;
     const QString unresolved = Unresolved_Hosts(QStringList{request.Page} + request.Competitors);
     if (!unresolved.isEmpty())
         problems.append({TAnalysisProblemKind::UnresolvedHosts, strDomainNotFoundCaption(),
                          Domain_Not_Found_Text(unresolved)});
     bool anyKeyword = false;
-    for (const TKeywordBox &box : request.Keywords)
-        anyKeyword = anyKeyword || !box.Text.isEmpty();
+    int keywords = 0;
+    for (size_t box = 0; box < request.Keywords.size(); ++box) {
+        const QString &text = request.Keywords[box].Text;
+        anyKeyword = anyKeyword || !text.isEmpty();
+        // A comma splits a box into keywords; empty pieces are dropped, a
+        // piece of blanks would be a keyword that matches between any words.
+        for (const QString &piece : text.split(u',', Qt::SkipEmptyParts)) {
+            ++keywords;
+            if (piece.trimmed().isEmpty()) {
+                problems.append({TAnalysisProblemKind::BlankKeyword, QString(),
+                                 NamedText("strBlankKeyword", "Keyword box %1 holds a keyword of blanks only.")
+                                     .arg(box + 1)});
+                return problems;
+            }
+        }
+    }
     if (!anyKeyword)
         problems.append({TAnalysisProblemKind::NoKeyword, QString(), strAddKeyword()});
+    else if (keywords > kMaxKeywords)
+        problems.append({TAnalysisProblemKind::TooManyKeywords, QString(),
+                         NamedText("strTooManyKeywords", "At most %1 keywords can be analysed at once, not %2.")
+                             .arg(kMaxKeywords)
+                             .arg(keywords)});
     return problems;
 }

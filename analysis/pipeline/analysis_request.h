@@ -58,10 +58,18 @@ QString Request_Page_Text(const TAnalysisRequest &request);
 QString Request_Keyword_Text(TAnalysisRequest &request);
 
 enum class TAnalysisProblemKind {
-    NoPage,          // the page address is empty: stop
-    UnresolvedHosts, // some hosts do not resolve: ask whether to go on
-    NoKeyword,       // every keyword box is empty: stop
+    NoPage,              // the page address is empty: stop
+    UnsupportedAddress,  // an address that is not http, https or a local file: stop
+    MissingFile,         // a local file that does not exist: stop
+    Folder,              // a local address that is a folder, not a page: stop
+    UnresolvedHosts,     // some hosts do not resolve: ask whether to go on
+    NoKeyword,           // every keyword box is empty: stop
+    BlankKeyword,        // a keyword of blanks only: stop
+    TooManyKeywords,     // more than kMaxKeywords keywords in all: stop
 };
+
+// The most keywords one analysis measures (all boxes together).
+inline constexpr int kMaxKeywords = 100;
 
 struct TAnalysisProblem {
     TAnalysisProblemKind Kind;

@@ -106,14 +106,11 @@ TBrowserControl::TBrowserControl(QObject *parent, bool offScreen)
             [this](const QUrl &url, QAuthenticator *authenticator, const QString &) {
                 OnAuthenticationRequired(url, authenticator);
             });
-    // A renderer that dies mid-load would otherwise leave the load open forever.
+    // A renderer that dies at any moment must neither leave a load open nor
+    // a script answer awaited.
     connect(FPage.get(), &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                if (status == QWebEnginePage::NormalTerminationStatus || !FNavigationPending)
-                    return;
-                FLastLoadFailed = true;
-                FLastLoadError = QStringLiteral("The page's renderer stopped");
-                FinishLoad(false);
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                OnRendererTerminated(int(status), exitCode);
             });
 }
 
@@ -123,18 +120,85 @@ TBrowserControl::~TBrowserControl()
     *FAlive = false;
 }
 
+void TBrowserControl::OnRendererTerminated(int status, int exitCode)
+{
+    if (status == QWebEnginePage::NormalTerminationStatus)
+        return;
+    FRendererStopped = true;
+    QString reason;
+    switch (status) {
+    case QWebEnginePage::CrashedTerminationStatus:
+        reason = QStringLiteral("the page's renderer crashed");
+        break;
+    case QWebEnginePage::KilledTerminationStatus:
+        reason = QStringLiteral("the page's renderer was killed (out of memory?)");
+        break;
+    default:
+        reason = QStringLiteral("the page's renderer stopped (exit code %1)").arg(exitCode);
+        break;
+    }
+    if (FLoading || FNavigationPending) {
+        FLoading = false;
+        FLastLoadFailed = true;
+        FLastLoadError = reason;
+        if (FFailedUrl.isEmpty())
+            FFailedUrl = FPage->url();
+        FinishLoad(false);
+    }
+    // Whoever waits for the renderer hears now that it will not answer.
+    std::map<quint64, TScriptCallback> scripts;
+    scripts.swap(FPendingScripts);
+    std::map<quint64, TTextCallback> texts;
+    texts.swap(FPendingTexts);
+    std::weak_ptr<bool> alive = FAlive;
+    for (auto &[id, callback] : scripts) {
+        const auto token = alive.lock();
+        if (token && *token && callback)
+            callback(QVariant());
+    }
+    for (auto &[id, callback] : texts) {
+        const auto token = alive.lock();
+        if (token && *token && callback)
+            callback(QString());
+    }
+    const auto token = alive.lock();
+    if (token && *token)
+        emit RendererStopped(reason);
+}
+
 void TBrowserControl::BeginNavigation()
 {
     FNavigationPending = true;
+    FLoading = true;
     FLastLoadFailed = false;
     FLastLoadError.clear();
     FFailedUrl.clear();
 }
 
+namespace {
+
+// Addresses the engine would hand elsewhere or run instead of loading
+// ("javascript:", "mailto:", ...) never start a load, so they are not tried.
+bool Loadable(const QUrl &url)
+{
+    static const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
+                                        QStringLiteral("about"), QStringLiteral("data")};
+    return url.isValid() && schemes.contains(url.scheme().toLower());
+}
+
+} // namespace
+
 void TBrowserControl::Navigate(const QString &address)
 {
+    const QUrl url = AddressToUrl(address);
     BeginNavigation();
-    FPage->load(AddressToUrl(address));
+    if (!Loadable(url)) {
+        FFailedUrl = url;
+        const QString reason = QStringLiteral("the address \"%1\" cannot be loaded").arg(address);
+        QMetaObject::invokeMethod(this, [this, reason] { FailNavigation(reason); }, Qt::QueuedConnection);
+        return;
+    }
+    FPage->load(url);
 }
 
 void TBrowserControl::NavigateWithPost(const QString &address, const QByteArray &postBody, const QString &headers)
@@ -167,6 +231,7 @@ QString TBrowserControl::LocationURL() const
 
 void TBrowserControl::OnLoadStarted()
 {
+    FRendererStopped = false;
     BeginNavigation(); // also for loads the document starts itself (refresh, links)
     emit DownloadBegin();
 }
@@ -184,27 +249,41 @@ void TBrowserControl::OnLoadFinished(bool ok)
         FinishLoad(ok);
         return;
     }
+    FailNavigation(FLastLoadError.isEmpty() ? QStringLiteral("the page could not be loaded") : FLastLoadError);
+}
+
+void TBrowserControl::FailNavigation(const QString &reason)
+{
     // Failed before a document of its own was shown: what is shown now is the
     // previous document, so empty it and report the load as failed.
     FLastLoadFailed = true;
-    if (FLastLoadError.isEmpty())
-        FLastLoadError = QStringLiteral("The page could not be loaded");
-    // Finish once the page is emptied, or after a while if the renderer
-    // never answers, so that the load cannot stay open.
+    FLastLoadError = reason;
+    RunScriptWithin(kClearDocumentScript, kRendererAnswerMs, [this] { FinishLoad(false); });
+}
+
+void TBrowserControl::RunScriptWithin(const QString &source, int withinMs, std::function<void()> done)
+{
     auto finished = std::make_shared<bool>(false);
-    auto finish = [this, finished] {
+    auto finish = [finished, done = std::move(done)] {
         if (*finished)
             return;
         *finished = true;
-        FinishLoad(false);
+        if (done)
+            done();
     };
-    ClearDocument(finish);
-    QTimer::singleShot(kRendererAnswerMs, this, finish);
+    if (FRendererStopped || FPage->url().isEmpty()) {
+        // Nothing to run it on: no renderer would answer.
+        QMetaObject::invokeMethod(this, finish, Qt::QueuedConnection);
+        return;
+    }
+    RunScript(source, [finish](const QVariant &) { finish(); });
+    QTimer::singleShot(withinMs, this, finish);
 }
 
 void TBrowserControl::FinishLoad(bool ok)
 {
     FNavigationPending = false;
+    FLoading = false;
     emit DocumentComplete(FLastLoadFailed && !FFailedUrl.isEmpty() ? FFailedUrl : FPage->url(), ok);
     emit DownloadComplete();
 }
@@ -219,12 +298,31 @@ void TBrowserControl::OnAuthenticationRequired(const QUrl &url, QAuthenticator *
 void TBrowserControl::RunScript(const QString &source, TScriptCallback callback)
 {
     std::weak_ptr<bool> alive = FAlive;
-    FPage->runJavaScript(source, QWebEngineScript::ApplicationWorld,
-                         [alive, callback = std::move(callback)](const QVariant &result) {
-                             const auto token = alive.lock();
-                             if (token && *token && callback)
-                                 callback(result);
-                         });
+    if (FRendererStopped) {
+        QMetaObject::invokeMethod(
+            this,
+            [alive, callback = std::move(callback)] {
+                const auto token = alive.lock();
+                if (token && *token && callback)
+                    callback(QVariant());
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    const quint64 id = ++FNextScript;
+    FPendingScripts.emplace(id, std::move(callback));
+    FPage->runJavaScript(source, QWebEngineScript::ApplicationWorld, [this, alive, id](const QVariant &result) {
+        const auto token = alive.lock();
+        if (!token || !*token)
+            return;
+        const auto found = FPendingScripts.find(id);
+        if (found == FPendingScripts.end())
+            return; // already answered when the renderer ended
+        TScriptCallback callback = std::move(found->second);
+        FPendingScripts.erase(found);
+        if (callback)
+            callback(result);
+    });
 }
 
 void TBrowserControl::ReadyState(TTextCallback callback)
@@ -251,27 +349,42 @@ void TBrowserControl::ReadyState(TTextCallback callback)
 void TBrowserControl::DocumentHtml(TTextCallback callback)
 {
     std::weak_ptr<bool> alive = FAlive;
-    FPage->toHtml([alive, callback = std::move(callback)](const QString &html) {
+    if (FRendererStopped) {
+        QMetaObject::invokeMethod(
+            this,
+            [alive, callback = std::move(callback)] {
+                const auto token = alive.lock();
+                if (token && *token && callback)
+                    callback(QString());
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    const quint64 id = ++FNextScript;
+    FPendingTexts.emplace(id, std::move(callback));
+    FPage->toHtml([this, alive, id](const QString &html) {
         const auto token = alive.lock();
-        if (token && *token && callback)
+        if (!token || !*token)
+            return;
+        const auto found = FPendingTexts.find(id);
+        if (found == FPendingTexts.end())
+            return;
+        TTextCallback callback = std::move(found->second);
+        FPendingTexts.erase(found);
+        if (callback)
             callback(html);
     });
 }
 
+// Both answer within kRendererAnswerMs even when the renderer does not.
 void TBrowserControl::EmptyBody(std::function<void()> done)
 {
-    RunScript(kEmptyBodyScript, [done = std::move(done)](const QVariant &) {
-        if (done)
-            done();
-    });
+    RunScriptWithin(kEmptyBodyScript, kRendererAnswerMs, std::move(done));
 }
 
 void TBrowserControl::ClearDocument(std::function<void()> done)
 {
-    RunScript(kClearDocumentScript, [done = std::move(done)](const QVariant &) {
-        if (done)
-            done();
-    });
+    RunScriptWithin(kClearDocumentScript, kRendererAnswerMs, std::move(done));
 }
 
 QImage TBrowserControl::Render() const
@@ -314,6 +427,11 @@ void TBrowserControl::SavePendingScreenshots()
 void TBrowserControl::SetContextMenusEnabled(bool enabled)
 {
     FView->setContextMenuPolicy(enabled ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+}
+
+void TBrowserControl::SetFollowDocumentNavigations(bool follow)
+{
+    FPage->SetFollowDocumentNavigations(follow);
 }
 
 void TBrowserControl::SetZoomPercent(int percent)

@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -94,6 +95,11 @@ public:
     void SetInteractiveCredentials(bool interactive) { FInteractiveCredentials = interactive; }
     void SetContextMenusEnabled(bool enabled);
     void SetZoomPercent(int percent);
+    // Off: refreshes and other navigations a shown document starts on its own
+    // (a "refresh" META, a link followed by itself) are refused, so the
+    // document at the address asked for stays shown; HTTP redirects of a
+    // navigation we started are still followed. On by default.
+    void SetFollowDocumentNavigations(bool follow);
 
     QWebEngineView *View() const { return FView.get(); }
 
@@ -106,6 +112,11 @@ signals:
     void NewWindow(const QUrl &url);
     // Connect directly: the authenticator is only valid during the call.
     void CredentialsRequested(const QUrl &url, QAuthenticator *authenticator);
+    // The page's renderer ended abnormally (crashed, killed, out of memory).
+    // A load under way has been finished as failed and every script answer
+    // still awaited has been given as an invalid value; the next navigation
+    // starts a new renderer.
+    void RendererStopped(const QString &reason);
 
 private:
     void OnLoadStarted();
@@ -115,6 +126,14 @@ private:
     void BeginNavigation();
     void SavePendingScreenshots();
     void FinishLoad(bool ok);
+    // Ends the navigation under way as failed: the previous document shown
+    // is emptied (or given up on after kRendererAnswerMs), then
+    // DocumentComplete(false).
+    void FailNavigation(const QString &reason);
+    void OnRendererTerminated(int status, int exitCode);
+    // Runs `done` once: when the renderer answers `source`, or after
+    // `withinMs` if it has not by then.
+    void RunScriptWithin(const QString &source, int withinMs, std::function<void()> done);
 
     // Declared in this order so that the view goes first, then the page,
     // then the profile the page lives in.
@@ -125,6 +144,13 @@ private:
     // Cleared first thing on destruction; renderer answers check it.
     std::shared_ptr<bool> FAlive;
     bool FNavigationPending = false;  // a load has begun and shown no document yet
+    bool FLoading = false;            // between the start of a load and its end
+    bool FRendererStopped = false;    // since the renderer ended, until the next load starts
+    // Script answers awaited from the renderer, answered as invalid values
+    // should the renderer end before it answers.
+    quint64 FNextScript = 0;
+    std::map<quint64, TScriptCallback> FPendingScripts;
+    std::map<quint64, TTextCallback> FPendingTexts;
     bool FLastLoadFailed = false;
     QString FLastLoadError;
     QUrl FFailedUrl;

@@ -59,11 +59,27 @@ QWebEnginePage *TBrowserPage::createWindow(WebWindowType)
     return nullptr;
 }
 
+bool TBrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    if (FFollowDocumentNavigations || !isMainFrame)
+        return true;
+    if (type == NavigationTypeTyped) {
+        FOwnNavigationOpen = true; // load(): ours
+        return true;
+    }
+    if (type == NavigationTypeRedirect && FOwnNavigationOpen)
+        return true; // the server sent our navigation elsewhere
+    emit DocumentNavigationRefused(url);
+    return false;
+}
+
 void TBrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int,
                                             const QString &sourceID)
 {
-    if (message == FDocumentMarker && sourceID == QLatin1String("userscript:") + kWatcherName)
+    if (message == FDocumentMarker && sourceID == QLatin1String("userscript:") + kWatcherName) {
+        FOwnNavigationOpen = false;
         emit DocumentCreated(url());
+    }
     else if (message == FPaintMarker)
         emit FramePainted();
 }

@@ -81,9 +81,13 @@ void TLocalHttpServer::Answer(QTcpSocket *socket, const TRecordedRequest &reques
         return;
     QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.Status) + " Canned\r\n";
     answer += "Content-Type: " + reply.ContentType + "\r\n";
-    answer += "Content-Length: " + QByteArray::number(reply.Body.size()) + "\r\n";
+    const auto cut = FCutShort.constFind(path);
+    const int announced = cut != FCutShort.cend() ? *cut : int(reply.Body.size());
+    answer += "Content-Length: " + QByteArray::number(announced) + "\r\n";
     answer += reply.ExtraHeaders;
     answer += "Connection: keep-alive\r\n\r\n";
     answer += reply.Body;
     socket->write(answer);
+    if (cut != FCutShort.cend())
+        socket->disconnectFromHost();
 }

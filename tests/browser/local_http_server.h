@@ -39,6 +39,12 @@ public:
     QString Url(const QString &path) const;
     // Replies for a path (without query); unknown paths get 404.
     void Serve(const QByteArray &path, const TCannedReply &reply) { FReplies.insert(path, reply); }
+    // Announces `announcedLength` bytes, sends `html` (fewer) and closes the connection.
+    void ServeCutShort(const QByteArray &path, const QByteArray &html, int announcedLength)
+    {
+        FCutShort.insert(path, announcedLength);
+        Serve(path, html);
+    }
     void Serve(const QByteArray &path, const QByteArray &html) { FReplies.insert(path, TCannedReply{200, "text/html; charset=utf-8", html, {}, false}); }
 
     const QList<TRecordedRequest> &Requests() const { return FRequests; }
@@ -51,6 +57,7 @@ private:
 
     QTcpServer FServer;
     QHash<QByteArray, TCannedReply> FReplies;
+    QHash<QByteArray, int> FCutShort; // path: the length announced
     QList<TRecordedRequest> FRequests;
     QHash<QTcpSocket *, QByteArray> FPending; // bytes received so far per connection
 };

@@ -9,6 +9,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHostAddress>
+#include <QProcessEnvironment>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include "../support/cli_process.h"
@@ -236,4 +239,93 @@ TEST(CliAnalyze, WritesTheReportInTheStoredLanguage)
     const QByteArray html = report.readAll();
     EXPECT_TRUE(html.contains("Optimierungsbericht"));
     EXPECT_FALSE(html.contains("Optimization Report"));
+}
+
+namespace {
+
+// pagewright-cli analyze with a settings folder of its own.
+class CliAnalyzeOwnSettings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FHome.isValid());
+        ASSERT_TRUE(FWork.isValid());
+        FEnvironment = QProcessEnvironment::systemEnvironment();
+        FEnvironment.insert(u"XDG_CONFIG_HOME"_qs, FHome.path());
+    }
+    CliRun analyze(const QStringList &arguments, int timeoutMs = 90000) const
+    {
+        return RunCliProcess(QStringLiteral(PW_CLI_PATH), QStringList{u"analyze"_qs} + arguments, timeoutMs,
+                             QStringLiteral(PW_SOURCE_DIR), FEnvironment);
+    }
+    QTemporaryDir FHome;
+    QTemporaryDir FWork;
+    QProcessEnvironment FEnvironment;
+};
+
+} // namespace
+
+// Input that cannot work is refused before anything is loaded, naming it.
+TEST_F(CliAnalyzeOwnSettings, RefusesUnusableInputBeforeAnyWork)
+{
+    const QString page = u"examples/site/index.html"_qs;
+    const QStringList fine = {u"--keyword"_qs, u"coffee"_qs, u"--no-validate"_qs, u"--no-search"_qs, u"--no-rank"_qs};
+    QString manyKeywords;
+    for (int n = 0; n <= 100; ++n)
+        manyKeywords += QStringLiteral("k%1,").arg(n);
+    struct Case { QStringList arguments; int status; QString message; };
+    const Case cases[] = {
+        {{u"--page"_qs, u"javascript:alert(1)"_qs}, 2, u"\"javascript:alert(1)\" cannot be analysed"_qs},
+        {{u"--page"_qs, u"data:text/html,hello"_qs}, 2, u"only http, https and file"_qs},
+        {{u"--page"_qs, u"mailto:someone@example.com"_qs}, 2, u"only http, https and file"_qs},
+        {{u"--page"_qs, page, u"--competitor"_qs, u"ftp://127.0.0.1/x.html"_qs}, 2, u"\"ftp://127.0.0.1/x.html\""_qs},
+        {{u"--page"_qs, u"examples/site/no-such-page.html"_qs}, 2, u"no-such-page.html\" does not exist"_qs},
+        {{u"--page"_qs, u"file:///no/such/page.html"_qs}, 2, u"\"/no/such/page.html\" does not exist"_qs},
+        {{u"--page"_qs, u"examples/site"_qs}, 2, u"is a folder"_qs},
+        {{u"--page"_qs, page, u"--json"_qs, u"/no/such/folder/out.json"_qs}, 2, u"--json \"/no/such/folder/out.json\""_qs},
+        {{u"--page"_qs, page, u"--json"_qs, u"examples"_qs}, 2, u"it is a folder"_qs},
+        {{u"--page"_qs, page, u"--output"_qs, u"/"_qs}, 2, u"file system root"_qs},
+        {{u"--page"_qs, page, u"--output"_qs, u"/tmp/.."_qs}, 2, u"file system root"_qs},
+        {{u"--page"_qs, page, u"--keyword"_qs, u"   "_qs}, 2, u"Keyword box 2 holds a keyword of blanks only"_qs},
+        {{u"--page"_qs, page, u"--keyword"_qs, u"tea, ,cups"_qs}, 2, u"blanks only"_qs},
+        {{u"--page"_qs, page, u"--keyword"_qs, manyKeywords}, 2, u"At most 100 keywords"_qs},
+        {{u"--page"_qs, page, u"--color"_qs, u"#0x1234"_qs}, 1, u"#RRGGBB"_qs},
+        {{u"--page"_qs, page, u"--color"_qs, u"#+12345"_qs}, 1, u"#RRGGBB"_qs},
+        {{u"--page"_qs, page, u"--color"_qs, u"# 12345"_qs}, 1, u"#RRGGBB"_qs},
+        {{u"--page"_qs, page, u"--page-timeout"_qs, u"0.0001"_qs}, 1, u"0.1 to 3600"_qs},
+        {{u"--page"_qs, page, u"--page-timeout"_qs, u"nan"_qs}, 1, u"0.1 to 3600"_qs},
+        {{u"--page"_qs, page, u"--page-limit"_qs, u"-1"_qs}, 1, u"--page-limit"_qs},
+        {{u"--page"_qs, page, u"--page-limit"_qs, u"inf"_qs}, 1, u"--page-limit"_qs},
+    };
+    for (const Case &c : cases) {
+        const CliRun run = analyze(fine + c.arguments, 30000);
+        const std::string what = c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(run.status, c.status) << what << "\n" << run.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(c.message)) << what << "\n" << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << what;
+    }
+}
+
+// A page that never answers ends at --page-limit; every failed load is a
+// warning on standard error and a "loadError" in the JSON, the run goes on.
+TEST_F(CliAnalyzeOwnSettings, FailedLoadsAreReportedAndTheRunEnds)
+{
+    // Listening but never served: connections are taken and never answered.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString never = QStringLiteral("http://127.0.0.1:%1/never").arg(silent.serverPort());
+    const CliRun run = analyze({u"--page"_qs, u"examples/site/index.html"_qs, u"--competitor"_qs, never,
+                                u"--competitor"_qs, u"http://127.0.0.1:9/refused"_qs, u"--keyword"_qs, u"coffee"_qs,
+                                u"--page-limit"_qs, u"2"_qs, u"--no-validate"_qs, u"--no-search"_qs, u"--no-rank"_qs,
+                                u"--output"_qs, FWork.path(), u"--json"_qs, u"-"_qs},
+                               60000);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonArray pages = QJsonDocument::fromJson(run.out).object()[u"pages"].toArray();
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(pages[0].toObject()[u"loadError"].toString(), QString());
+    EXPECT_TRUE(pages[1].toObject()[u"loadError"].toString().contains(u"within 2 seconds"_qs));
+    EXPECT_FALSE(pages[2].toObject()[u"loadError"].toString().isEmpty());
+    EXPECT_TRUE(run.err.contains("warning: " + never.toUtf8() + " could not be loaded: the page did not load within 2"))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("warning: http://127.0.0.1:9/refused could not be loaded: ")) << run.err.toStdString();
 }

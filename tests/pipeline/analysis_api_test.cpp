@@ -78,11 +78,17 @@ QString readAll(const QString &path)
 
 TEST(AnalysisApi, PreCheckReturnsTheCommandsProblemsInOrder)
 {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString page = u"file://"_qs + folder.filePath(u"x.html"_qs);
+    QFile file(folder.filePath(u"x.html"_qs));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
     struct Case { const char *what; QString page; QString keyword; QList<TAnalysisProblemKind> kinds; };
     const Case cases[] = {
         {"no page stops before anything else", u"  "_qs, QString(), {TAnalysisProblemKind::NoPage}},
-        {"a local file needs no look-up", u"file:///tmp/x.html"_qs, u"seo"_qs, {}},
-        {"no keyword", u"file:///tmp/x.html"_qs, QString(), {TAnalysisProblemKind::NoKeyword}},
+        {"a local file needs no look-up", page, u"seo"_qs, {}},
+        {"no keyword", page, QString(), {TAnalysisProblemKind::NoKeyword}},
         {"an unknown host is a question, then the keyword stop", u"http://no-such-host.invalid/"_qs, QString(),
          {TAnalysisProblemKind::UnresolvedHosts, TAnalysisProblemKind::NoKeyword}},
     };
