@@ -8,11 +8,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 struct WorkingDirectoryState {
     QString current;
     QStringList used;
+    QString error;
 };
 
 WorkingDirectoryState& State()
@@ -40,7 +44,33 @@ bool EntryExists(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+bool Owner_Is_Gone(const QString& directory)
+{
+    return FileExists(MarkerPath(directory)) && !Working_Directory_Is_Locked(directory);
+}
+
+// Creates one folder level; false with the system's reason when it could not
+// (an entry that exists already counts as a failure).
+bool MakeDirectory(const QString& path, QString& reason)
+{
+    std::error_code error;
+    if (std::filesystem::create_directory(std::filesystem::path(QFile::encodeName(path).toStdString()), error))
+        return true;
+    reason = error ? QString::fromLocal8Bit(error.message()) : QStringLiteral("a file or folder of that name exists");
+    return false;
+}
+
+void SetError(const QString& folder, const QString& reason)
+{
+    State().error = folder + QStringLiteral(": ") + reason;
+}
+
 } // namespace
+
+QString Working_Directory_Error()
+{
+    return State().error;
+}
 
 QString Get_Working_Directory()
 {
@@ -75,21 +105,29 @@ bool Create_Working_Directory()
     WorkingDirectoryState& state = State();
     while (state.used.size() < MAX_WORKING_DIRECTORY_ENTRIES) {
         const QString root = Get_App_Data_Directory();
-        if (root.isEmpty())
+        if (root.isEmpty()) {
+            SetError(QStringLiteral("(data folder)"), QStringLiteral("no usable data or temporary folder"));
             return false;
+        }
         const QString candidate =
             root + QLatin1String(WORKING_DIRECTORY_PREFIX) + QString::number(state.used.size());
-        if (Working_Directory_Is_Locked(candidate)) {
+        // Taken: by a saved project, or by another run whose report the user
+        // may still be reading. Only a folder whose project is gone is reused.
+        if (EntryExists(candidate) && !Owner_Is_Gone(candidate)) {
             state.used.append(QString());
             continue;
         }
         if (EntryExists(candidate))
             DelTree(candidate);
-        if (QDir().mkdir(candidate)) {
+        QString reason;
+        if (MakeDirectory(candidate, reason)) {
             state.current = candidate;
             state.used.append(candidate);
             return true;
         }
+        if (EntryExists(candidate)) // another run took it meanwhile
+            continue;
+        SetError(candidate, reason);
         if (Temporary_Fallback_Is_On())
             return false;
         Switch_On_Temporary_Fallback(); // and try the same index there
@@ -136,10 +174,12 @@ void Lock_Working_Directory(const QString& projectFile)
 bool Create_Directory(const QString& directory)
 {
     const QString path = Without_Trailing_Slash(directory);
-    if (!path.isEmpty() && (QFileInfo(path).isDir() || QDir().mkdir(path))) {
+    QString reason = QStringLiteral("no folder given");
+    if (!path.isEmpty() && (QFileInfo(path).isDir() || MakeDirectory(path, reason))) {
         State().current = path;
         return true;
     }
+    SetError(path, reason);
     State().current.clear();
     return false;
 }
@@ -158,4 +198,27 @@ void Remove_Working_Directorys()
     }
     state.used.clear();
     state.current.clear();
+}
+
+bool Folder_Is_Ours(const QString& folder)
+{
+    const QFileInfo info(folder);
+    return info.isDir() && !info.isSymLink()
+           && FileExists(With_Trailing_Slash(folder) + QLatin1String(OWN_FOLDER_MARKER_FILE_NAME));
+}
+
+bool Make_Own_Folder(const QString& folder, QString& reason)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    if (error) {
+        reason = QString::fromLocal8Bit(error.message());
+        return false;
+    }
+    QFile marker(With_Trailing_Slash(folder) + QLatin1String(OWN_FOLDER_MARKER_FILE_NAME));
+    if (!marker.open(QIODevice::WriteOnly) || marker.write("Written by Pagewright.\n") < 0) {
+        reason = marker.errorString();
+        return false;
+    }
+    return true;
 }

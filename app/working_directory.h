@@ -9,6 +9,13 @@
 
 inline constexpr char WORKING_DIRECTORY_PREFIX[] = "VODER0_____TRe_";
 inline constexpr char PROJECT_MARKER_FILE_NAME[] = "project";
+// Pagewright's own entries inside a working directory: the lock a run holds
+// while it uses the folder, the folder a run writes its report into until the
+// report is complete, and the marker that tells a "Report_Files" folder (or a
+// staging folder) Pagewright made from one of someone else's.
+inline constexpr char WORKING_DIRECTORY_LOCK_FILE_NAME[] = ".pagewright.lock";
+inline constexpr char STAGING_FOLDER_NAME[] = ".pagewright-staging";
+inline constexpr char OWN_FOLDER_MARKER_FILE_NAME[] = ".pagewright";
 // Create_Working_Directory gives up once this many indexes were used.
 inline constexpr int MAX_WORKING_DIRECTORY_ENTRIES = 10001;
 
@@ -19,8 +26,14 @@ QString Get_Working_Directory();
 // index that was skipped because another project owns it.
 const QStringList& Working_Directory_List();
 
-// Picks and creates a fresh working directory and makes it current.
+// Picks and creates a fresh working directory and makes it current. An index
+// whose folder exists already is left alone (it may hold the report of
+// another run), unless it belongs to a project file that no longer exists.
 bool Create_Working_Directory();
+
+// Why the last Create_Working_Directory or Create_Directory failed: the folder
+// and the system's reason, as "folder: reason".
+QString Working_Directory_Error();
 
 // Makes the working directory owned by `projectFile` current; false (and the
 // current directory unchanged) when there is none.
@@ -42,6 +55,13 @@ void Reset_Working_Directory();
 // Deletes this run's working directories that no project owns and forgets
 // them all.
 void Remove_Working_Directorys();
+
+// True when `folder` is a real folder (not a link) holding the marker above.
+bool Folder_Is_Ours(const QString& folder);
+
+// Creates `folder` (with its parents) and leaves the marker in it; false with
+// the system's reason.
+bool Make_Own_Folder(const QString& folder, QString& reason);
 
 // The project path a marker names (its first line), empty when unreadable.
 QString Read_Project_Marker(const QString& directory);

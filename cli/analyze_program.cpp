@@ -102,7 +102,7 @@ const std::vector<TCliOption> kAnalyzeOptions = {
     {"--no-rank", false}, {"--google-host", true}, {"--bing-host", true}, {"--popularity-host", true},
     {"--popularity-word", true}, {"--ca-certificates", true}, {"--search-pause", true},
     {"--diagnostic-folder", true}, {"--brand-name", true}, {"--brand-url", true}, {"--logo", true},
-    {"--page-limit", true}, {"--yes", false}};
+    {"--page-limit", true}, {"--yes", false}, {"--wait", false}};
 
 // Applies one option to what is parsed so far; an error message when it is unusable.
 QString applyOption(const TCliArgument &option, int &keywordBoxes, TAnalyzeArguments &parsed)
@@ -183,6 +183,8 @@ QString applyOption(const TCliArgument &option, int &keywordBoxes, TAnalyzeArgum
         if (!QFileInfo(value).isFile())
             return QStringLiteral("the logo \"%1\" is not a file").arg(value);
         request.Branding.LogoImg = QFileInfo(value).absoluteFilePath();
+    } else if (name == u"--wait") {
+        request.Options.WaitForWorkingDirectory = true;
     } else if (name == u"--yes") {
         parsed.yes = true;
     }
@@ -326,6 +328,7 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
 
     switch (outcome.Kind) {
     case TAnalyseOutcome::Refused:
+    case TAnalyseOutcome::WorkingDirectoryRefused:
         return CliInputError;
     case TAnalyseOutcome::NoWorkingDirectory:
         return kCliWorkingDirectoryError;

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "analysis/metrics/page_metrics.h"
 #include "analysis/metrics/page_snapshot.h"
 #include "analysis/pipeline/analyse_input.h"
@@ -47,6 +51,24 @@ const QStringList &reportFileNames()
     return names;
 }
 
+bool EntryExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString strWorkingDirectoryInUse(const QString &folder)
+{
+    return QStringLiteral("The folder %1 is in use by another analysis.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+QString strForeignEntry(const QString &folder, const QString &entry)
+{
+    return QStringLiteral("Can not use the folder %1: %2 was not written by Pagewright and is left as it is.")
+        .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(entry));
+}
+
 } // namespace
 
 TFm_Analyse::TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages, QObject *parent)
@@ -58,6 +80,8 @@ TFm_Analyse::TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages,
     connect(&FDocumentReadyTimeout, &QTimer::timeout, this, &TFm_Analyse::OnDocumentReadyTimeout);
     FPageLimit.setSingleShot(true);
     connect(&FPageLimit, &QTimer::timeout, this, &TFm_Analyse::OnPageLimit);
+    FLockRetry.setInterval(200);
+    connect(&FLockRetry, &QTimer::timeout, this, &TFm_Analyse::OnLockRetry);
     FValidationLimit.setSingleShot(true);
     connect(&FValidationLimit, &QTimer::timeout, this, &TFm_Analyse::OnValidationLimit);
     CreateBrowser();
@@ -132,40 +156,158 @@ void TFm_Analyse::Begin_Analyse(const QString &pages, const QString &keywords, c
         FormClose();
         return;
     }
-    if (!PrepareWorkingDirectory()) {
-        FMessages.ShowStop(strCanNotCreateWorkingDirectory());
-        FOutcome = TAnalyseOutcome::NoWorkingDirectory;
-        FormClose();
+    FOutcome = TAnalyseOutcome::Finished;
+    if (PrepareWorkingDirectory())
+        ContinueWithWorkingDirectory();
+}
+
+bool TFm_Analyse::PrepareWorkingDirectory()
+{
+    bool found = false;
+    if (!FOptions.WorkingDirectory.isEmpty())
+        found = Create_Directory(FOptions.WorkingDirectory);
+    else if (!FOptions.ProjectFile.isEmpty() && Find_Project_Working_Directory(FOptions.ProjectFile))
+        found = true;
+    else
+        found = Create_Working_Directory();
+    if (!found || Get_Working_Directory().isEmpty()) {
+        RefuseWorkingDirectory(TAnalyseOutcome::NoWorkingDirectory,
+                               strCanNotCreateWorkingDirectory() + u'\n' + Working_Directory_Error());
+        return false;
+    }
+    FTargetDirectory = Get_Working_Directory();
+    FDirectoryLock =
+        std::make_unique<QLockFile>(QDir(FTargetDirectory).filePath(QLatin1String(WORKING_DIRECTORY_LOCK_FILE_NAME)));
+    FDirectoryLock->setStaleLockTime(0); // a run may take longer than any age; only a dead owner frees it
+    if (FDirectoryLock->tryLock(0))
+        return true;
+    if (FDirectoryLock->error() != QLockFile::LockFailedError) {
+        RefuseWorkingDirectory(TAnalyseOutcome::NoWorkingDirectory,
+                               strCanNotCreateWorkingDirectory() + u'\n' + FTargetDirectory
+                                   + QStringLiteral(": its lock file could not be written"));
+        return false;
+    }
+    if (!FOptions.WaitForWorkingDirectory) {
+        RefuseWorkingDirectory(TAnalyseOutcome::WorkingDirectoryRefused, strWorkingDirectoryInUse(FTargetDirectory));
+        return false;
+    }
+    FLockRetry.start();
+    return false;
+}
+
+void TFm_Analyse::OnLockRetry()
+{
+    if (FAnalyse_Stop || !FDirectoryLock) {
+        FLockRetry.stop();
         return;
     }
+    if (FDirectoryLock->tryLock(0)) {
+        FLockRetry.stop();
+        ContinueWithWorkingDirectory();
+    } else if (FDirectoryLock->error() != QLockFile::LockFailedError) {
+        FLockRetry.stop();
+        RefuseWorkingDirectory(TAnalyseOutcome::NoWorkingDirectory,
+                               strCanNotCreateWorkingDirectory() + u'\n' + FTargetDirectory
+                                   + QStringLiteral(": its lock file could not be written"));
+    }
+}
 
-    FOutcome = TAnalyseOutcome::Finished;
+void TFm_Analyse::ContinueWithWorkingDirectory()
+{
+    const QDir target(FTargetDirectory);
+    const QString staging = target.filePath(QLatin1String(STAGING_FOLDER_NAME));
+    // Only what Pagewright wrote is ever deleted: a folder the user named may
+    // hold a "Report_Files" of the user's own.
+    const QString files = target.filePath(kReportFilesFolder);
+    if (!FOptions.WorkingDirectory.isEmpty() && EntryExists(files) && !Folder_Is_Ours(files)) {
+        RefuseWorkingDirectory(TAnalyseOutcome::WorkingDirectoryRefused, strForeignEntry(FTargetDirectory, files));
+        return;
+    }
+    if (EntryExists(staging) && !Folder_Is_Ours(staging)) {
+        RefuseWorkingDirectory(TAnalyseOutcome::WorkingDirectoryRefused, strForeignEntry(FTargetDirectory, staging));
+        return;
+    }
+    DelTree(staging); // left by a run that ended without cleaning up; the lock says none is going on
+    QString reason;
+    if (!Make_Own_Folder(staging, reason) || !Make_Own_Folder(QDir(staging).filePath(kReportFilesFolder), reason)) {
+        DelTree(staging);
+        RefuseWorkingDirectory(TAnalyseOutcome::NoWorkingDirectory,
+                               strCanNotCreateWorkingDirectory() + u'\n' + staging + QStringLiteral(": ") + reason);
+        return;
+    }
+    // Everything of this run goes into the staging folder; the previous
+    // report stays whole until the new one is complete.
+    FStagingDirectory = staging;
+    Create_Directory(staging);
     FLockWorkingDirectory = true;
     FProgress.InitializeProgressForm(int(FPage_List.size()), kSearchEngineFamilies);
     PrepareIEControl();
 }
 
-bool TFm_Analyse::PrepareWorkingDirectory()
+void TFm_Analyse::RefuseWorkingDirectory(TAnalyseOutcome outcome, const QString &message)
 {
-    if (!FOptions.WorkingDirectory.isEmpty()) {
-        // A folder the user named: clear only what an earlier run wrote there.
-        if (!Create_Directory(FOptions.WorkingDirectory))
-            return false;
-        const QDir dir(Get_Working_Directory());
-        DelTree(dir.filePath(kReportFilesFolder));
-        for (const QString &name : reportFileNames())
-            QFile::remove(dir.filePath(name));
-    } else if (!FOptions.ProjectFile.isEmpty() && Find_Project_Working_Directory(FOptions.ProjectFile)) {
-        const QDir dir(Get_Working_Directory());
-        DelTree(dir.filePath(kReportFilesFolder));
-        for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-            if (file.fileName() != QLatin1String(PROJECT_MARKER_FILE_NAME))
-                QFile::remove(file.absoluteFilePath());
-    } else if (!Create_Working_Directory()) {
+    FMessages.ShowStop(message);
+    FOutcome = outcome;
+    FormClose();
+}
+
+bool TFm_Analyse::CommitStagedReport(QString &error)
+{
+    const QDir target(FTargetDirectory);
+    const QDir staging(FStagingDirectory);
+    const QString files = target.filePath(kReportFilesFolder);
+    const QString stagedFiles = staging.filePath(kReportFilesFolder);
+    const QString previousFiles = staging.filePath(QStringLiteral("Report_Files.previous"));
+    if (EntryExists(files) && !QDir().rename(files, previousFiles)) {
+        error = QStringLiteral("Could not replace %1").arg(QDir::toNativeSeparators(files));
         return false;
     }
-    const QString directory = Get_Working_Directory();
-    return !directory.isEmpty() && QDir(directory).mkpath(kReportFilesFolder);
+    if (!QDir().rename(stagedFiles, files)) {
+        QDir().rename(previousFiles, files);
+        error = QStringLiteral("Could not move the new report into %1").arg(QDir::toNativeSeparators(FTargetDirectory));
+        return false;
+    }
+    // The previous report's own files go; a project's folder keeps only its marker.
+    if (FOptions.WorkingDirectory.isEmpty()) {
+        for (const QFileInfo &file : target.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            if (file.fileName() != QLatin1String(PROJECT_MARKER_FILE_NAME)
+                && file.fileName() != QLatin1String(WORKING_DIRECTORY_LOCK_FILE_NAME))
+                QFile::remove(file.absoluteFilePath());
+    } else {
+        for (const QString &name : reportFileNames())
+            if (!QFileInfo::exists(staging.filePath(name)))
+                QFile::remove(target.filePath(name));
+    }
+    for (const QFileInfo &file : staging.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (file.fileName() == QLatin1String(OWN_FOLDER_MARKER_FILE_NAME))
+            continue;
+        // rename() replaces an existing file of the same name in one step.
+        if (std::rename(QFile::encodeName(file.absoluteFilePath()).constData(),
+                        QFile::encodeName(target.filePath(file.fileName())).constData())
+            != 0) {
+            error = QStringLiteral("Could not move %1 into %2: %3")
+                        .arg(file.fileName(), QDir::toNativeSeparators(FTargetDirectory),
+                             QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+    }
+    DelTree(FStagingDirectory);
+    FStagingDirectory.clear();
+    Create_Directory(FTargetDirectory);
+    return true;
+}
+
+void TFm_Analyse::ReleaseWorkingDirectory()
+{
+    FLockRetry.stop();
+    if (!FStagingDirectory.isEmpty()) {
+        DelTree(FStagingDirectory);
+        FStagingDirectory.clear();
+    }
+    if (!FTargetDirectory.isEmpty() && Get_Working_Directory() != FTargetDirectory)
+        Create_Directory(FTargetDirectory);
+    FDirectoryLock.reset(); // unlocks
+    FTargetDirectory.clear();
 }
 
 void TFm_Analyse::PrepareIEControl()
@@ -469,6 +611,16 @@ void TFm_Analyse::WriteReportAndClose()
             FormClose();
             return;
         }
+        QString error;
+        const QString staged = With_Trailing_Slash(FStagingDirectory);
+        if (!CommitStagedReport(error)) {
+            FMessages.ShowStop(error);
+            FOutcome = TAnalyseOutcome::ReportFailed;
+            FormClose();
+            return;
+        }
+        if (FReportPath.startsWith(staged))
+            FReportPath = With_Trailing_Slash(FTargetDirectory) + FReportPath.mid(staged.size());
         FProgress.SetReportProgress(true);
     }
     FAnalyse_Stop = true;
@@ -504,6 +656,7 @@ void TFm_Analyse::FormClose()
     }
     FColor_List.clear();
     FAnalyse_Stop = true;
+    ReleaseWorkingDirectory();
     // A run that got a working directory hands it to the project's file.
     if (FLockWorkingDirectory && !FOptions.ProjectFile.isEmpty())
         Lock_Working_Directory(FOptions.ProjectFile);

@@ -5,6 +5,7 @@
 // returns at once and RunFinished tells when the run is over; Start_Analyse
 // waits for that, like a modal window.
 #include <QElapsedTimer>
+#include <QLockFile>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -25,6 +26,7 @@ enum class TAnalyseOutcome {
     Finished,            // every page measured and validated, report written if a writer is set
     Refused,             // no page or no keyword: nothing was loaded
     NoWorkingDirectory,  // the working directory could not be created
+    WorkingDirectoryRefused, // in use by another run, or holds a "Report_Files" of someone else's
     Cancelled,           // Cancel_Analyse: no report
     ReportFailed,        // the report could not be written (the message says why)
 };
@@ -45,6 +47,9 @@ struct TAnalyseOptions {
     QString ProjectFile;
     // A folder to use as the working directory instead of the usual ones.
     QString WorkingDirectory;
+    // When another run holds the working directory: wait until it is free
+    // (until cancelled) instead of refusing it.
+    bool WaitForWorkingDirectory = false;
 };
 
 class TFm_Analyse : public QObject {
@@ -94,7 +99,19 @@ signals:
     void RunFinished(TAnalyseOutcome outcome);
 
 private:
+    // Picks the working directory and takes its lock; false when the run ends
+    // there (refused, or waiting for the lock: ContinueWithWorkingDirectory follows).
     bool PrepareWorkingDirectory();
+    void OnLockRetry();
+    // With the lock held: checks the folder and opens a fresh staging folder
+    // that the run writes into.
+    void ContinueWithWorkingDirectory();
+    // Moves the staged report over the previous one; false with `error`.
+    bool CommitStagedReport(QString &error);
+    // Ends the run's hold on its working directory; an uncommitted staging
+    // folder is deleted, so the previous report stays as it was.
+    void ReleaseWorkingDirectory();
+    void RefuseWorkingDirectory(TAnalyseOutcome outcome, const QString &message);
     void PrepareIEControl();
     void InitializeCurrentPageDownload();
     void FinishCurrentPage();
@@ -132,6 +149,10 @@ private:
     bool FPageLimitGrace = false; // the limit passed; a last look whether the page is interactive
     QString FPageLoadError;  // why the current page failed to load
     QElapsedTimer FClock;
+    QString FTargetDirectory;  // the working directory the report ends up in
+    QString FStagingDirectory; // where this run writes until its report is complete
+    std::unique_ptr<QLockFile> FDirectoryLock;
+    QTimer FLockRetry;         // waiting for another run's lock
 
     std::unique_ptr<clAnalyse_Result> FAnalyse_Result;
     QStringList FPage_List;

@@ -27,7 +27,8 @@ TAnalysis::TAnalysis(IAnalyseProgress &progress, IAnalyseMessages &messages, QOb
         TAnalysisOutcome outcome;
         outcome.Kind = kind;
         outcome.ReportPath = FAnalyse->ReportPath();
-        if (kind != TAnalyseOutcome::Refused && kind != TAnalyseOutcome::NoWorkingDirectory)
+        if (kind != TAnalyseOutcome::Refused && kind != TAnalyseOutcome::NoWorkingDirectory
+            && kind != TAnalyseOutcome::WorkingDirectoryRefused)
             outcome.WorkingDirectory = Get_Working_Directory();
         emit Finished(outcome);
     });

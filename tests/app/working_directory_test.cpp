@@ -55,18 +55,48 @@ TEST_F(WorkingDirectories, SavedProjectKeepsItsDirectoryAndFindsItAgain)
     EXPECT_TRUE(QFileInfo::exists(directory + "/Full Report.html"));
 }
 
-TEST_F(WorkingDirectories, StaleOrOrphanedDirectoriesAreEmptiedAndReused)
+TEST_F(WorkingDirectories, LeftoverDirectoriesAreKeptAndOrphanedOnesReused)
 {
-    // Left by an earlier run without a marker; and one whose project was deleted.
-    WriteFile(Indexed(ReportsRoot(), 0) + "/old/Full Report.html");
+    // Left by another program run (its report may still be read): kept. One whose
+    // project was deleted: emptied and reused.
+    WriteFile(Indexed(ReportsRoot(), 0) + "/Full Report.html");
     WriteFile(Indexed(ReportsRoot(), 1) + "/project", (root_ + "/gone.pgwr\n").toUtf8());
     WriteFile(Indexed(ReportsRoot(), 1) + "/Page_T1.JPG");
 
-    for (int index : {0, 1}) {
-        ASSERT_TRUE(Create_Working_Directory());
-        EXPECT_EQ(Get_Working_Directory(), Indexed(ReportsRoot(), index));
-        EXPECT_TRUE(QDir(Get_Working_Directory()).isEmpty()) << index;
-    }
+    ASSERT_TRUE(Create_Working_Directory());
+    EXPECT_EQ(Get_Working_Directory(), Indexed(ReportsRoot(), 1));
+    EXPECT_TRUE(QDir(Get_Working_Directory()).isEmpty());
+    EXPECT_EQ(ReadFile(Indexed(ReportsRoot(), 0) + "/Full Report.html"), "x");
+}
+
+TEST_F(WorkingDirectories, FailuresNameTheFolderAndTheReason)
+{
+    // The data location is a file and so is the temporary folder.
+    ASSERT_TRUE(QDir(root_ + "/data").removeRecursively());
+    WriteFile(root_ + "/data");
+    qputenv("TMPDIR", QFile::encodeName(WriteFile(root_ + "/not-a-folder")));
+    EXPECT_FALSE(Create_Working_Directory());
+    EXPECT_FALSE(Working_Directory_Error().isEmpty());
+
+    EXPECT_FALSE(Create_Directory(root_ + "/missing/out"));
+    EXPECT_EQ(Working_Directory_Error(), root_ + "/missing/out: No such file or directory");
+}
+
+TEST_F(WorkingDirectories, OwnFoldersCarryAMarker)
+{
+    QString reason;
+    ASSERT_TRUE(Make_Own_Folder(root_ + "/out/.staging/Report_Files", reason)) << reason.toStdString();
+    EXPECT_TRUE(Folder_Is_Ours(root_ + "/out/.staging/Report_Files"));
+    EXPECT_FALSE(Folder_Is_Ours(root_ + "/out/.staging")) << "only the folder itself gets the marker";
+
+    ASSERT_TRUE(QDir().mkpath(root_ + "/user/Report_Files"));
+    EXPECT_FALSE(Folder_Is_Ours(root_ + "/user/Report_Files"));
+    // A link to a folder of ours is still not ours to delete through.
+    ASSERT_TRUE(QFile::link(root_ + "/out/.staging/Report_Files", root_ + "/user/linked"));
+    EXPECT_FALSE(Folder_Is_Ours(root_ + "/user/linked"));
+
+    EXPECT_FALSE(Make_Own_Folder(WriteFile(root_ + "/file") + "/sub", reason));
+    EXPECT_FALSE(reason.isEmpty());
 }
 
 TEST_F(WorkingDirectories, LockTestReadsTheFirstLineOfTheMarker)

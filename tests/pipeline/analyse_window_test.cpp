@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -301,4 +302,95 @@ TEST_F(AnalysePipeline, DISABLED_MeasuresThePageAtTheAddressNotWhereItsRefreshLe
         EXPECT_TRUE(FPages[n].LoadError.isEmpty()) << FPages[n].LoadError.toStdString();
     }
     EXPECT_TRUE(FPages[2].Title.contains(u"elsewhere"_qs)) << FPages[2].Title.toStdString();
+}
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+// A re-run writes beside the previous report and replaces it only when it is
+// complete: cancelled, the previous report stays whole; finished, nothing of
+// the previous one is left to mix with it.
+TEST_F(AnalysePipeline, ARerunReplacesThePreviousReportOnlyWhenComplete)
+{
+    const QDir work(FWork.path());
+    FServer.Serve("/mine", kPage);
+    FServer.Serve("/rival", QByteArray("<html><head><title>Rival</title></head><body>rival</body></html>"));
+    FServer.Serve("/never", TCannedReply{200, "text/html", {}, {}, true});
+    ASSERT_EQ(Run(FServer.Url(u"/mine"_qs) + u'\n' + FServer.Url(u"/rival"_qs), u"coffee"_qs),
+              TAnalyseOutcome::Finished);
+    const QByteArray firstReport = ReadAll(work.filePath(u"Full Report.html"_qs));
+    const QByteArray firstShot = ReadAll(work.filePath(u"Report_Files/Page_T1.JPG"_qs));
+    ASSERT_TRUE(firstReport.contains("Report_Files/")) << "the report links its files relatively";
+
+    ASSERT_EQ(Run(FServer.Url(u"/never"_qs), u"x"_qs, 2500), TAnalyseOutcome::Cancelled);
+    EXPECT_EQ(ReadAll(work.filePath(u"Full Report.html"_qs)), firstReport);
+    EXPECT_EQ(ReadAll(work.filePath(u"Report_Files/Page_T1.JPG"_qs)), firstShot);
+    EXPECT_TRUE(QFileInfo::exists(work.filePath(u"Report_Files/Page_T0.JPG"_qs)));
+
+    FPages.clear();
+    ASSERT_EQ(Run(FServer.Url(u"/rival"_qs), u"rival"_qs), TAnalyseOutcome::Finished);
+    EXPECT_EQ(FAnalysis->ReportPath(), work.filePath(u"Full Report.html"_qs));
+    EXPECT_NE(ReadAll(FAnalysis->ReportPath()), firstReport);
+    EXPECT_TRUE(QFileInfo::exists(work.filePath(u"Report_Files/Page_T0.JPG"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(work.filePath(u"Report_Files/Page_T1.JPG"_qs))) << "a page of the old report";
+    // Only the report and Pagewright's marker in its folder are left: no staging, no lock.
+    EXPECT_EQ(work.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(u".pagewright"_qs),
+              QStringList());
+}
+
+// Only what Pagewright wrote is ever deleted: entries of the same names that
+// it did not make make the run refuse the folder, and stay as they are.
+TEST_F(AnalysePipeline, RefusesAFolderHoldingEntriesOfSomeoneElse)
+{
+    FServer.Serve("/mine", kPage);
+    const QDir work(FWork.path());
+    for (const QString &entry : {u"Report_Files/holiday.jpg"_qs, u".pagewright-staging/notes.txt"_qs}) {
+        const QString file = work.filePath(entry);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        QFile own(file);
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write("mine");
+        own.close();
+        FUi.Messages.clear();
+
+        EXPECT_EQ(Run(FServer.Url(u"/mine"_qs), u"coffee"_qs), TAnalyseOutcome::WorkingDirectoryRefused) << entry.toStdString();
+        EXPECT_EQ(ReadAll(file), "mine");
+        ASSERT_EQ(FUi.Messages.size(), 1);
+        EXPECT_TRUE(FUi.Messages[0].contains(QFileInfo(file).path())) << FUi.Messages[0].toStdString();
+        ASSERT_TRUE(QDir(QFileInfo(file).path()).removeRecursively());
+    }
+}
+
+TEST_F(AnalysePipeline, AFolderInUseIsRefusedOrWaitedFor)
+{
+    FServer.Serve("/mine", kPage);
+    QLockFile other(QDir(FWork.path()).filePath(u".pagewright.lock"_qs));
+    ASSERT_TRUE(other.tryLock(0));
+
+    EXPECT_EQ(Run(FServer.Url(u"/mine"_qs), u"coffee"_qs), TAnalyseOutcome::WorkingDirectoryRefused);
+    EXPECT_EQ(FUi.Messages, QStringList{QStringLiteral("The folder %1 is in use by another analysis.").arg(FWork.path())});
+    EXPECT_FALSE(QFileInfo::exists(QDir(FWork.path()).filePath(u"Full Report.html"_qs)));
+
+    FOptions.WaitForWorkingDirectory = true;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(1500, [&] { other.unlock(); });
+    EXPECT_EQ(Run(FServer.Url(u"/mine"_qs), u"coffee"_qs), TAnalyseOutcome::Finished);
+    EXPECT_GE(clock.elapsed(), 1500);
+    EXPECT_TRUE(QFileInfo::exists(QDir(FWork.path()).filePath(u"Full Report.html"_qs)));
+}
+
+TEST_F(AnalysePipeline, AWorkingDirectoryThatCannotBeCreatedIsNamedWithTheReason)
+{
+    FOptions.WorkingDirectory = FWork.path() + u"/missing/out"_qs;
+    EXPECT_EQ(Run(u"http://127.0.0.1:9/"_qs, u"x"_qs), TAnalyseOutcome::NoWorkingDirectory);
+    EXPECT_EQ(FUi.Messages, QStringList{u"Can not create working directory\n"_qs + FOptions.WorkingDirectory
+                                        + u": No such file or directory"_qs});
 }
