@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QHostAddress>
 #include <QProcessEnvironment>
 #include <QTcpServer>
@@ -328,4 +329,45 @@ TEST_F(CliAnalyzeOwnSettings, FailedLoadsAreReportedAndTheRunEnds)
     EXPECT_TRUE(run.err.contains("warning: " + never.toUtf8() + " could not be loaded: the page did not load within 2"))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("warning: http://127.0.0.1:9/refused could not be loaded: ")) << run.err.toStdString();
+}
+
+// Working directories: runs without --output never share one; a folder held
+// by another run, or holding a "Report_Files" Pagewright did not write, is
+// refused naming it and left as it is.
+TEST_F(CliAnalyzeOwnSettings, WorkingDirectoriesAreNeverSharedOrTakenOver)
+{
+    FEnvironment.insert(u"XDG_DATA_HOME"_qs, FHome.path() + u"/data"_qs);
+    const QStringList fine = {u"--page"_qs,        u"examples/site/index.html"_qs, u"--keyword"_qs, u"coffee"_qs,
+                              u"--no-validate"_qs, u"--no-search"_qs,              u"--no-rank"_qs};
+    const CliRun first = analyze(fine);
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    const QString firstReport = QString::fromUtf8(first.out).trimmed();
+    QFile report(firstReport);
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << firstReport.toStdString();
+    const QByteArray firstHtml = report.readAll();
+    report.close();
+
+    const CliRun second = analyze(fine + QStringList{u"--keyword"_qs, u"tea"_qs});
+    ASSERT_EQ(second.status, 0) << second.err.toStdString();
+    EXPECT_NE(QString::fromUtf8(second.out).trimmed(), firstReport);
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_EQ(report.readAll(), firstHtml) << "the first run's report was replaced";
+
+    {
+        QLockFile other(QDir(FWork.path()).filePath(u".pagewright.lock"_qs));
+        ASSERT_TRUE(other.tryLock(0));
+        const CliRun busy = analyze(fine + QStringList{u"--output"_qs, FWork.path()}, 30000);
+        EXPECT_EQ(busy.status, 2) << busy.err.toStdString();
+        EXPECT_TRUE(busy.err.contains("The folder " + FWork.path().toUtf8() + " is in use by another analysis"))
+            << busy.err.toStdString();
+    }
+
+    const QString own = FWork.path() + u"/Report_Files/holiday.jpg"_qs;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+    QFile(own).open(QIODevice::WriteOnly);
+    const CliRun foreign = analyze(fine + QStringList{u"--output"_qs, FWork.path()}, 30000);
+    EXPECT_EQ(foreign.status, 2) << foreign.err.toStdString();
+    EXPECT_TRUE(foreign.err.contains(FWork.path().toUtf8() + "/Report_Files was not written by Pagewright"))
+        << foreign.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(own));
 }
