@@ -379,6 +379,7 @@ TEST_F(AnalysePipeline, AFolderInUseIsRefusedOrWaitedFor)
     EXPECT_FALSE(QFileInfo::exists(QDir(FWork.path()).filePath(u"Full Report.html"_qs)));
 
     FOptions.WaitForWorkingDirectory = true;
+    EXPECT_EQ(Run(FServer.Url(u"/mine"_qs), u"coffee"_qs, 500), TAnalyseOutcome::Cancelled) << "waiting ends on cancel";
     QElapsedTimer clock;
     clock.start();
     QTimer::singleShot(1500, [&] { other.unlock(); });
