@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 
 #include <filesystem>
@@ -44,9 +45,15 @@ bool EntryExists(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+// A project-bound folder whose project file no longer exists, and that no
+// run is using at the moment.
 bool Owner_Is_Gone(const QString& directory)
 {
-    return FileExists(MarkerPath(directory)) && !Working_Directory_Is_Locked(directory);
+    if (!FileExists(MarkerPath(directory)) || Working_Directory_Is_Locked(directory))
+        return false;
+    QLockFile inUse(With_Trailing_Slash(directory) + QLatin1String(WORKING_DIRECTORY_LOCK_FILE_NAME));
+    inUse.setStaleLockTime(0);
+    return inUse.tryLock(0); // released again when it goes out of scope
 }
 
 // Creates one folder level; false with the system's reason when it could not

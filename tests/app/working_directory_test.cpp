@@ -3,6 +3,7 @@
 #include "app/del_tree.h"
 
 #include <QFileInfo>
+#include <QLockFile>
 
 namespace {
 
@@ -57,14 +58,19 @@ TEST_F(WorkingDirectories, SavedProjectKeepsItsDirectoryAndFindsItAgain)
 
 TEST_F(WorkingDirectories, LeftoverDirectoriesAreKeptAndOrphanedOnesReused)
 {
-    // Left by another program run (its report may still be read): kept. One whose
-    // project was deleted: emptied and reused.
+    // Left by another program run (its report may still be read): kept. One
+    // whose project was deleted but that a run is using right now: kept. One
+    // whose project was deleted: emptied and reused.
     WriteFile(Indexed(ReportsRoot(), 0) + "/Full Report.html");
     WriteFile(Indexed(ReportsRoot(), 1) + "/project", (root_ + "/gone.pgwr\n").toUtf8());
-    WriteFile(Indexed(ReportsRoot(), 1) + "/Page_T1.JPG");
+    QLockFile running(Indexed(ReportsRoot(), 1) + "/" + WORKING_DIRECTORY_LOCK_FILE_NAME);
+    ASSERT_TRUE(running.tryLock(0));
+    WriteFile(Indexed(ReportsRoot(), 2) + "/project", (root_ + "/gone.pgwr\n").toUtf8());
+    WriteFile(Indexed(ReportsRoot(), 2) + "/Page_T1.JPG");
 
     ASSERT_TRUE(Create_Working_Directory());
-    EXPECT_EQ(Get_Working_Directory(), Indexed(ReportsRoot(), 1));
+    EXPECT_EQ(Get_Working_Directory(), Indexed(ReportsRoot(), 2));
+    EXPECT_TRUE(QFileInfo::exists(Indexed(ReportsRoot(), 1) + "/project"));
     EXPECT_TRUE(QDir(Get_Working_Directory()).isEmpty());
     EXPECT_EQ(ReadFile(Indexed(ReportsRoot(), 0) + "/Full Report.html"), "x");
 }
