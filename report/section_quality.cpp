@@ -136,7 +136,9 @@ TValidationCheck Set_W3C_Validation_Results(TReportContext &context, int Index_o
         return check;
     const TValidationVerdict verdict = TValidationVerdict::FromText(page->wsValidation_Status);
     check.Status = verdict.Kind == TValidationVerdict::Errors ? verdict.Display() : page->wsValidation_Status;
-    check.Address = verdict.Result_Address(TValidationService(), page->wsURL, page->wsValidation_URL);
+    // An address for an href: the page's address is the user's text.
+    check.Address =
+        Html_Escape_Text(verdict.Result_Address(TValidationService(), page->wsURL, page->wsValidation_URL));
     switch (verdict.Kind) {
     case TValidationVerdict::Errors:
         check.Image = Negative();
