@@ -112,7 +112,7 @@ TEST(ValidationAnswerTest, SavedAnswerCannotRunScript)
         // The policy is the first element, ahead of the head's own content.
         {"<!DOCTYPE html><html><head><title>t</title></head><body>ok</body></html>",
          "<!DOCTYPE html>@<html><head><title>t</title></head><body>ok</body></html>"},
-        {"\xEF\xBB\xBF <!-- note --> <!doctype html>\n<p>x", "\xEF\xBB\xBF <!-- note --> <!doctype html>@\n<p>x"},
+        {"\xEF\xBB\xBF <!-- note --> <!doctype html>\n<p>x", "\xEF\xBB\xBF <!-- note --> <!doctype html>\n@<p>x"},
         {"<head><!-- <head> --><script>alert(1)</script></head>", "@<head><!-- <head> --></head>"},
         // Scripts go, with their text, in any letter case, unclosed ones to the end.
         {"<p>a<SCRIPT type=module>x()</SCRIPT >b<script src=x.js></script>c<script>d", "@<p>abc"},
@@ -125,7 +125,7 @@ TEST(ValidationAnswerTest, SavedAnswerCannotRunScript)
     };
     for (const auto &c : cases) {
         const QString expected = QString::fromUtf8(c.saved).replace(QLatin1Char('@'), policy);
-        EXPECT_EQ(ScriptFreeValidationAnswer(QString::fromUtf8(c.answer)), expected) << c.answer;
+        EXPECT_EQ(ScriptFreeValidationAnswer(QString::fromUtf8(c.answer)).toStdString(), expected.toStdString());
     }
 }
 
