@@ -136,9 +136,7 @@ TValidationCheck Set_W3C_Validation_Results(TReportContext &context, int Index_o
         return check;
     const TValidationVerdict verdict = TValidationVerdict::FromText(page->wsValidation_Status);
     check.Status = verdict.Kind == TValidationVerdict::Errors ? verdict.Display() : page->wsValidation_Status;
-    // An address for an href: the page's address is the user's text.
-    check.Address =
-        Html_Escape_Text(verdict.Result_Address(TValidationService(), page->wsURL, page->wsValidation_URL));
+    check.Address = verdict.Result_Address(TValidationService(), page->wsURL, page->wsValidation_URL);
     switch (verdict.Kind) {
     case TValidationVerdict::Errors:
         check.Image = Negative();
@@ -313,7 +311,7 @@ QString Add_Quality_and_Performance(TReportContext &Context, int Number_of_Pages
             set(Page_Var(pageCheck.ImageVar, page), check.Image);
             set(Page_Var(pageCheck.ValueVar, page), check.Value);
             if (pageCheck.AddressVar)
-                set(Page_Var(pageCheck.AddressVar, page), check.Address);
+                set(Page_Var(pageCheck.AddressVar, page), Html_Escape_Text(check.Address)); // for an href
             if (page == 0 && (!pageCheck.BulbOnlyWhenRaised || !check.Bulb.isEmpty()))
                 set(QLatin1String(pageCheck.SuggestionVar), check.Bulb);
         }
