@@ -292,7 +292,8 @@ TEST_F(ReportFrame, AddressesAreEscapedAndShownWithoutCredentials)
                              "Suggestion for improvement.html"}) {
         SCOPED_TRACE(name);
         const QString text = Out(QLatin1String(name));
-        EXPECT_FALSE(text.contains(QStringLiteral("<img src=x"))) << text.toStdString();
+        const qsizetype raw = text.indexOf(QStringLiteral("<img src=x"));
+        EXPECT_LT(raw, 0) << text.mid(raw - 60, 120).toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("secret")));
         EXPECT_FALSE(text.contains(QStringLiteral("user:")));
     }
@@ -301,7 +302,7 @@ TEST_F(ReportFrame, AddressesAreEscapedAndShownWithoutCredentials)
                               + QStringLiteral("?q=") + escaped + QStringLiteral("\"")));
     EXPECT_TRUE(full.contains(QStringLiteral("href=\"file:///home/u/") + escaped + QStringLiteral(".html\"")));
     EXPECT_TRUE(full.contains(QStringLiteral(">") + escaped + QStringLiteral(".example</a>")));
-    EXPECT_TRUE(full.contains(QStringLiteral("?uri=http://shop.example/a") + escaped)) << full.toStdString();
+    EXPECT_TRUE(full.contains(QStringLiteral("?uri=http://shop.example/a") + escaped));
 }
 
 TEST_F(ReportFrame, BrandingReplacesTheProductLine)
