@@ -112,8 +112,14 @@ QString ScriptFreeValidationAnswer(const QString &html)
     static const QRegularExpression script(QStringLiteral(R"(<script\b.*?(?:</script\s*>|$))"),
                                            QRegularExpression::CaseInsensitiveOption
                                                | QRegularExpression::DotMatchesEverythingOption);
+    // Until none is left: taking one out may join the text around it into
+    // another ("<scr<script></script>ipt>").
     QString out = html;
-    out = WithoutEventAttributes(out.remove(script));
+    for (qsizetype before = -1; before != out.size();) {
+        before = out.size();
+        out.remove(script);
+    }
+    out = WithoutEventAttributes(out);
 
     const QString policy = QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"")
                            + QLatin1String(kValidationAnswerPolicy) + QStringLiteral("\">");

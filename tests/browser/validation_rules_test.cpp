@@ -116,6 +116,7 @@ TEST(ValidationAnswerTest, SavedAnswerCannotRunScript)
         {"<head><!-- <head> --><script>alert(1)</script></head>", "@<head><!-- <head> --></head>"},
         // Scripts go, with their text, in any letter case, unclosed ones to the end.
         {"<p>a<SCRIPT type=module>x()</SCRIPT >b<script src=x.js></script>c<script>d", "@<p>abc"},
+        {"<p><scr<script>x</script>ipt>alert(1)</script></p>", "@<p></p>"},
         // Every on* attribute goes, however it is quoted or spaced; the rest stays.
         {"<img src=x onerror=alert(1)><a href='#' ONCLICK = \"f()\" title=\"on=1 online\">t</a>",
          "@<img src=x ><a href='#'  title=\"on=1 online\">t</a>"},
