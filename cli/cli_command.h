@@ -17,6 +17,7 @@ enum TCliExitCode : int {
     CliSuccess = 0,
     CliUsageError = 1,
     CliInputError = 2,
+    CliExpressionError = 3, // xpath: the expression has syntax errors
 };
 
 struct TCliCommand {

@@ -7,5 +7,14 @@
 
 void CliWrite(std::FILE *stream, const QByteArray &utf8);
 void CliWrite(std::FILE *stream, const QString &text);
+// The largest input file the commands read: 256 MB.
+inline constexpr qint64 kCliInputFileLimit = qint64(256) * 1024 * 1024;
+
+// Reads the file at `path` into `bytes`. A file over kCliInputFileLimit is
+// refused, and so is endless input (a pipe, /dev/zero): no more than the limit
+// and one byte is ever read. On failure returns false with `error` saying why
+// ("cannot read \"x\": ..." or "\"x\" is 257.0 MB (...); ...").
+bool CliReadInputFile(const QString &path, QByteArray &bytes, QString &error);
+
 // Backslash, CR and LF written as \\, \r and \n, so one value stays one line.
 QString CliEscapeLine(const QString &text);

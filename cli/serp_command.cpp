@@ -45,7 +45,7 @@ const char kHelp[] =
     "  pagewright-cli serp --engine bing page2.html --base 'http://www.bing.com/search?q=seo'\n"
     "\n"
     "Exit status: 0 when the page was read (also when nothing was found), 1 for\n"
-    "wrong arguments, 2 when the file cannot be read.\n";
+    "wrong arguments, 2 when the file cannot be read or is over 256 MB.\n";
 
 int usageError(const TCliStreams &streams, const QString &message)
 {
@@ -96,16 +96,12 @@ int runSerp(const QStringList &args, const TCliStreams &streams)
     if (!SearchEngineFromName(arguments.EngineName, engine))
         return usageError(streams, QStringLiteral("unknown engine \"%1\" (google, yahoo or bing)").arg(arguments.EngineName));
 
-    QFile file(arguments.File);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        CliWrite(streams.err, QStringLiteral("pagewright-cli serp: cannot read \"%1\": %2\n")
-                                  .arg(arguments.File, file.errorString()));
+    QString readError;
+    if (!CliReadInputFile(arguments.File, bytes, readError)) {
+        CliWrite(streams.err, QStringLiteral("pagewright-cli serp: %1\n").arg(readError));
         return CliInputError;
     }
-    file.close();
 
     QString base = arguments.Base;
     if (!arguments.HasBase) {

@@ -21,8 +21,9 @@ const char kHelp[] =
     "  FILE        the saved page (read as UTF-8)\n"
     "  EXPRESSION  the XPath expression; put it in single quotes for the shell,\n"
     "              for example '//div[@class=\"g\"]/h3[@class=\"r\"]/a'\n"
-    "  --errors    also print the expression's error listing (each syntax error\n"
-    "              with its line and column) on standard error\n"
+    "  --errors    also print the parser's notes on an expression without syntax\n"
+    "              errors (such as \"Empty Source\" for an empty one) on standard\n"
+    "              error; syntax errors are always printed\n"
     "\n"
     "Output: one line per node found, in order: the node's name, a TAB, and its\n"
     "text as Pagewright sees it, with backslash, carriage return and line feed\n"
@@ -30,6 +31,9 @@ const char kHelp[] =
     "An expression that computes a value instead of finding nodes, such as\n"
     "count(//a), normalize-space(//title) or count(//a) > 10, prints that value on\n"
     "one line: the number, the text (written the same way), or true or false.\n"
+    "An expression with syntax errors prints nothing on standard output; its\n"
+    "error listing (each syntax error with its line and column) goes to standard\n"
+    "error.\n"
     "\n"
     "Examples:\n"
     "  pagewright-cli xpath results.html '//div[@class=\"g\"]/h3[@class=\"r\"]/a'\n"
@@ -48,7 +52,8 @@ const char kHelp[] =
     "    be used as tag names.\n"
     "\n"
     "Exit status: 0 when the page was read and the expression evaluated (also when\n"
-    "nothing was found), 1 for wrong arguments, 2 when the file cannot be read.\n";
+    "nothing was found), 1 for wrong arguments, 2 when the file cannot be read or\n"
+    "is over 256 MB, 3 when the expression has syntax errors.\n";
 
 int usageError(const TCliStreams &streams, const QString &message)
 {
@@ -65,33 +70,36 @@ int runXPath(const QStringList &args, const TCliStreams &streams)
     const QString error = ParseCliArguments(args, {{"--errors", false}}, arguments);
     if (!error.isEmpty())
         return usageError(streams, error);
-    const bool showErrors = arguments.Has("--errors");
+    const bool showNotes = arguments.Has("--errors");
     const QStringList &operands = arguments.Operands;
     if (operands.size() != 2)
         return usageError(streams, operands.size() < 2 ? QStringLiteral("FILE and EXPRESSION are needed")
                                                        : QStringLiteral("too many arguments"));
 
-    QFile file(operands[0]);
-    if (!file.open(QIODevice::ReadOnly)) {
-        CliWrite(streams.err, QStringLiteral("pagewright-cli xpath: cannot read \"%1\": %2\n")
-                                  .arg(operands[0], file.errorString()));
-        return CliInputError;
-    }
     QString page;
     {
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            CliWrite(streams.err, QStringLiteral("pagewright-cli xpath: cannot read \"%1\": %2\n")
-                                      .arg(operands[0], file.errorString()));
+        QByteArray bytes;
+        QString readError;
+        if (!CliReadInputFile(operands[0], bytes, readError)) {
+            CliWrite(streams.err, QStringLiteral("pagewright-cli xpath: %1\n").arg(readError));
             return CliInputError;
         }
         page = QString::fromUtf8(bytes);
     }
-    file.close();
 
     std::unique_ptr<TDocument> document = TXHTMLParser().parseString(std::move(page));
     TXPathResult result = XPathEvaluate(operands[1], document.get());
     QString &listing = result.errorListing;
+    // The listing's CR LF line ends become the terminal's LF.
+    listing.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (!listing.isEmpty() && !listing.endsWith(u'\n'))
+        listing += u'\n';
+
+    // What a broken expression finds means nothing: say what is wrong instead.
+    if (listing.startsWith(QLatin1String("*** Errors ***"))) {
+        CliWrite(streams.err, listing);
+        return CliExpressionError;
+    }
 
     // Written a batch at a time: a page with many hits never holds all its
     // lines at once.
@@ -120,13 +128,8 @@ int runXPath(const QStringList &args, const TCliStreams &streams)
         }
     }
     CliWrite(streams.out, lines);
-    if (showErrors && !listing.isEmpty()) {
-        // The listing's CR LF line ends become the terminal's LF.
-        listing.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        if (!listing.endsWith(u'\n'))
-            listing += u'\n';
+    if (showNotes)
         CliWrite(streams.err, listing);
-    }
     return CliSuccess;
 }
 

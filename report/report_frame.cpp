@@ -49,7 +49,7 @@ QString Report_Created_With_Text(const TReportContext &context)
     // The brand's own line; the name is the user's text, shown as text.
     QString brand = Html_Escape_Text(settings.BrandName);
     if (!settings.BrandUrl.isEmpty())
-        brand = Link_snippet(Html_Escape_Text(settings.GetFullBrandUrl()), brand);
+        brand = Link_snippet(settings.GetFullBrandUrl(), brand);
     return ReportText(TReportText::strReportCopyright)
         .arg(QString::number(context.Environment.Year), brand);
 }
@@ -65,7 +65,8 @@ QString Load_Header_Of_Report(TReportContext &context, int Number_of_Pages, cons
         presentable = QStringLiteral("HTML");
     engine.SetVariable(QStringLiteral("presentableurl"), presentable);
     engine.SetVariable(QStringLiteral("brand_url"),
-                       settings.BrandUrl.isEmpty() ? Product_Web_Site() : settings.GetFullBrandUrl());
+                       Html_Escape_Text(settings.BrandUrl.isEmpty() ? Product_Web_Site()
+                                                                    : settings.GetFullBrandUrl()));
     engine.SetVariable(QStringLiteral("logo_img"), Report_Logo_Image_Name(context.Environment));
 
     engine.SetVariable(QStringLiteral("strQualityAndPerformance"),
@@ -85,7 +86,7 @@ QString Load_Header_Of_Report(TReportContext &context, int Number_of_Pages, cons
         engine.SetVariable(QStringLiteral("color") + QString::number(k), context.KeywordAt(0, k)->wsColor);
     engine.SetVariable(QStringLiteral("largetitle"), Large ? Yes : QString());
     Set_Title_Variables(engine, Title, subtitle);
-    engine.SetVariable(QStringLiteral("pageurl"), Web_site_address(context, 0));
+    engine.SetVariable(QStringLiteral("pageurl"), Html_Escape_Text(Web_site_address(context, 0)));
     return Run_Report_Template(context, engine, QStringLiteral("Report Header.txt"));
 }
 
@@ -99,7 +100,7 @@ QString Add_Pages_Thumbnails(TReportContext &context, int Number_of_Pages)
         SetCompetitorFlags(engine, Number_of_Pages);
         for (int page = 0; page < 3; ++page) {
             const QString n = QString::number(page + 1);
-            engine.SetVariable(QStringLiteral("url") + n, Web_site_address(context, page));
+            engine.SetVariable(QStringLiteral("url") + n, Html_Escape_Text(Web_site_address(context, page)));
             engine.SetVariable(QStringLiteral("imgurl") + n,
                                QStringLiteral("Report_Files/Page_T") + QString::number(page)
                                    + QStringLiteral(".JPG"));

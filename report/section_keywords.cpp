@@ -430,7 +430,7 @@ QString Add_Keyword_Density_Charts(TReportContext &Context, int Number_of_Pages,
     set(QStringLiteral("sectioncount"), QStringLiteral("10"));
     for (int page = 0; page <= lastPage; ++page)
         if (const clPage *p = Context.PageAt(page))
-            set(Page_Var("domain", page), ExtractDomainName(p->wsURL));
+            set(Page_Var("domain", page), Html_Escape_Text(ExtractDomainName(p->wsURL)));
 
     for (int k = 0; k <= highestKeyword; ++k) {
         const QString key = QString::number(k);

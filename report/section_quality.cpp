@@ -311,7 +311,7 @@ QString Add_Quality_and_Performance(TReportContext &Context, int Number_of_Pages
             set(Page_Var(pageCheck.ImageVar, page), check.Image);
             set(Page_Var(pageCheck.ValueVar, page), check.Value);
             if (pageCheck.AddressVar)
-                set(Page_Var(pageCheck.AddressVar, page), check.Address);
+                set(Page_Var(pageCheck.AddressVar, page), Html_Escape_Text(check.Address)); // for an href
             if (page == 0 && (!pageCheck.BulbOnlyWhenRaised || !check.Bulb.isEmpty()))
                 set(QLatin1String(pageCheck.SuggestionVar), check.Bulb);
         }

@@ -71,10 +71,34 @@ QString ExtractDomainName(const QString &url)
     const qsizetype cut = firstOf(host, u"/?#");
     if (cut >= 0)
         host.truncate(cut);
-    const qsizetype at = host.indexOf(u'@');
+    // A password may itself hold "@": the host starts after the last one.
+    const qsizetype at = host.lastIndexOf(u'@');
     if (at >= 0)
         host.remove(0, at + 1);
     return host;
+}
+
+QString AddressWithoutCredentials(const QString &url)
+{
+    if (url.contains(kFileScheme))
+        return url;
+    // The authority starts after "scheme://" when the scheme comes before any
+    // path, query or fragment; otherwise the text starts with it.
+    qsizetype start = 0;
+    const qsizetype schemeEnd = url.indexOf(u"://");
+    if (schemeEnd >= 0) {
+        const qsizetype firstBreak = firstOf(url, u"/?#");
+        if (firstBreak < 0 || firstBreak > schemeEnd)
+            start = schemeEnd + 3;
+    }
+    qsizetype end = firstOf(url.mid(start), u"/?#");
+    end = end < 0 ? url.size() : start + end;
+    if (end <= start)
+        return url;
+    const qsizetype at = url.lastIndexOf(u'@', end - 1);
+    if (at < start)
+        return url;
+    return url.left(start) + url.mid(at + 1);
 }
 
 bool SimilarURL(const QString &CheckUrl, const QString &ReferenceUrl)

@@ -16,6 +16,13 @@ QString ExtractLinkOnly(const QString &url, bool RemoveAnchors);
 // Host of the address, with a port if one was given; empty for a local file.
 QString ExtractDomainName(const QString &url);
 
+// The address without a user name and password: "http://user:secret@host/x"
+// gives "http://host/x". An address without a scheme is read as one for the
+// web ("user@host/x" gives "host/x"); a local file's address is unchanged.
+// Every address the program shows in a report or hands to another service
+// goes through this first.
+QString AddressWithoutCredentials(const QString &url);
+
 // True when both addresses name the same site: hosts compared without letter
 // case and without a leading "www."; scheme, port, path and query ignored.
 bool SimilarURL(const QString &CheckUrl, const QString &ReferenceUrl);

@@ -2,6 +2,7 @@
 
 #include "analysis/model/engine_families.h"
 #include "analysis/model/places.h"
+#include "web/url_functions.h"
 
 #include <QJsonArray>
 
@@ -50,7 +51,8 @@ QJsonObject ResultToJson(const clAnalyse_Result &result, const QString &workingD
         QJsonArray keywords;
         for (const auto &keyword : page->Keywords)
             keywords.append(keywordJson(*keyword));
-        pages.append(QJsonObject{{u"url"_qs, page->URL()},
+        // A result file is shared like a report: no user name or password in it.
+        pages.append(QJsonObject{{u"url"_qs, AddressWithoutCredentials(page->URL())},
                                  {u"downloadTime"_qs, page->Download_time()},
                                  {u"loadError"_qs, page->Load_Error()},
                                  {u"validationStatus"_qs, page->Validation_Status()},

@@ -14,6 +14,8 @@ QString StrToLowerW(QStringView text)
             out[i] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
         else if (QChar::isSurrogate(c))
             out[i] = c; // a lone code unit has no mapping of its own
+        else if (c == u'\u0130')
+            out[i] = u'i'; // its simple mapping; Qt keeps it for want of a one-unit full mapping
         else
             out[i] = char16_t(QChar::toLower(char32_t(c)));
     }

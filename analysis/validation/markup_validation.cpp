@@ -47,7 +47,7 @@ void SaveValidationAnswer(TBrowserControl &browser, const TValidationService &se
 {
     const QString baseHref = ValidationBaseHref(service);
     browser.DocumentHtml([=, done = std::move(done)](const QString &html) {
-        const QString url = WriteValidationAnswer(AddValidationBaseElement(html, baseHref), workingDirectory, pageIndex);
+        const QString url = WriteValidationAnswer(AddValidationBaseElement(ScriptFreeValidationAnswer(html), baseHref), workingDirectory, pageIndex);
         if (done)
             done(url);
     });

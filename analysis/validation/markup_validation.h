@@ -30,7 +30,8 @@ void InitializeCurrentPageValidation(TBrowserControl &browser, const TValidation
 // Reads the verdict off the answer page now shown (one script round trip).
 void Get_Validation_Satus(TBrowserControl &browser, std::function<void(const QString &verdict)> done);
 
-// Saves the answer page now shown, with the service's base element, as
+// Saves the answer page now shown, made script-free (ScriptFreeValidationAnswer)
+// and with the service's base element, as
 // Report_Files/validation_result<n>.htm of `workingDirectory`; `done` gets
 // the value for wsValidation_URL (empty when the file could not be written).
 void SaveValidationAnswer(TBrowserControl &browser, const TValidationService &service,

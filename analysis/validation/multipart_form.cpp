@@ -31,6 +31,16 @@ QByteArray Quoted(const QString &text)
     return '"' + text.toUtf8() + '"';
 }
 
+// The name the service sees for an uploaded file: its base name only (the
+// folders it lies in are the user's business), with the characters that would
+// end the quoted header value written as browsers write them.
+QByteArray UploadedFileName(const QString &path)
+{
+    QByteArray name = QFileInfo(path).fileName().toUtf8();
+    name.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
+    return '"' + name + '"';
+}
+
 QByteArray ReadFileContent(const QString &path, bool binary)
 {
     QFile file(path);
@@ -60,7 +70,7 @@ TMultipartForm BuildMultipartForm(const QStringList &Names, const QStringList &V
     for (qsizetype i = 0; i < FileNames.size(); ++i) {
         const QString &path = FileValues[i];
         body += "--" + boundary + kCrLf;
-        body += "Content-Disposition: form-data; name=" + Quoted(FileNames[i]) + "; filename=" + Quoted(path) + kCrLf;
+        body += "Content-Disposition: form-data; name=" + Quoted(FileNames[i]) + "; filename=" + UploadedFileName(path) + kCrLf;
         if (path.isEmpty()) {
             body += "Content-Transfer-Encoding: binary" + kCrLf + kCrLf;
             continue;

@@ -22,7 +22,8 @@ struct TMultipartForm {
 inline constexpr char kMultipartBoundary[] = "---------------------------123456789";
 
 // Builds the body. `Names`/`Values` are the text fields, `FileNames`/
-// `FileValues` the file fields and their file paths. HTML and other text
+// `FileValues` the file fields and their file paths; a file goes out under
+// its base name. HTML and other text
 // files are sent as UTF-8 (read as UTF-8, or as Windows-1252 where they are
 // not UTF-8); pictures and PDF files are sent byte for byte.
 // Throws UploadFormError when a pair of lists differs in length or a named

@@ -1,10 +1,12 @@
 #include "analysis/validation/validation_service.h"
 
+#include "web/url_functions.h"
+
 #include <QUrl>
 
 QString ValidationRequestUrl(const TValidationService &service, const QString &pageAddress)
 {
-    return service.strValidation_Server + QLatin1String(strValidation_Path) + pageAddress
+    return service.strValidation_Server + QLatin1String(strValidation_Path) + AddressWithoutCredentials(pageAddress)
         + QLatin1String(strValidation_Options);
 }
 

@@ -78,9 +78,11 @@ TEST(PlaceTable, JsonCarriesEveryPlaceAndFamilyUnderItsName)
         if (place.Measurement)
             keyword.Value(place.Tag)->setWord_Count(quint32(place.Tag));
     keyword.Pos(seYahoo) = {TSearchResult{u"search.yahoo.com"_qs, true, false, 1, 7, 10}};
+    result.Page[0]->wsURL = u"http://user:secret@shop.example/a"_qs;
 
-    const QJsonObject json = ResultToJson(result, u"/w"_qs).value(u"pages"_qs).toArray()[0].toObject()
-                                 .value(u"keywords"_qs).toArray()[0].toObject();
+    const QJsonObject page = ResultToJson(result, u"/w"_qs).value(u"pages"_qs).toArray()[0].toObject();
+    EXPECT_EQ(page.value(u"url"_qs).toString(), u"http://shop.example/a"_qs); // no password in a result file
+    const QJsonObject json = page.value(u"keywords"_qs).toArray()[0].toObject();
     // The names scripts read: each must carry its own place's measurement.
     const std::pair<const char *, TTagType> names[] = {
         {"domain", tttDomain}, {"url", tttURL}, {"title", tttTitle}, {"metaDescription", tttMetaDescription},

@@ -4,10 +4,16 @@
 
 TEST(StrToLowerW, MapsEveryCodeUnitAndKeepsTheLength)
 {
-    EXPECT_EQ(StrToLowerW(u"SEO Tools 2024!"), QString::fromUtf16(u"seo tools 2024!"));
-    EXPECT_EQ(StrToLowerW(u"ÄÖÜ ÉCOLE ΣΟΦΊΑ"), QString::fromUtf16(u"äöü école σοφία"));
-    // U+0130 lower-cases to two characters in full mapping; the simple mapping keeps one.
-    EXPECT_EQ(StrToLowerW(u"\u0130").size(), 1);
+    struct Case { const char16_t *text, *lower; };
+    const Case cases[] = {
+        {u"SEO Tools 2024!", u"seo tools 2024!"},
+        {u"ÄÖÜ ÉCOLE ΣΟΦΊΑ", u"äöü école σοφία"},
+        // U+0130 lower-cases to two characters in full mapping; its simple mapping is "i".
+        {u"\u0130STANBUL", u"istanbul"},
+        {u"\u212A\u2126\u1E9E\u01C5", u"k\u03C9\u00DF\u01C6"}, // Kelvin, Ohm, capital sharp s, Dž
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(StrToLowerW(c.text), QString::fromUtf16(c.lower)) << QString::fromUtf16(c.text).toStdString();
     // A surrogate pair is left as it is, unit by unit.
     const QString deseret = QString::fromUcs4(U"\U00010400");
     EXPECT_EQ(StrToLowerW(deseret), deseret);

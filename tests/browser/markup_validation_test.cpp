@@ -115,8 +115,7 @@ TEST_F(MarkupValidationTest, LocalFileIsUploadedAndItsAnswerSaved)
               "multipart/form-data; boundary=---------------------------123456789");
     EXPECT_EQ(request->Body, "-----------------------------123456789\r\n"
                              "Content-Disposition: form-data; name=\"uploaded_file\"; filename=\""
-                                 + pagePath.toUtf8()
-                                 + "\"\r\n"
+                                   "index.htm\"\r\n"
                                    "Content-Type: text/html\r\n\r\n"
                                    "<p>Caf\xC3\xA9</p>\r\n"
                                    "-----------------------------123456789--\r\n");
@@ -131,6 +130,36 @@ TEST_F(MarkupValidationTest, LocalFileIsUploadedAndItsAnswerSaved)
     const QByteArray base = "<base href=\"https://127.0.0.1:" + QByteArray::number(QUrl(Service.strValidation_Server).port())
                           + "/nu/\" /></head>";
     EXPECT_TRUE(html.contains(base)) << html.constData();
+    EXPECT_TRUE(html.contains("Missing title"));
+}
+
+// A hostile or tampered service: the kept answer forbids script before anything
+// else and has none left, while the verdict is still read off the live page.
+TEST_F(MarkupValidationTest, SavedAnswerOfAHostileServiceCannotRunScript)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkpath("Report_Files"));
+    Server.Serve("/check", "<html><head><script>document.title='ran'</script></head>"
+                           "<body onload=\"alert(1)\"><img src=x onerror=\"alert(2)\">"
+                           "<ol><li class='error'>Missing title</li></ol></body></html>");
+
+    EXPECT_EQ(ValidateAndWait("http://user:secret@example.org/"), "validation output:1 errors");
+    const TRecordedRequest *request = Server.LastRequestFor("/check");
+    ASSERT_NE(request, nullptr);
+    EXPECT_TRUE(request->Target.startsWith("/check?uri=http://example.org/&")) << request->Target.constData();
+
+    auto saved = std::make_shared<std::optional<QString>>();
+    SaveValidationAnswer(Browser, Service, folder.path(), 1, [saved](const QString &url) { *saved = url; });
+    ASSERT_TRUE(WaitUntil([&] { return saved->has_value(); }));
+    QFile answer(folder.filePath("Report_Files/validation_result1.htm"));
+    ASSERT_TRUE(answer.open(QIODevice::ReadOnly));
+    const QByteArray html = answer.readAll();
+    EXPECT_TRUE(html.startsWith("<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; "
+                                "object-src 'none'\"><html><head>"))
+        << html.constData();
+    for (const char *gone : {"<script", "document.title", "onload", "onerror", "alert"})
+        EXPECT_FALSE(html.contains(gone)) << gone;
     EXPECT_TRUE(html.contains("Missing title"));
 }
 

@@ -1,6 +1,7 @@
 // The multipart form body, byte for byte.
 #include "analysis/validation/multipart_form.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -35,10 +36,21 @@ TEST_F(MultipartFormTest, TextFieldsThenFileFieldsWithTheExactLayout)
     EXPECT_EQ(form.Body, kDash + "\r\nContent-Disposition: form-data; name=\"mode\"\r\n\r\nstrict\r\n"
                          + kDash + "\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\ncaf\xC3\xA9\r\n"
                          + kDash + "\r\nContent-Disposition: form-data; name=\"uploaded_file\"; filename=\""
-                         + page.toUtf8() + "\"\r\nContent-Type: text/html\r\n\r\n<p>R\xC3\xA9sum\xC3\xA9</p>\r\n"
+                         + "page.htm\"\r\nContent-Type: text/html\r\n\r\n<p>R\xC3\xA9sum\xC3\xA9</p>\r\n"
                          + kDash + "\r\nContent-Disposition: form-data; name=\"empty\"; filename=\"\"\r\n"
                                    "Content-Transfer-Encoding: binary\r\n\r\n"
                          + kDash + "--\r\n");
+}
+
+// Only the base name leaves the machine, and it cannot end the header early.
+TEST_F(MultipartFormTest, FileGoesOutUnderItsBaseNameWrittenSafely)
+{
+    ASSERT_TRUE(QDir(Folder.path()).mkpath("private folder"));
+    const QString path = WriteFile("private folder/we\"ird\r\nX-Injected: 1.htm", "x");
+    const QByteArray body = BuildMultipartForm({}, {}, {"f"}, {path}).Body;
+    EXPECT_TRUE(body.contains("name=\"f\"; filename=\"we%22ird%0D%0AX-Injected: 1.htm\"\r\n")) << body.constData();
+    EXPECT_FALSE(body.contains("private folder"));
+    EXPECT_FALSE(body.contains("\nX-Injected"));
 }
 
 TEST_F(MultipartFormTest, ContentTypeFollowsTheExtensionWithoutLetterCase)

@@ -102,6 +102,34 @@ TEST(ValidationAnswerTest, BaseElementGoesBeforeEveryHeadEnd)
               "<base href=\"https://v/nu/\" /></head></body>");
 }
 
+TEST(ValidationAnswerTest, SavedAnswerCannotRunScript)
+{
+    const QString policy = "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; "
+                           "object-src 'none'\">";
+    const struct {
+        const char *answer, *saved;
+    } cases[] = {
+        // The policy is the first element, ahead of the head's own content.
+        {"<!DOCTYPE html><html><head><title>t</title></head><body>ok</body></html>",
+         "<!DOCTYPE html>@<html><head><title>t</title></head><body>ok</body></html>"},
+        {"\xEF\xBB\xBF <!-- note --> <!doctype html>\n<p>x", "\xEF\xBB\xBF <!-- note --> <!doctype html>\n@<p>x"},
+        {"<head><!-- <head> --><script>alert(1)</script></head>", "@<head><!-- <head> --></head>"},
+        // Scripts go, with their text, in any letter case, unclosed ones to the end.
+        {"<p>a<SCRIPT type=module>x()</SCRIPT >b<script src=x.js></script>c<script>d", "@<p>abc"},
+        {"<p><scr<script>x</script>ipt>alert(1)</script></p>", "@<p></p>"},
+        // Every on* attribute goes, however it is quoted or spaced; the rest stays.
+        {"<img src=x onerror=alert(1)><a href='#' ONCLICK = \"f()\" title=\"on=1 online\">t</a>",
+         "@<img src=x ><a href='#'  title=\"on=1 online\">t</a>"},
+        {"<div/onmouseover='a()'class=c oninput>x</div><svg><g onload=\"b()\"/></svg>",
+         "@<div/class=c >x</div><svg><g /></svg>"},
+        {"<b \"x\" onclick=y>p</b> 1 < 2 and on=3", "@<b \"x\" >p</b> 1 < 2 and on=3"},
+    };
+    for (const auto &c : cases) {
+        const QString expected = QString::fromUtf8(c.saved).replace(QLatin1Char('@'), policy);
+        EXPECT_EQ(ScriptFreeValidationAnswer(QString::fromUtf8(c.answer)).toStdString(), expected.toStdString());
+    }
+}
+
 TEST(ValidationAnswerTest, WritesIntoReportFilesAndReplacesOlderCopies)
 {
     QTemporaryDir work;

@@ -72,26 +72,33 @@ TEST_F(CliXPath, ComputedValuesPrintOneLine)
     }
 }
 
-TEST_F(CliXPath, NothingFoundIsSuccessAndErrorsGoToStandardError)
+TEST_F(CliXPath, NothingFoundIsSuccessAndSyntaxErrorsAreListedWithStatus3)
 {
     const QString page = writePage("<div><a>x</a></div>");
     CliRun run = runCli({"xpath", page, "//p"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
 
-    run = runCli({"xpath", "--errors", page, "//div["});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "*** Errors ***\ninvalid PathExpr\nLine 1\nColumn 7\n"
-                       "................................\n//div[ ERROR->\n");
+    // With or without --errors: the listing, no nodes, status 3.
+    for (const QStringList &args : {QStringList{"xpath", "--errors", page, "//div["}, QStringList{"xpath", page, "//div["},
+                                    QStringList{"xpath", page, "//div[a"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        run = runCli(args);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.startsWith("*** Errors ***\n")) << run.err.constData();
+    }
+    EXPECT_EQ(runCli({"xpath", page, "//div["}).err, "*** Errors ***\ninvalid PathExpr\nLine 1\nColumn 7\n"
+                                                    "................................\n//div[ ERROR->\n");
 
-    // Without --errors the listing stays quiet.
-    run = runCli({"xpath", page, "//div["});
-    EXPECT_EQ(run.err, "");
-
+    // An empty expression is no syntax error: --errors adds the parser's note.
     run = runCli({"xpath", page, "", "--errors"});
+    EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "#document\tx\n");
     EXPECT_EQ(run.err, "Empty Source\n");
+    run = runCli({"xpath", page, ""});
+    EXPECT_EQ(run.out, "#document\tx\n");
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(CliXPath, ExitStatusTellsArgumentAndFileProblemsApart)
@@ -103,6 +110,20 @@ TEST_F(CliXPath, ExitStatusTellsArgumentAndFileProblemsApart)
 
     run = runCli({"xpath", dir.path(), "//a"});
     EXPECT_EQ(run.status, 2);
+
+    // Over 256 MB: refused with the size, before anything is read; endless
+    // input is refused after 256 MB and one byte.
+    QFile huge(dir.filePath("huge.html"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(257) * 1024 * 1024)); // sparse
+    huge.close();
+    run = runCli({"xpath", huge.fileName(), "//a"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains("huge.html\" is 257.0 MB (269484032 bytes); files over 256 MB are refused"))
+        << run.err.constData();
+    run = runCli({"xpath", "/dev/zero", "//a"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains("\"/dev/zero\" is over 256 MB")) << run.err.constData();
+    EXPECT_EQ(run.out, "");
 
     for (const QStringList &args : {QStringList{}, QStringList{"xpath"}, QStringList{"xpath", "a"},
                                     QStringList{"xpath", "a", "b", "c"}, QStringList{"xpath", "--bogus", "a", "b"},

@@ -2,6 +2,7 @@
 // files, header and thumbnails, branding, the asset and logo copies and the
 // failures that must not pass as a finished report.
 #include "report/report_builder.h"
+#include "report/report_sections.h"
 #include "report/simple_template_engine.h"
 #include "report/template_file.h"
 
@@ -269,6 +270,39 @@ TEST_F(ReportFrame, CompetitorsDecideFlagsThumbnailsAndIntroduction)
         EXPECT_TRUE(full.contains(QStringLiteral(".hilite0{background-color:#12345659")));
         EXPECT_FALSE(full.contains(QStringLiteral(".hilite1")));
     }
+}
+
+// Addresses are the user's text: in every file, through every real section, they
+// show escaped and without the user name and password they carried.
+TEST_F(ReportFrame, AddressesAreEscapedAndShownWithoutCredentials)
+{
+    const QString payload = QStringLiteral("\"><img src=x onerror=alert(1)>");
+    auto result = ThreePagesFourKeywords();
+    result->Page[0]->wsURL = QStringLiteral("http://user:secret@shop.example/a") + payload + QStringLiteral("?q=")
+                             + payload;
+    result->Page[1]->wsURL = QStringLiteral("file:///home/u/") + payload + QStringLiteral(".html");
+    result->Page[2]->wsURL = payload + QStringLiteral(".example/") + payload;
+    for (int p = 0; p < 3; ++p) // errors link to the service's page for the address
+        result->Page[std::size_t(p)]->wsValidation_Status = QStringLiteral("validation output:2 errors");
+    Generate_Report(*result, environment, Report_Section_Builders());
+
+    const QString escaped = QStringLiteral("&quot;&gt;&lt;img src=x onerror=alert(1)&gt;");
+    for (const char *name : {"Full Report.html", "Quality And Performance.html", "Keyword Density.html",
+                             "Keyword Density Charts.html", "Word_Cloud_View.html", "Search_Spider_View.html",
+                             "Suggestion for improvement.html"}) {
+        SCOPED_TRACE(name);
+        const QString text = Out(QLatin1String(name));
+        const qsizetype raw = text.indexOf(QStringLiteral("<img src=x"));
+        EXPECT_LT(raw, 0) << text.mid(raw - 60, 120).toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("secret")));
+        EXPECT_FALSE(text.contains(QStringLiteral("user:")));
+    }
+    const QString full = Out(QStringLiteral("Full Report.html"));
+    EXPECT_TRUE(full.contains(QStringLiteral("class=\"pw-site\" href=\"http://shop.example/a") + escaped
+                              + QStringLiteral("?q=") + escaped + QStringLiteral("\"")));
+    EXPECT_TRUE(full.contains(QStringLiteral("href=\"file:///home/u/") + escaped + QStringLiteral(".html\"")));
+    EXPECT_TRUE(full.contains(QStringLiteral(">") + escaped + QStringLiteral(".example</a>")));
+    EXPECT_TRUE(full.contains(QStringLiteral("?uri=http://shop.example/a") + escaped));
 }
 
 TEST_F(ReportFrame, BrandingReplacesTheProductLine)

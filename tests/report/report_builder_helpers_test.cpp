@@ -143,14 +143,14 @@ TEST(PageAddresses, DisplayOfEachKindOfAddress)
     const TReportContext context(*result, TestEnvironment());
 
     EXPECT_EQ(Web_site_address(context, 0), QStringLiteral("http://www.shop.example/cat/a?x=1"));
-    EXPECT_EQ(Web_site_address(context, 1), QStringLiteral("https://user@comp.example"));
+    EXPECT_EQ(Web_site_address(context, 1), QStringLiteral("https://comp.example"));
     EXPECT_EQ(Web_site_address(context, 2), QStringLiteral("file:///home/u/site/index.html"));
     EXPECT_EQ(Web_site_address(context, 3), QString());
 
     EXPECT_EQ(Set_Pages_URL(context, 0),
               QStringLiteral("<a href=\"http://www.shop.example/cat/a?x=1\" target=\"_blank\">www.shop.example</a>"));
     EXPECT_EQ(Set_Pages_URL(context, 1),
-              QStringLiteral("<a href=\"https://user@comp.example\" target=\"_blank\">comp.example</a>"));
+              QStringLiteral("<a href=\"https://comp.example\" target=\"_blank\">comp.example</a>"));
     EXPECT_EQ(Set_Pages_URL(context, 2), QStringLiteral("<a href=\"file:///home/u/site/index.html\" "
                                                         "target=\"_blank\">home/u/site/index.html</a>"));
     EXPECT_EQ(Set_Pages_URL(context, 3), QString());
@@ -161,7 +161,7 @@ TEST(PageAddresses, DisplayOfEachKindOfAddress)
     EXPECT_EQ(Set_Domain_name_or_URL(context, 1, 0, false), QStringLiteral("/cat/a?x=1"));
     EXPECT_EQ(Set_Domain_name_or_URL(context, 1, 1, false), QStringLiteral("/"));
     EXPECT_EQ(Set_Domain_name_or_URL(context, 1, 1, true),
-              QStringLiteral("<a href=\"http://user@comp.example\" target=\"_blank\">/</a>"));
+              QStringLiteral("<a href=\"http://comp.example\" target=\"_blank\">/</a>"));
     EXPECT_EQ(Set_Domain_name_or_URL(context, 0, 2, true), QString());
     EXPECT_EQ(Set_Domain_name_or_URL(context, 1, 2, false), QString());
     EXPECT_EQ(Set_Domain_name_or_URL(context, 2, 0, true), QString());

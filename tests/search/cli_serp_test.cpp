@@ -1,4 +1,5 @@
 // pagewright-cli serp run as a process on saved result pages.
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "../support/cli_process.h"
@@ -64,6 +65,10 @@ TEST(CliSerp, UnreadableFilesAndWrongArguments)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // Sparse: 257 MB on paper, no disk used.
+    QFile huge(dir.filePath("huge.html"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(257) * 1024 * 1024));
+    huge.close();
     const struct {
         QStringList args;
         int status;
@@ -71,6 +76,8 @@ TEST(CliSerp, UnreadableFilesAndWrongArguments)
     } cases[] = {
         {{"serp", "--engine", "google", dir.filePath("missing.html")}, 2, "cannot read"},
         {{"serp", "--engine", "google", dir.path()}, 2, "cannot read"},
+        {{"serp", "--engine", "google", huge.fileName()}, 2, "is 257.0 MB (269484032 bytes); files over 256 MB"},
+        {{"serp", "--engine", "google", "/dev/zero"}, 2, "\"/dev/zero\" is over 256 MB"},
         {{"serp", dataFile("google_results.html")}, 1, "--engine is needed"},
         {{"serp", "--engine", "altavista", dataFile("google_results.html")}, 1, "unknown engine"},
         {{"serp", "--engine", "google"}, 1, "FILE is needed"},

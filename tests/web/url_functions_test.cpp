@@ -40,9 +40,30 @@ TEST(UrlFunctions, ExtractDomainName)
         {u"HTTP://example.org/a", u"HTTP:"},          // the scheme test is case-sensitive
         {u"http://example.org#top", u"example.org"},
         {u"http://u:p@host.net", u"host.net"},
+        {u"http://u:p@ss@host.net/a@b", u"host.net"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ExtractDomainName(QString::fromUtf16(c.url)), QString::fromUtf16(c.host));
+}
+
+TEST(UrlFunctions, AddressWithoutCredentialsKeepsEverythingButUserAndPassword)
+{
+    struct Case { const char16_t *url, *shown; };
+    const Case cases[] = {
+        {u"http://user:secret@host.example/a?b#c", u"http://host.example/a?b#c"},
+        {u"https://user@host.example:8443/", u"https://host.example:8443/"},
+        {u"https://u:p@ss@host.example", u"https://host.example"},       // the last "@" ends them
+        {u"user:secret@host.example/shop", u"host.example/shop"},        // no scheme: read as web
+        {u"http://host.example/mail@example.org", u"http://host.example/mail@example.org"},
+        {u"http://host.example/?to=a@b://c", u"http://host.example/?to=a@b://c"},
+        {u"www.example.org/a?u=x://y@z", u"www.example.org/a?u=x://y@z"},
+        {u"file:///home/u@x/page.html", u"file:///home/u@x/page.html"},
+        {u"http://@host.example/", u"http://host.example/"},
+        {u"", u""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AddressWithoutCredentials(QString::fromUtf16(c.url)), QString::fromUtf16(c.shown))
+            << QString::fromUtf16(c.url).toStdString();
 }
 
 TEST(UrlFunctions, SimilarUrlComparesSites)

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "web/http/query_encoding.h"
+#include "web/url_functions.h"
 
 QString PopularityRequestSignature(const QString &pageAddress, const QString &sharedWord)
 {
@@ -15,8 +16,10 @@ QString PopularityRequestSignature(const QString &pageAddress, const QString &sh
     return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex());
 }
 
-QString PopularityRequestUrl(const TPopularitySettings &settings, const QString &pageAddress)
+QString PopularityRequestUrl(const TPopularitySettings &settings, const QString &address)
 {
+    // The service learns the site, never the user's name or password for it.
+    const QString pageAddress = AddressWithoutCredentials(address);
     return QStringLiteral("http://") + settings.Host + QStringLiteral("/awis/getalexa.php?site=")
            + EncodeQueryText(pageAddress) + QStringLiteral("&hash=")
            + PopularityRequestSignature(pageAddress, settings.SharedWord);
