@@ -12,6 +12,7 @@
 #include "analysis/metrics/page_metrics.h"
 #include "analysis/metrics/page_snapshot.h"
 #include "analysis/pipeline/analyse_input.h"
+#include "analysis/text/analysis_text_table.h"
 #include "analysis/pipeline/analyse_progress.h"
 #include "analysis/validation/markup_validation.h"
 #include "analysis/validation/validation_texts.h"
@@ -59,14 +60,12 @@ bool EntryExists(const QString &path)
 
 QString strWorkingDirectoryInUse(const QString &folder)
 {
-    return QStringLiteral("The folder %1 is in use by another analysis.")
-        .arg(QDir::toNativeSeparators(folder));
+    return AnalysisText(TAnalysisText::strWorkingDirectoryInUse).arg(QDir::toNativeSeparators(folder));
 }
 
 QString strForeignEntry(const QString &folder, const QString &entry)
 {
-    return QStringLiteral("Can not use the folder %1: %2 was not written by Pagewright and is left as it is.")
-        .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(entry));
+    return AnalysisText(TAnalysisText::strForeignEntry).arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(entry));
 }
 
 } // namespace

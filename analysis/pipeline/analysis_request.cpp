@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "analysis/text/named_text.h"
+#include "analysis/text/analysis_text_table.h"
 
 #include "analysis/text/text_search.h"
 #include "monitoring/stored_settings.h"
@@ -96,18 +96,17 @@ TAnalysisProblem Address_Problem(const QString &address)
             localPath = url.toLocalFile();
         else if (!scheme.isEmpty() && scheme != u"http" && scheme != u"https")
             return {TAnalysisProblemKind::UnsupportedAddress, QString(),
-                    NamedText("strUnsupportedAddress",
-                              "The address \"%1\" cannot be analysed: only http, https and file addresses can.")
+                    AnalysisText(TAnalysisText::strUnsupportedAddress)
                         .arg(trimmed)};
     }
     if (!localPath.isNull()) {
         const QFileInfo file(localPath);
         if (file.isDir())
             return {TAnalysisProblemKind::Folder, QString(),
-                    NamedText("strAddressIsFolder", "\"%1\" is a folder, not a page.").arg(localPath)};
+                    AnalysisText(TAnalysisText::strAddressIsFolder).arg(localPath)};
         if (!file.exists())
             return {TAnalysisProblemKind::MissingFile, QString(),
-                    NamedText("strFileNotFound", "The file \"%1\" does not exist.").arg(localPath)};
+                    AnalysisText(TAnalysisText::strFileNotFound).arg(localPath)};
     }
     return {TAnalysisProblemKind::NoPage, QString(), QString()};
 }
@@ -146,7 +145,7 @@ QList<TAnalysisProblem> Check_Analysis_Request(const TAnalysisRequest &request)
             ++keywords;
             if (piece.trimmed().isEmpty()) {
                 problems.append({TAnalysisProblemKind::BlankKeyword, QString(),
-                                 NamedText("strBlankKeyword", "Keyword box %1 holds a keyword of blanks only.")
+                                 AnalysisText(TAnalysisText::strBlankKeyword)
                                      .arg(box + 1)});
                 return problems;
             }
@@ -156,7 +155,7 @@ QList<TAnalysisProblem> Check_Analysis_Request(const TAnalysisRequest &request)
         problems.append({TAnalysisProblemKind::NoKeyword, QString(), strAddKeyword()});
     else if (keywords > kMaxKeywords)
         problems.append({TAnalysisProblemKind::TooManyKeywords, QString(),
-                         NamedText("strTooManyKeywords", "At most %1 keywords can be analysed at once, not %2.")
+                         AnalysisText(TAnalysisText::strTooManyKeywords)
                              .arg(kMaxKeywords)
                              .arg(keywords)});
     return problems;

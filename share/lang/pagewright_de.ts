@@ -51,6 +51,34 @@
         <source>Page not found</source>
         <translation>Seite nicht gefunden</translation>
     </message>
+    <message id="strUnsupportedAddress">
+        <source>The address &quot;%1&quot; cannot be analysed: only http, https and file addresses can.</source>
+        <translation>Die Adresse „%1“ kann nicht analysiert werden: Nur http-, https- und file-Adressen sind möglich.</translation>
+    </message>
+    <message id="strAddressIsFolder">
+        <source>&quot;%1&quot; is a folder, not a page.</source>
+        <translation>„%1“ ist ein Ordner, keine Seite.</translation>
+    </message>
+    <message id="strFileNotFound">
+        <source>The file &quot;%1&quot; does not exist.</source>
+        <translation>Die Datei „%1“ existiert nicht.</translation>
+    </message>
+    <message id="strBlankKeyword">
+        <source>Keyword box %1 holds a keyword of blanks only.</source>
+        <translation>Keyword-Feld %1 enthält ein Keyword, das nur aus Leerzeichen besteht.</translation>
+    </message>
+    <message id="strTooManyKeywords">
+        <source>At most %1 keywords can be analysed at once, not %2.</source>
+        <translation>Höchstens %1 Keywords können auf einmal analysiert werden, nicht %2.</translation>
+    </message>
+    <message id="strWorkingDirectoryInUse">
+        <source>The folder %1 is in use by another analysis.</source>
+        <translation>Der Ordner %1 wird von einer anderen Analyse verwendet.</translation>
+    </message>
+    <message id="strForeignEntry">
+        <source>Can not use the folder %1: %2 was not written by Pagewright and is left as it is.</source>
+        <translation>Der Ordner %1 kann nicht verwendet werden: %2 wurde nicht von Pagewright geschrieben und bleibt unverändert.</translation>
+    </message>
     <message id="strTitleFullReport">
         <source>Optimization Report</source>
         <translation>Optimierungsbericht</translation>
