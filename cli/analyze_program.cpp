@@ -358,5 +358,5 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
 
 TCliCommand AnalyzeProgramCommand()
 {
-    return {"analyze", kAnalyzeSummary, kAnalyzeHelp, runAnalyze};
+    return {"analyze", kAnalyzeSummary, [] { return kAnalyzeHelp; }, runAnalyze};
 }

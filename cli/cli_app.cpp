@@ -87,7 +87,7 @@ int RunPagewrightCli(const QStringList &args, const TCliStreams &streams)
         const TCliCommand *command = findCommand(args[1]);
         if (!command)
             return unknownCommand(args[1], streams);
-        CliWrite(streams.out, QByteArray(command->help));
+        CliWrite(streams.out, QByteArray(command->help()));
         return CliSuccess;
     }
     const TCliCommand *command = findCommand(first);
@@ -105,7 +105,7 @@ int RunCliCommand(const TCliCommand &command, const QStringList &args, const TCl
 {
     const QStringList options = args.mid(0, args.indexOf(u"--"));
     if (options.contains(u"--help") || options.contains(u"-h")) {
-        CliWrite(streams.out, QByteArray(command.help));
+        CliWrite(streams.out, QByteArray(command.help()));
         return CliSuccess;
     }
     return command.run(args, streams);

@@ -23,7 +23,9 @@ enum TCliExitCode : int {
 struct TCliCommand {
     const char *name;
     const char *summary;  // one line for the command list
-    const char *help;     // the command's --help text
+    // The command's --help text; made only when asked for, so that a help
+    // built from settings or the data folder costs nothing on other runs.
+    const char *(*help)();
     // Runs with the arguments after the command name.
     int (*run)(const QStringList &args, const TCliStreams &streams);
 };

@@ -136,5 +136,5 @@ int runSerp(const QStringList &args, const TCliStreams &streams)
 
 TCliCommand SerpCommand()
 {
-    return {"serp", "show what a saved search result page yields: results, next page, positions", kHelp, runSerp};
+    return {"serp", "show what a saved search result page yields: results, next page, positions", [] { return kHelp; }, runSerp};
 }

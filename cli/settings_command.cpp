@@ -120,5 +120,5 @@ int runSettings(const QStringList &args, const TCliStreams &streams)
 
 TCliCommand SettingsCommand()
 {
-    return {"settings", "list, show and change the stored settings", helpText(), runSettings};
+    return {"settings", "list, show and change the stored settings", helpText, runSettings};
 }

@@ -137,5 +137,5 @@ int runXPath(const QStringList &args, const TCliStreams &streams)
 
 TCliCommand XPathCommand()
 {
-    return {"xpath", "show what an XPath expression finds in a saved HTML page", kHelp, runXPath};
+    return {"xpath", "show what an XPath expression finds in a saved HTML page", [] { return kHelp; }, runXPath};
 }

@@ -297,18 +297,14 @@ void TBrowserControl::OnAuthenticationRequired(const QUrl &url, QAuthenticator *
 
 void TBrowserControl::RunScript(const QString &source, TScriptCallback callback)
 {
-    std::weak_ptr<bool> alive = FAlive;
     if (FRendererStopped) {
-        QMetaObject::invokeMethod(
-            this,
-            [alive, callback = std::move(callback)] {
-                const auto token = alive.lock();
-                if (token && *token && callback)
-                    callback(QVariant());
-            },
-            Qt::QueuedConnection);
+        AnswerLater([callback = std::move(callback)] {
+            if (callback)
+                callback(QVariant());
+        });
         return;
     }
+    std::weak_ptr<bool> alive = FAlive;
     const quint64 id = ++FNextScript;
     FPendingScripts.emplace(id, std::move(callback));
     FPage->runJavaScript(source, QWebEngineScript::ApplicationWorld, [this, alive, id](const QVariant &result) {
@@ -328,15 +324,10 @@ void TBrowserControl::RunScript(const QString &source, TScriptCallback callback)
 void TBrowserControl::ReadyState(TTextCallback callback)
 {
     if (FNavigationPending) {
-        std::weak_ptr<bool> alive = FAlive;
-        QMetaObject::invokeMethod(
-            this,
-            [alive, callback = std::move(callback)] {
-                const auto token = alive.lock();
-                if (token && *token && callback)
-                    callback(QStringLiteral("loading"));
-            },
-            Qt::QueuedConnection);
+        AnswerLater([callback = std::move(callback)] {
+            if (callback)
+                callback(QStringLiteral("loading"));
+        });
         return;
     }
     RunScript(QStringLiteral("document.readyState"),
@@ -348,18 +339,14 @@ void TBrowserControl::ReadyState(TTextCallback callback)
 
 void TBrowserControl::DocumentHtml(TTextCallback callback)
 {
-    std::weak_ptr<bool> alive = FAlive;
     if (FRendererStopped) {
-        QMetaObject::invokeMethod(
-            this,
-            [alive, callback = std::move(callback)] {
-                const auto token = alive.lock();
-                if (token && *token && callback)
-                    callback(QString());
-            },
-            Qt::QueuedConnection);
+        AnswerLater([callback = std::move(callback)] {
+            if (callback)
+                callback(QString());
+        });
         return;
     }
+    std::weak_ptr<bool> alive = FAlive;
     const quint64 id = ++FNextScript;
     FPendingTexts.emplace(id, std::move(callback));
     FPage->toHtml([this, alive, id](const QString &html) {
@@ -374,6 +361,19 @@ void TBrowserControl::DocumentHtml(TTextCallback callback)
         if (callback)
             callback(html);
     });
+}
+
+void TBrowserControl::AnswerLater(std::function<void()> answer)
+{
+    std::weak_ptr<bool> alive = FAlive;
+    QMetaObject::invokeMethod(
+        this,
+        [alive, answer = std::move(answer)] {
+            const auto token = alive.lock();
+            if (token && *token)
+                answer();
+        },
+        Qt::QueuedConnection);
 }
 
 // Both answer within kRendererAnswerMs even when the renderer does not.

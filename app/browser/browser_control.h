@@ -134,6 +134,10 @@ private:
     // Runs `done` once: when the renderer answers `source`, or after
     // `withinMs` if it has not by then.
     void RunScriptWithin(const QString &source, int withinMs, std::function<void()> done);
+    // Calls `answer` from the event loop, unless this control is gone by then:
+    // an answer given without asking the renderer still arrives later, as a
+    // real one would.
+    void AnswerLater(std::function<void()> answer);
 
     // Declared in this order so that the view goes first, then the page,
     // then the profile the page lives in.
