@@ -1,24 +1,60 @@
 #include "analysis/ini/ini_document.h"
 
+#include <QSet>
+
 namespace {
 
-bool sameName(const QString &a, const QString &b)
+bool sameName(QStringView a, QStringView b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // Private-profile trimming: spaces and tabs only.
-QString trimBlanks(QStringView text)
+QStringView trimBlanks(QStringView text)
 {
     qsizetype begin = 0, end = text.size();
     while (begin < end && (text[begin] == u' ' || text[begin] == u'\t'))
         ++begin;
     while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
         --end;
-    return text.sliced(begin, end - begin).toString();
+    return text.sliced(begin, end - begin);
+}
+
+// The name of a section header line, or a null view when the line is none.
+QStringView headerName(QStringView line)
+{
+    const QStringView trimmed = trimBlanks(line);
+    if (!trimmed.startsWith(u'['))
+        return {};
+    const qsizetype close = trimmed.indexOf(u']');
+    if (close <= 0)
+        return {};
+    const QStringView name = trimBlanks(trimmed.sliced(1, close - 1));
+    return name.isNull() ? QStringView(u"") : name;
 }
 
 } // namespace
+
+TIniDocument::TIniDocument()
+    : m_sections(1)
+{
+}
+
+TIniDocument::Line TIniDocument::valueLine(const QString &text)
+{
+    Line line;
+    line.text = text;
+    const QStringView view(line.text);
+    if (trimBlanks(view).startsWith(u';'))
+        return line; // comment
+    const qsizetype equals = view.indexOf(u'=');
+    if (equals >= 0) {
+        const QStringView key = trimBlanks(view.first(equals));
+        line.keyBegin = key.isEmpty() ? 0 : key.data() - view.data();
+        line.keyLength = key.size();
+    }
+    return line;
+}
 
 TIniDocument TIniDocument::fromText(const QString &text)
 {
@@ -36,7 +72,18 @@ TIniDocument TIniDocument::fromText(const QString &text)
             end = rest.size();
         if (end > from && rest[end - 1] == u'\r')
             --end;
-        doc.m_lines.push_back(parseLine(rest.sliced(from, end - from).toString()));
+        const QStringView lineText = rest.sliced(from, end - from);
+        const QStringView name = headerName(lineText);
+        if (!name.isNull()) {
+            doc.m_sections.push_back({lineText.toString(), name.toString(), {}});
+        } else if (!trimBlanks(lineText).startsWith(u'[')) {
+            doc.m_sections.back().lines.push_back(valueLine(lineText.toString()));
+        } else {
+            // A "[" line without "]": neither a header nor a value.
+            Line kept;
+            kept.text = lineText.toString();
+            doc.m_sections.back().lines.push_back(std::move(kept));
+        }
         from = next;
     }
     return doc;
@@ -44,88 +91,69 @@ TIniDocument TIniDocument::fromText(const QString &text)
 
 QString TIniDocument::toText() const
 {
+    qsizetype size = 0;
+    for (const Section &section : m_sections) {
+        size += section.header.size() + m_lineEnd.size();
+        for (const Line &line : section.lines)
+            size += line.text.size() + m_lineEnd.size();
+    }
     QString text;
-    for (const Line &line : m_lines) {
-        text += line.text;
-        text += m_lineEnd;
+    text.reserve(size);
+    for (size_t s = 0; s < m_sections.size(); ++s) {
+        if (s > 0) {
+            text += m_sections[s].header;
+            text += m_lineEnd;
+        }
+        for (const Line &line : m_sections[s].lines) {
+            text += line.text;
+            text += m_lineEnd;
+        }
     }
     return text;
 }
 
-TIniDocument::Line TIniDocument::parseLine(const QString &text)
+QStringView TIniDocument::valueOf(const Line &line)
 {
-    Line line;
-    line.text = text;
-    const QString trimmed = trimBlanks(text);
-    if (trimmed.startsWith(u'[')) {
-        const qsizetype close = trimmed.indexOf(u']');
-        if (close > 0) {
-            line.isSection = true;
-            line.section = trimBlanks(QStringView(trimmed).sliced(1, close - 1));
-        }
-        return line;
-    }
-    if (trimmed.startsWith(u';'))
-        return line; // comment
-    const qsizetype equals = text.indexOf(u'=');
-    if (equals >= 0) {
-        line.isValue = true;
-        line.key = trimBlanks(QStringView(text).first(equals));
-    }
-    return line;
-}
-
-QString TIniDocument::valueOf(const Line &line)
-{
-    const qsizetype equals = line.text.indexOf(u'=');
-    QString value = trimBlanks(QStringView(line.text).sliced(equals + 1));
+    const QStringView text(line.text);
+    QStringView value = trimBlanks(text.sliced(text.indexOf(u'=') + 1));
     if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
-        value = value.mid(1, value.size() - 2);
-    value.truncate(MaxValueLength);
-    return value;
+        value = value.sliced(1, value.size() - 2);
+    return value.first(std::min<qsizetype>(value.size(), MaxValueLength));
 }
 
-bool TIniDocument::findSection(const QString &section, size_t &begin, size_t &end) const
+int TIniDocument::findSection(const QString &section) const
 {
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (!m_lines[i].isSection || !sameName(m_lines[i].section, section))
-            continue;
-        begin = i;
-        end = i + 1;
-        while (end < m_lines.size() && !m_lines[end].isSection)
-            ++end;
-        return true;
-    }
-    return false;
+    for (size_t i = 1; i < m_sections.size(); ++i)
+        if (sameName(m_sections[i].name, section))
+            return int(i);
+    return -1;
 }
 
-const TIniDocument::Line *TIniDocument::findKey(const QString &section, const QString &key) const
+const TIniDocument::Line *TIniDocument::findKey(int section, QStringView key) const
 {
-    size_t begin, end;
-    if (!findSection(section, begin, end))
+    if (section < 1)
         return nullptr;
-    const QString wanted = trimBlanks(key);
-    for (size_t i = begin + 1; i < end; ++i)
-        if (m_lines[i].isValue && sameName(m_lines[i].key, wanted))
-            return &m_lines[i];
+    const QStringView wanted = trimBlanks(key);
+    for (const Line &line : m_sections[size_t(section)].lines)
+        if (line.isValue() && sameName(line.key(), wanted))
+            return &line;
     return nullptr;
 }
 
 bool TIniDocument::SectionExists(const QString &section) const
 {
-    size_t begin, end;
-    return findSection(section, begin, end);
+    return findSection(section) >= 1;
 }
 
 bool TIniDocument::ValueExists(const QString &section, const QString &key) const
 {
-    return findKey(section, key) != nullptr;
+    return findKey(findSection(section), key) != nullptr;
 }
 
 QString TIniDocument::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const Line *line = findKey(section, key);
-    return line ? valueOf(*line) : defaultValue;
+    const Line *line = findKey(findSection(section), key);
+    return line ? valueOf(*line).toString() : defaultValue;
 }
 
 int TIniDocument::ReadInteger(const QString &section, const QString &key, int defaultValue) const
@@ -143,54 +171,43 @@ int TIniDocument::ReadInteger(const QString &section, const QString &key, int de
 QStringList TIniDocument::ReadSections() const
 {
     QStringList names;
-    for (const Line &line : m_lines)
-        if (line.isSection && !names.contains(line.section, Qt::CaseInsensitive))
-            names.append(line.section);
+    QSet<QString> seen;
+    for (size_t i = 1; i < m_sections.size(); ++i)
+        if (!seen.contains(m_sections[i].name.toCaseFolded())) {
+            seen.insert(m_sections[i].name.toCaseFolded());
+            names.append(m_sections[i].name);
+        }
     return names;
 }
 
 QStringList TIniDocument::ReadSection(const QString &section) const
 {
     QStringList keys;
-    size_t begin, end;
-    if (findSection(section, begin, end))
-        for (size_t i = begin + 1; i < end; ++i)
-            if (m_lines[i].isValue && !m_lines[i].key.isEmpty())
-                keys.append(m_lines[i].key);
+    const int index = findSection(section);
+    if (index >= 1)
+        for (const Line &line : m_sections[size_t(index)].lines)
+            if (line.isValue() && line.keyLength > 0)
+                keys.append(line.key().toString());
     return keys;
 }
 
 QStringList TIniDocument::ReadSectionValues(const QString &section) const
 {
     QStringList values;
-    size_t begin, end;
-    if (findSection(section, begin, end))
-        for (size_t i = begin + 1; i < end; ++i)
-            if (m_lines[i].isValue)
-                values.append(m_lines[i].key + u'=' + valueOf(m_lines[i]));
+    const int index = findSection(section);
+    if (index >= 1)
+        for (const Line &line : m_sections[size_t(index)].lines)
+            if (line.isValue())
+                values.append(line.key().toString() + u'=' + valueOf(line).toString());
     return values;
 }
 
 void TIniDocument::WriteString(const QString &section, const QString &key, const QString &value)
 {
-    const QString name = trimBlanks(key);
-    const Line newLine = parseLine(name + u'=' + value);
-    size_t begin, end;
-    if (!findSection(section, begin, end)) {
-        m_lines.push_back(parseLine(u'[' + section + u']'));
-        m_lines.push_back(newLine);
-        return;
-    }
-    size_t insertAt = begin + 1;
-    for (size_t i = begin + 1; i < end; ++i) {
-        if (m_lines[i].isValue && sameName(m_lines[i].key, name)) {
-            m_lines[i] = newLine;
-            return;
-        }
-        if (!trimBlanks(m_lines[i].text).isEmpty())
-            insertAt = i + 1; // new keys go after the section's last non-blank line
-    }
-    m_lines.insert(m_lines.begin() + qsizetype(insertAt), newLine);
+    int index = findSection(section);
+    if (index < 1)
+        index = AppendSection(section) + 1;
+    WriteStringAt(index - 1, key, value);
 }
 
 void TIniDocument::WriteInteger(const QString &section, const QString &key, int value)
@@ -200,13 +217,14 @@ void TIniDocument::WriteInteger(const QString &section, const QString &key, int 
 
 void TIniDocument::DeleteKey(const QString &section, const QString &key)
 {
-    size_t begin, end;
-    if (!findSection(section, begin, end))
+    const int index = findSection(section);
+    if (index < 1)
         return;
-    const QString name = trimBlanks(key);
-    for (size_t i = begin + 1; i < end; ++i) {
-        if (m_lines[i].isValue && sameName(m_lines[i].key, name)) {
-            m_lines.erase(m_lines.begin() + qsizetype(i));
+    std::vector<Line> &lines = m_sections[size_t(index)].lines;
+    const QStringView name = trimBlanks(key);
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+        if (it->isValue() && sameName(it->key(), name)) {
+            lines.erase(it);
             return;
         }
     }
@@ -214,7 +232,59 @@ void TIniDocument::DeleteKey(const QString &section, const QString &key)
 
 void TIniDocument::EraseSection(const QString &section)
 {
-    size_t begin, end;
-    while (findSection(section, begin, end))
-        m_lines.erase(m_lines.begin() + qsizetype(begin), m_lines.begin() + qsizetype(end));
+    for (size_t i = m_sections.size() - 1; i >= 1; --i)
+        if (sameName(m_sections[i].name, section))
+            m_sections.erase(m_sections.begin() + qsizetype(i));
+}
+
+int TIniDocument::SectionCount() const
+{
+    return int(m_sections.size()) - 1;
+}
+
+const QString &TIniDocument::SectionNameAt(int index) const
+{
+    return m_sections[size_t(index) + 1].name;
+}
+
+int TIniDocument::IndexOfSection(const QString &section) const
+{
+    const int index = findSection(section);
+    return index < 1 ? -1 : index - 1;
+}
+
+int TIniDocument::AppendSection(const QString &section)
+{
+    m_sections.push_back({u'[' + section + u']', section, {}});
+    return SectionCount() - 1;
+}
+
+QString TIniDocument::ReadStringAt(int index, const QString &key, const QString &defaultValue) const
+{
+    const Line *line = findKey(index + 1, key);
+    return line ? valueOf(*line).toString() : defaultValue;
+}
+
+void TIniDocument::WriteStringAt(int index, const QString &key, const QString &value)
+{
+    std::vector<Line> &lines = m_sections[size_t(index) + 1].lines;
+    const QString name = trimBlanks(key).toString();
+    Line newLine = valueLine(name + u'=' + value);
+    size_t insertAt = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].isValue() && sameName(lines[i].key(), name)) {
+            lines[i] = std::move(newLine);
+            return;
+        }
+        if (!trimBlanks(lines[i].text).isEmpty())
+            insertAt = i + 1; // new keys go after the section's last non-blank line
+    }
+    lines.insert(lines.begin() + qsizetype(insertAt), std::move(newLine));
+}
+
+void TIniDocument::ForEachValueAt(int index, const std::function<void(QStringView key, QStringView value)> &visit) const
+{
+    for (const Line &line : m_sections[size_t(index) + 1].lines)
+        if (line.isValue())
+            visit(line.key(), valueOf(line));
 }

@@ -4,9 +4,16 @@
 // blanks around keys and values trimmed, one pair of surrounding double quotes
 // removed from a value read, values cut at 2047 characters. Editing keeps file
 // order and leaves every untouched line (comments included) as it was.
+//
+// Lines are kept per section, so a look-up scans the section headers and then
+// one section's lines, and an insertion moves only that section's lines: a
+// project file with years of daily history (hundreds of thousands of lines in
+// a few dozen sections) is read and edited in milliseconds.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <functional>
 #include <vector>
 
 class TIniDocument {
@@ -14,7 +21,7 @@ public:
     // Longest value a read returns, as the private-profile buffers allow.
     static constexpr int MaxValueLength = 2047;
 
-    TIniDocument() = default;
+    TIniDocument();
     static TIniDocument fromText(const QString &text);
     // The text with the line ending the document was read with (LF for new ones).
     QString toText() const;
@@ -34,20 +41,43 @@ public:
     void DeleteKey(const QString &section, const QString &key);
     void EraseSection(const QString &section);
 
+    // Every section in file order, duplicates included, by position, for
+    // readers and writers that walk a whole file once. Positions stay valid
+    // until a section is erased.
+    int SectionCount() const;
+    const QString &SectionNameAt(int index) const;
+    // The position of the first section of that name, or -1.
+    int IndexOfSection(const QString &section) const;
+    // Appends a new section (even when one of that name exists) and returns
+    // its position.
+    int AppendSection(const QString &section);
+    QString ReadStringAt(int index, const QString &key, const QString &defaultValue) const;
+    void WriteStringAt(int index, const QString &key, const QString &value);
+    // Calls `visit` with the key and the value (as a read returns it) of
+    // every value line of the section, in file order.
+    void ForEachValueAt(int index, const std::function<void(QStringView key, QStringView value)> &visit) const;
+
 private:
     struct Line {
         QString text;
-        QString section; // for a section header: its name
-        QString key;     // for a value line: its trimmed key
-        bool isSection = false;
-        bool isValue = false;
+        qsizetype keyBegin = -1; // a value line: where its trimmed key starts
+        qsizetype keyLength = 0;
+        bool isValue() const { return keyBegin >= 0; }
+        QStringView key() const { return QStringView(text).sliced(keyBegin, keyLength); }
     };
-    // [begin, end) line range of the first section of that name; begin is the header.
-    bool findSection(const QString &section, size_t &begin, size_t &end) const;
-    const Line *findKey(const QString &section, const QString &key) const;
-    static Line parseLine(const QString &text);
-    static QString valueOf(const Line &line);
+    struct Section {
+        QString header; // the header line as written; empty for the lines before the first header
+        QString name;
+        std::vector<Line> lines;
+    };
+    static Line valueLine(const QString &text);
+    // The value of a value line as a read returns it.
+    static QStringView valueOf(const Line &line);
+    const Line *findKey(int section, QStringView key) const;
+    // Position of the first section of that name, counting the leading lines as 0; -1 when none.
+    int findSection(const QString &section) const;
 
-    std::vector<Line> m_lines;
+    // m_sections[0] holds the lines before the first header.
+    std::vector<Section> m_sections;
     QString m_lineEnd = QStringLiteral("\n");
 };

@@ -1,6 +1,7 @@
 #include "analysis/ini/ini_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
 
@@ -11,15 +12,27 @@ namespace {
 // How long a writer waits for the other program's write to finish.
 constexpr int kLockWaitMs = 10000;
 
-TIniDocument readDocument(const QString &fileName)
+// Larger files are not INI files this program wrote; reading one would only
+// cost memory.
+constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
+
+// The file's content; false when it exists but cannot be read (a missing
+// file reads as empty).
+bool readDocument(const QString &fileName, TIniDocument &document)
 {
+    document = TIniDocument();
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return TIniDocument();
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+        return false;
     QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size())
+        return false;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    return TIniDocument::fromText(DecodeUtf8OrWindows1252(bytes));
+    document = TIniDocument::fromText(DecodeUtf8OrWindows1252(bytes));
+    return true;
 }
 
 } // namespace
@@ -31,7 +44,10 @@ TIniFile::TIniFile(QString fileName)
 
 TIniDocument TIniFile::Read() const
 {
-    return readDocument(m_fileName);
+    TIniDocument document;
+    if (!readDocument(m_fileName, document))
+        return TIniDocument();
+    return document;
 }
 
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
@@ -66,17 +82,32 @@ QStringList TIniFile::ReadSectionValues(const QString &section) const
 
 void TIniFile::Update(const std::function<void(TIniDocument &)> &change)
 {
+    changeFile(change, false);
+}
+
+bool TIniFile::UpdateExisting(const std::function<void(TIniDocument &)> &change)
+{
+    return changeFile(change, true);
+}
+
+bool TIniFile::changeFile(const std::function<void(TIniDocument &)> &change, bool onlyExisting)
+{
     QLockFile lock(m_fileName + QStringLiteral(".lock"));
     lock.setStaleLockTime(30000);
     if (!lock.tryLock(kLockWaitMs))
         throw IniFileError(QStringLiteral("Cannot lock \"%1\" for writing").arg(m_fileName).toStdString());
+    if (onlyExisting && !QFileInfo(m_fileName).isFile())
+        return false;
 
-    TIniDocument doc = readDocument(m_fileName);
+    TIniDocument doc;
+    if (!readDocument(m_fileName, doc))
+        throw IniFileError(QStringLiteral("Cannot read \"%1\"").arg(m_fileName).toStdString());
     change(doc);
 
     QSaveFile out(m_fileName);
     if (!out.open(QIODevice::WriteOnly) || out.write(doc.toText().toUtf8()) < 0 || !out.commit())
         throw IniFileError(QStringLiteral("Cannot write \"%1\": %2").arg(m_fileName, out.errorString()).toStdString());
+    return true;
 }
 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)

@@ -22,7 +22,8 @@ public:
 
     const QString &FileName() const { return m_fileName; }
 
-    // The file's current content; a missing or unreadable file reads as empty.
+    // The file's current content; a missing or unreadable file (or one over
+    // 256 MB) reads as empty.
     // Text is UTF-8 (with or without byte-order mark), with Windows-1252 for
     // bytes that are not UTF-8.
     TIniDocument Read() const;
@@ -35,8 +36,13 @@ public:
     QStringList ReadSectionValues(const QString &section) const;
 
     // Applies `change` to the current content and writes the result (UTF-8) in
-    // one locked step. Raises IniFileError when the file cannot be locked or written.
+    // one locked step. Raises IniFileError when the file cannot be locked,
+    // read (a file that exists is never replaced by what a failed read gave)
+    // or written.
     void Update(const std::function<void(TIniDocument &)> &change);
+    // The same for a file that must exist: when it is gone (looked at under
+    // the lock), nothing is written and the result is false.
+    bool UpdateExisting(const std::function<void(TIniDocument &)> &change);
 
     void WriteString(const QString &section, const QString &key, const QString &value);
     void WriteInteger(const QString &section, const QString &key, int value);
@@ -44,5 +50,6 @@ public:
     void EraseSection(const QString &section);
 
 private:
+    bool changeFile(const std::function<void(TIniDocument &)> &change, bool onlyExisting);
     QString m_fileName;
 };

@@ -38,14 +38,9 @@ QString Add_Ca_Certificates(TAnalysisRequest &request, const QString &pemFile)
 QString Apply_Service_Settings(TAnalysisRequest &request, const TServiceSettings &settings)
 {
     request.Options.Validation.strValidation_Server = settings.Validator;
-    TSearchSettings &search = request.Lookups.SearchSettings;
-    search.GoogleEncryptedHost = settings.GoogleHost;
-    search.BingHost = settings.BingHost;
-    search.PauseMs = settings.SearchPauseMs;
-    search.DebugFolder = settings.DiagnosticFolder;
     request.Lookups.Popularity.Host = settings.PopularityHost;
     request.Lookups.Popularity.SharedWord = settings.PopularityWord;
-    return settings.CaCertificates.isEmpty() ? QString() : Add_Ca_Certificates(request, settings.CaCertificates);
+    return Apply_Search_Service_Settings(request.Lookups.SearchSettings, settings);
 }
 
 void Lower_Case_Keyword_Boxes(TAnalysisRequest &request)

@@ -1,5 +1,8 @@
 #include "monitoring/search/search_settings.h"
 
+#include "monitoring/stored_settings.h"
+#include "web/http/ca_certificates.h"
+
 QString SearchAddressTemplate(TSearchEngine engine, const QString &engineDomain, const QString &engineParam,
                               const TSearchSettings &settings)
 {
@@ -18,5 +21,21 @@ QString SearchAddressTemplate(TSearchEngine engine, const QString &engineDomain,
         return address;
     }
     }
+    return {};
+}
+
+QString Apply_Search_Service_Settings(TSearchSettings &settings, const TServiceSettings &service)
+{
+    settings.GoogleEncryptedHost = service.GoogleHost;
+    settings.BingHost = service.BingHost;
+    settings.PauseMs = service.SearchPauseMs;
+    settings.DebugFolder = service.DiagnosticFolder;
+    if (service.CaCertificates.isEmpty())
+        return {};
+    QList<QSslCertificate> certificates;
+    QString problem;
+    if (!LoadCaCertificates(service.CaCertificates, certificates, problem))
+        return problem;
+    settings.Http.ExtraCaCertificates += certificates;
     return {};
 }

@@ -26,3 +26,9 @@ struct TSearchSettings {
 // encoded keyword goes.
 QString SearchAddressTemplate(TSearchEngine engine, const QString &engineDomain, const QString &engineParam,
                               const TSearchSettings &settings);
+
+struct TServiceSettings;
+// The stored search hosts, pause, diagnostic folder and extra CA certificates
+// applied to `settings`. Returns why it could not (a certificate file that
+// cannot be read); empty when all went well.
+QString Apply_Search_Service_Settings(TSearchSettings &settings, const TServiceSettings &service);

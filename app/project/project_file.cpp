@@ -1,0 +1,130 @@
+#include "app/project/project_file.h"
+
+#include <QFileInfo>
+
+#include "analysis/ini/ini_file.h"
+#include "analysis/text/comma_text.h"
+#include "analysis/text/string_helpers.h"
+#include "web/engine_catalogue.h"
+
+namespace {
+
+QString key(const char *pattern, int number)
+{
+    return QString::fromLatin1(pattern).arg(number);
+}
+
+const QString webPage = QString::fromLatin1(PROJECT_SECTION_WEB_PAGE);
+const QString keywordsSection = QString::fromLatin1(PROJECT_SECTION_KEYWORDS);
+const QString colorsSection = QString::fromLatin1(PROJECT_SECTION_COLORS);
+const QString enginesSection = QString::fromLatin1(PROJECT_SECTION_ENGINES);
+
+// A box: written when it holds text, removed when it was emptied.
+void writeBox(TIniDocument &document, const QString &section, const QString &name, const QString &text)
+{
+    if (text.isEmpty())
+        document.DeleteKey(section, name);
+    else
+        document.WriteString(section, name, text);
+}
+
+} // namespace
+
+TProjectData TProjectData::New()
+{
+    TProjectData project;
+    project.SelectedGoogleEngines = QStringList{DEFAULT_GOOGLE_ENGINE};
+    project.SelectedBingEngines = QStringList{DEFAULT_BING_ENGINE};
+    project.SelectedYahooEngines = QStringList{DEFAULT_YAHOO_ENGINE};
+    return project;
+}
+
+QString Engine_Selection_Text(const QStringList &engines)
+{
+    return CommaTextJoin(engines);
+}
+
+QStringList Engine_Selection_From_Text(const QString &text)
+{
+    QStringList engines = CommaTextSplit(text);
+    engines.removeAll(QString());
+    return engines;
+}
+
+TProjectData Read_Project(const TIniDocument &document)
+{
+    TProjectData project;
+    project.PageAddress = document.ReadString(webPage, QString::fromLatin1(PROJECT_KEY_PAGE), QString());
+    for (int i = 0; i < kProjectCompetitors; ++i)
+        project.Competitors[size_t(i)] = document.ReadString(webPage, key(PROJECT_KEY_COMPETITOR, i + 1), QString());
+    for (int i = 0; i < kProjectKeywords; ++i) {
+        project.Keywords[size_t(i)] = document.ReadString(keywordsSection, key(PROJECT_KEY_KEYWORD, i + 1), QString());
+        const int color = document.ReadInteger(colorsSection, key(PROJECT_KEY_COLOR, i + 1),
+                                               int(DEFAULT_KEYWORD_COLORS[size_t(i)]));
+        project.Colors[size_t(i)] = TSwatchColor(color) & 0x00FFFFFFu;
+    }
+    // The INI reader has taken off the pair of quotes the writer added.
+    project.SelectedGoogleEngines = Engine_Selection_From_Text(document.ReadString(enginesSection, ENGINE_INI_NAMES[0], {}));
+    project.SelectedBingEngines = Engine_Selection_From_Text(document.ReadString(enginesSection, ENGINE_INI_NAMES[1], {}));
+    project.SelectedYahooEngines = Engine_Selection_From_Text(document.ReadString(enginesSection, ENGINE_INI_NAMES[2], {}));
+    if (project.SelectedGoogleEngines.isEmpty() && project.SelectedBingEngines.isEmpty()
+        && project.SelectedYahooEngines.isEmpty()) {
+        const TProjectData defaults = TProjectData::New();
+        project.SelectedGoogleEngines = defaults.SelectedGoogleEngines;
+        project.SelectedBingEngines = defaults.SelectedBingEngines;
+        project.SelectedYahooEngines = defaults.SelectedYahooEngines;
+    }
+    return project;
+}
+
+TProjectData Load_Project_File(const QString &fileName)
+{
+    return Read_Project(TIniFile(fileName).Read());
+}
+
+void Write_Project(TIniDocument &document, const TProjectData &project)
+{
+    writeBox(document, webPage, QString::fromLatin1(PROJECT_KEY_PAGE), project.PageAddress);
+    for (int i = 0; i < kProjectCompetitors; ++i)
+        writeBox(document, webPage, key(PROJECT_KEY_COMPETITOR, i + 1), project.Competitors[size_t(i)]);
+    for (int i = 0; i < kProjectKeywords; ++i)
+        writeBox(document, keywordsSection, key(PROJECT_KEY_KEYWORD, i + 1), project.Keywords[size_t(i)]);
+    for (int i = 0; i < kProjectKeywords; ++i)
+        document.WriteInteger(colorsSection, key(PROJECT_KEY_COLOR, i + 1), int(project.Colors[size_t(i)] & 0x00FFFFFFu));
+    const std::array<const QStringList *, 3> selections = {&project.SelectedGoogleEngines, &project.SelectedBingEngines,
+                                                           &project.SelectedYahooEngines};
+    for (size_t f = 0; f < selections.size(); ++f)
+        document.WriteString(enginesSection, ENGINE_INI_NAMES[f], QuotifyForIni(Engine_Selection_Text(*selections[f])));
+}
+
+void Save_Project_File(const QString &fileName, const TProjectData &project)
+{
+    try {
+        TIniFile(fileName).Update([&](TIniDocument &document) { Write_Project(document, project); });
+    } catch (const IniFileError &error) {
+        throw TProjectFileError(QStringLiteral("Unable to write to %1").arg(fileName).toStdString() + " ("
+                                + error.what() + ")");
+    }
+}
+
+QString Swatch_Color_Name(TSwatchColor color)
+{
+    const int red = int(color & 0xFF), green = int((color >> 8) & 0xFF), blue = int((color >> 16) & 0xFF);
+    return QStringLiteral("#%1%2%3")
+        .arg(red, 2, 16, QLatin1Char('0'))
+        .arg(green, 2, 16, QLatin1Char('0'))
+        .arg(blue, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+bool Swatch_Color_From_Name(const QString &name, TSwatchColor &color)
+{
+    if (name.size() != 7 || !name.startsWith(u'#'))
+        return false;
+    bool ok = false;
+    const uint rgb = name.mid(1).toUInt(&ok, 16);
+    if (!ok)
+        return false;
+    color = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    return true;
+}

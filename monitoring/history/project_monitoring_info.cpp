@@ -1,0 +1,325 @@
+#include "monitoring/history/project_monitoring_info.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+#include "analysis/ini/ini_file.h"
+#include "app/project/project_file.h"
+#include "monitoring/history/history_sets.h"
+#include "monitoring/search/search_pos_detection_thread.h"
+#include "web/engine_catalogue.h"
+
+namespace {
+
+// A month as the chart's window counts it.
+constexpr double kDaysPerMonth = 30.4375;
+
+bool containsName(const QStringList &list, const QString &name)
+{
+    return list.contains(name, Qt::CaseInsensitive);
+}
+
+// A stored date as a calendar date: a four-digit year, a month and a day of
+// one or two digits, separated by "-", naming a real day. Anything else is
+// invalid and never charted (its parts are copied into the page's script).
+QDate storedDate(const QString &text, QStringList &parts)
+{
+    parts = text.split(u'-');
+    if (parts.size() != 3)
+        return {};
+    const int longest[3] = {4, 2, 2};
+    int numbers[3];
+    for (int i = 0; i < 3; ++i) {
+        if (parts[i].isEmpty() || parts[i].size() > longest[i])
+            return {};
+        for (QChar c : parts[i])
+            if (c < u'0' || c > u'9')
+                return {};
+        numbers[i] = parts[i].toInt();
+    }
+    if (parts[0].size() != 4 || parts[0].front() == u'0')
+        return {};
+    return QDate(numbers[0], numbers[1], numbers[2]);
+}
+
+// Whole months between the date (at midnight) and now, without sign.
+bool withinLastMonth(const QDate &date, const QDateTime &now)
+{
+    const double days = double(QDateTime(date, QTime(0, 0)).msecsTo(now)) / 86400000.0;
+    return std::trunc(std::fabs(days) / kDaysPerMonth) < 1.0;
+}
+
+// A page address as a script string: the double quotes, CR and LF taken out
+// as the legend has always shown it, and what could end the string or the
+// script element escaped.
+QString scriptString(const QString &text)
+{
+    QString out = QStringLiteral("\"");
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'"':
+        case u'\r':
+        case u'\n':
+            break;
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'<':
+            out += QStringLiteral("\\u003c");
+            break;
+        case u'>':
+            out += QStringLiteral("\\u003e");
+            break;
+        case u'&':
+            out += QStringLiteral("\\u0026");
+            break;
+        case 0x2028:
+            out += QStringLiteral("\\u2028");
+            break;
+        case 0x2029:
+            out += QStringLiteral("\\u2029");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out + u'"';
+}
+
+TSearchEngine familyOf(const TSearchPosDetectionThread *worker)
+{
+    return worker->SearchEngine;
+}
+
+} // namespace
+
+TProjectMonitoringInfo::~TProjectMonitoringInfo()
+{
+    // A worker still searching finishes first; it owns nothing of ours.
+    for (TSearchPosDetectionThread *worker : findChildren<TSearchPosDetectionThread *>()) {
+        worker->disconnect(this);
+        worker->wait();
+    }
+}
+
+TProjectMonitoringInfo::TProjectMonitoringInfo(const QString &projectFile, QObject *parent)
+    : QObject(parent),
+      FProjectFile(projectFile)
+{
+    const TIniDocument document = TIniFile(projectFile).Read();
+    const TProjectData project = Read_Project(document);
+    if (!project.PageAddress.isEmpty())
+        AllowedUrls.append(project.PageAddress);
+    for (const QString &competitor : project.Competitors)
+        if (!competitor.isEmpty())
+            AllowedUrls.append(competitor);
+    for (const QString &keyword : project.Keywords)
+        if (!keyword.isEmpty())
+            AllowedKeywords.append(keyword);
+    // Read_Project gives every family its default when none selects anything.
+    GoogleEnginesSL = project.SelectedGoogleEngines;
+    BingEnginesSL = project.SelectedBingEngines;
+    YahooEnginesSL = project.SelectedYahooEngines;
+    AllowedEngines = GoogleEnginesSL + BingEnginesSL + YahooEnginesSL;
+
+    const QLatin1String prefix(HISTORY_SET_PREFIX);
+    for (int s = 0; s < document.SectionCount(); ++s) {
+        if (!document.SectionNameAt(s).startsWith(prefix))
+            continue;
+        const QString keyword = document.ReadStringAt(s, QLatin1String(HISTORY_KEY_KEYWORD), {});
+        const QString engine = document.ReadStringAt(s, QLatin1String(HISTORY_KEY_ENGINE), {});
+        const QString url = document.ReadStringAt(s, QLatin1String(HISTORY_KEY_WEBSITE), {});
+        if (!containsName(AllowedKeywords, keyword) || !containsName(AllowedEngines, engine)
+            || !containsName(AllowedUrls, url))
+            continue;
+        TChartMeasurements measurements;
+        document.ForEachValueAt(s, [&](QStringView key, QStringView value) {
+            if (Is_History_Date_Key(key))
+                measurements.append({key.toString(), History_Position(value)});
+        });
+        AddOrSet(keyword, engine, measurements, url);
+    }
+}
+
+void TProjectMonitoringInfo::AddOrSet(const QString &keyword, const QString &engine,
+                                      const TChartMeasurements &measurements, const QString &url)
+{
+    auto chart = std::find_if(Charts.begin(), Charts.end(), [&](const TChartData &c) {
+        return c.Keyword.compare(keyword, Qt::CaseInsensitive) == 0 && c.Engine.compare(engine, Qt::CaseInsensitive) == 0;
+    });
+    if (chart == Charts.end()) {
+        Charts.append({keyword, engine, {}});
+        chart = Charts.end() - 1;
+    }
+    auto line = std::find_if(chart->Data.begin(), chart->Data.end(), [&](const TChartUrlData &d) {
+        return d.Url.compare(url, Qt::CaseInsensitive) == 0;
+    });
+    if (line == chart->Data.end()) {
+        chart->Data.append({url, {}});
+        line = chart->Data.end() - 1;
+    }
+    line->Measurements = measurements;
+}
+
+QString TProjectMonitoringInfo::GetChartJsDataVar(int idx, bool &AnyDataFound, QList<bool> &DataFound) const
+{
+    return GetChartJsDataVar(idx, AnyDataFound, DataFound, QDateTime::currentDateTime());
+}
+
+QString TProjectMonitoringInfo::GetChartJsDataVar(int idx, bool &AnyDataFound, QList<bool> &DataFound,
+                                                  const QDateTime &now) const
+{
+    AnyDataFound = false;
+    const TChartData &chart = Charts[idx];
+    DataFound = QList<bool>(chart.Data.size(), false);
+    QString out;
+    for (qsizetype j = 0; j < chart.Data.size(); ++j) {
+        QStringList points;
+        std::int32_t last = 0;
+        for (const TChartMeasurement &measurement : chart.Data[j].Measurements) {
+            QStringList parts;
+            const QDate date = storedDate(measurement.Date, parts);
+            if (!date.isValid() || !withinLastMonth(date, now))
+                continue;
+            if (measurement.Position != kPositionFailed)
+                last = measurement.Position;
+            QString value = QStringLiteral("null");
+            if (last > 0) {
+                value = QString::number(last);
+                DataFound[j] = true;
+                AnyDataFound = true;
+            }
+            points.append(QStringLiteral("[new Date(%1, %2, %3), %4]")
+                              .arg(parts[0], QString::number(date.month() - 1), parts[2], value));
+        }
+        out += QStringLiteral("var d%1 = [%2];\r\n").arg(j + 1).arg(points.join(QStringLiteral(", ")));
+    }
+    return out;
+}
+
+QString TProjectMonitoringInfo::GetChartJsDataArr(int idx, const QList<bool> &FoundData) const
+{
+    const TChartData &chart = Charts[idx];
+    QStringList entries;
+    for (qsizetype j = 0; j < chart.Data.size(); ++j)
+        if (FoundData.value(j))
+            entries.append(QStringLiteral("{label: %1, data: d%2}").arg(scriptString(chart.Data[j].Url)).arg(j + 1));
+    return u'[' + entries.join(QStringLiteral(", ")) + u']';
+}
+
+QString TProjectMonitoringInfo::GetChartJsDateFormat()
+{
+    return GetChartJsDateFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+}
+
+QString TProjectMonitoringInfo::GetChartJsDateFormat(const QString &shortDateFormat)
+{
+    QString format = shortDateFormat;
+    // Each group's first form found is replaced, all its occurrences.
+    using TForm = std::pair<const char *, const char *>;
+    auto replaceFirstForm = [&format](std::initializer_list<TForm> forms) {
+        for (const TForm &form : forms) {
+            if (format.contains(QLatin1String(form.first))) {
+                format.replace(QLatin1String(form.first), QLatin1String(form.second));
+                return;
+            }
+        }
+    };
+    replaceFirstForm({{"yyyy", "%Y"}, {"yy", "%y"}, {"y", "%y"}});
+    replaceFirstForm({{"MMMM", "%m"}, {"MMM", "%m"}, {"MM", "%m"}, {"M", "%m"}});
+    replaceFirstForm({{"dddd", "%d"}, {"ddd", "%d"}, {"dd", "%d"}, {"d", "%d"}});
+    return format;
+}
+
+const QStringList &TProjectMonitoringInfo::FamilyEngines(TSearchEngine family) const
+{
+    switch (family) {
+    case seGoogle:
+        return GoogleEnginesSL;
+    case seYahoo:
+        return YahooEnginesSL;
+    case seBing:
+        break;
+    }
+    return BingEnginesSL;
+}
+
+void TProjectMonitoringInfo::StorePositions(TSearchEngine family, const QList<QList<TSearchResultArray>> &positions,
+                                            const QDate &day)
+{
+    const QStringList &engines = FamilyEngines(family);
+    const QString dateKey = History_Date_Key(day);
+    try {
+        TIniFile(FProjectFile).UpdateExisting([&](TIniDocument &document) {
+            THistorySetIndex sets(document);
+            for (qsizetype i = 0; i < positions.size() && i < engines.size(); ++i)
+                for (qsizetype j = 0; j < positions[i].size() && j < AllowedKeywords.size(); ++j)
+                    for (qsizetype u = 0; u < positions[i][j].size() && u < AllowedUrls.size(); ++u) {
+                        const TSearchResult &result = positions[i][j][u];
+                        const int position = result.Error ? kPositionFailed
+                                             : !result.Found ? kPositionNotFound
+                                                             : result.OverallPosition();
+                        const int set = sets.Find(AllowedKeywords[j], engines[i], AllowedUrls[u]);
+                        document.WriteStringAt(set, dateKey, QString::number(position));
+                    }
+        });
+    } catch (const IniFileError &error) {
+        WriteErrors.append(QString::fromStdString(error.what()));
+    }
+}
+
+void TProjectMonitoringInfo::OnSearchPosDetectionTerminated(TSearchPosDetectionThread *worker)
+{
+    const TSearchEngine family = familyOf(worker);
+    StorePositions(family, worker->Positions, QDate::currentDate());
+    setFinished(family);
+}
+
+void TProjectMonitoringInfo::setFinished(TSearchEngine family)
+{
+    switch (family) {
+    case seGoogle:
+        MonGooglePosFinished = true;
+        break;
+    case seYahoo:
+        MonYahooPosFinished = true;
+        break;
+    case seBing:
+        MonBingPosFinished = true;
+        break;
+    }
+    emit FamilyFinished(family);
+}
+
+TProjectMonitoringInfo *StartProjectMonitoring(const QString &projectFile, const TSearchSettings &settings)
+{
+    auto *info = new TProjectMonitoringInfo(projectFile);
+    for (TSearchEngine family : {seGoogle, seYahoo, seBing}) {
+        const QStringList &engines = info->FamilyEngines(family);
+        QStringList params;
+        ReadSearchParams(params, QLatin1String(Engine_Family(family).IniName), engines);
+        auto *worker = new TSearchPosDetectionThread(info->AllowedUrls, info->AllowedKeywords, family, true, engines,
+                                                     params, settings, info);
+        QObject::connect(worker, &QThread::finished, info, [info, worker] {
+            info->OnSearchPosDetectionTerminated(worker);
+            worker->deleteLater();
+        });
+        switch (family) {
+        case seGoogle:
+            info->MonGooglePosFinished = false;
+            break;
+        case seYahoo:
+            info->MonYahooPosFinished = false;
+            break;
+        case seBing:
+            info->MonBingPosFinished = false;
+            break;
+        }
+        worker->start();
+    }
+    return info;
+}

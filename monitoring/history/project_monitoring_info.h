@@ -1,0 +1,84 @@
+#pragma once
+// One project's position history: read from the project file for the
+// Monitoring page, and extended by a measurement (three search workers, one
+// per engine family) whose results are appended to the file.
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+
+#include "monitoring/history/chart_data.h"
+#include "monitoring/search/search_engine.h"
+#include "monitoring/search/search_settings.h"
+
+class TSearchPosDetectionThread;
+
+class TProjectMonitoringInfo : public QObject {
+    Q_OBJECT
+public:
+    // Reads the project and its history; a missing file gives empty lists
+    // and no charts.
+    explicit TProjectMonitoringInfo(const QString &projectFile, QObject *parent = nullptr);
+    // Waits for workers that are still searching.
+    ~TProjectMonitoringInfo() override;
+
+    QList<TChartData> Charts; // in order of first appearance in the file
+    QString FProjectFile;
+    QStringList AllowedUrls;     // the page, then the competitors, non-empty ones only
+    QStringList AllowedEngines;  // every selected engine domain (Google, Bing, Yahoo)
+    QStringList AllowedKeywords; // the non-empty keywords in order
+    QStringList GoogleEnginesSL;
+    QStringList BingEnginesSL;
+    QStringList YahooEnginesSL;
+    bool MonGooglePosFinished = false;
+    bool MonBingPosFinished = false;
+    bool MonYahooPosFinished = false;
+
+    int ChartCount() const { return int(Charts.size()); }
+    QString GetKeyword(int Idx) const { return Charts[Idx].Keyword; }
+    QString GetEngine(int Idx) const { return Charts[Idx].Engine; }
+
+    // The chart's data variables ("var d1 = [...];" per page) with the points
+    // of the last month before `now`; a page counts as found when its last
+    // charted value is a position.
+    QString GetChartJsDataVar(int idx, bool &AnyDataFound, QList<bool> &DataFound) const;
+    QString GetChartJsDataVar(int idx, bool &AnyDataFound, QList<bool> &DataFound, const QDateTime &now) const;
+    // The chart's series list: one entry per page that counts as found.
+    QString GetChartJsDataArr(int idx, const QList<bool> &FoundData) const;
+    // The chart axis's date format from the system's short date format.
+    static QString GetChartJsDateFormat();
+    static QString GetChartJsDateFormat(const QString &shortDateFormat);
+
+    // Replaces the measurements of (keyword, engine, url), adding the chart
+    // and the line where needed.
+    void AddOrSet(const QString &keyword, const QString &engine, const TChartMeasurements &measurements,
+                  const QString &url);
+
+    // The engine domains of a family.
+    const QStringList &FamilyEngines(TSearchEngine family) const;
+    bool AllFinished() const { return MonGooglePosFinished && MonBingPosFinished && MonYahooPosFinished; }
+
+    // Completion of a family's worker: its positions are appended to the
+    // project file as today's, in one locked write (nothing is written when
+    // the file is gone), and the family's finished flag is set. Why the
+    // write failed is kept in WriteErrors.
+    void OnSearchPosDetectionTerminated(TSearchPosDetectionThread *worker);
+    // The same for positions delivered some other way, dated `day`.
+    void StorePositions(TSearchEngine family, const QList<QList<TSearchResultArray>> &positions, const QDate &day);
+
+    QStringList WriteErrors;
+
+signals:
+    // After a family's results were handled; AllFinished() tells whether it was the last.
+    void FamilyFinished(TSearchEngine family);
+
+private:
+    void setFinished(TSearchEngine family);
+};
+
+// Starts a measurement of the project: three workers (Google, Yahoo, Bing)
+// over its pages, keywords and engine domains, reading two result pages each.
+// The caller owns the object and releases it once AllFinished(); each worker
+// is released when its results are stored.
+TProjectMonitoringInfo *StartProjectMonitoring(const QString &projectFile,
+                                               const TSearchSettings &settings = TSearchSettings());
