@@ -7,6 +7,7 @@ inline constexpr char kAnalyzeSummary[] = "analyse a page, its keywords and its 
 
 inline constexpr char kAnalyzeHelp[] =
     "Usage: pagewright-cli analyze --page ADDRESS --keyword TEXT [options]\n"
+    "       pagewright-cli analyze --project FILE [options]\n"
     "\n"
     "Analyses your page the way the Pagewright window does: loads it (and up to two\n"
     "competitor pages) in a browser with page scripts off, measures every keyword in\n"
@@ -19,7 +20,12 @@ inline constexpr char kAnalyzeHelp[] =
     "settings (\"pagewright-cli settings\"); an option changes them for this run only.\n"
     "\n"
     "Options:\n"
-    "  --page ADDRESS        your page (required)\n"
+    "  --page ADDRESS        your page (required unless --project gives it)\n"
+    "  --project FILE        start from a project file's page, competitors, keywords,\n"
+    "                        colours and engines (other options change them for this\n"
+    "                        run; a --competitor or --keyword given replaces the\n"
+    "                        project's); the report is kept in the project's working\n"
+    "                        directory, where the next run and the main window find it\n"
     "  --competitor ADDRESS  a competitor's page (up to two)\n"
     "  --keyword TEXT        a keyword box (up to four); a comma inside it splits it\n"
     "                        into several keywords of the same colour\n"

@@ -16,6 +16,7 @@
 #include "analysis/model/result_json.h"
 #include "app/browser/browser_environment.h"
 #include "app/language.h"
+#include "app/project/project_file.h"
 #include "app/working_directory.h"
 #include "cli/analyze_help.h"
 #include "cli/cli_options.h"
@@ -55,6 +56,10 @@ struct TAnalyzeArguments {
     QString json;
     QString exportFile;
     bool yes = false;
+    // With --project: the first --competitor or --keyword given replaces the
+    // project's competitors or keyword boxes.
+    bool competitorsFromProject = false;
+    bool keywordsFromProject = false;
 };
 
 // Exactly "#" and six hexadecimal digits: no sign, blank or "0x" inside.
@@ -102,7 +107,32 @@ const std::vector<TCliOption> kAnalyzeOptions = {
     {"--no-rank", false}, {"--google-host", true}, {"--bing-host", true}, {"--popularity-host", true},
     {"--popularity-word", true}, {"--ca-certificates", true}, {"--search-pause", true},
     {"--diagnostic-folder", true}, {"--brand-name", true}, {"--brand-url", true}, {"--logo", true},
-    {"--page-limit", true}, {"--yes", false}, {"--wait", false}};
+    {"--page-limit", true}, {"--yes", false}, {"--wait", false}, {"--project", true}};
+
+// A project's inputs as the request's starting point; the run's report is tied
+// to the project (its working directory is found again by the next run).
+QString applyProject(const QString &projectFile, TAnalyzeArguments &parsed)
+{
+    const QString file = QFileInfo(projectFile).absoluteFilePath();
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("--project \"%1\": no such project file").arg(projectFile);
+    const TProjectData project = Load_Project_File(file);
+    TAnalysisRequest &request = parsed.request;
+    request.Page = Page_Address_From_Input(project.PageAddress);
+    request.Competitors.clear();
+    for (const QString &competitor : project.Competitors)
+        if (!competitor.isEmpty())
+            request.Competitors.append(Page_Address_From_Input(competitor));
+    for (int i = 0; i < kProjectKeywords; ++i)
+        request.Keywords[size_t(i)] = {project.Keywords[size_t(i)], Swatch_Color_Name(project.Colors[size_t(i)])};
+    request.Engines[seGoogle] = Engine_Selection_Text(project.SelectedGoogleEngines);
+    request.Engines[seBing] = Engine_Selection_Text(project.SelectedBingEngines);
+    request.Engines[seYahoo] = Engine_Selection_Text(project.SelectedYahooEngines);
+    request.Options.ProjectFile = file;
+    parsed.competitorsFromProject = true;
+    parsed.keywordsFromProject = true;
+    return QString();
+}
 
 // Applies one option to what is parsed so far; an error message when it is unusable.
 QString applyOption(const TCliArgument &option, int &keywordBoxes, TAnalyzeArguments &parsed)
@@ -113,10 +143,19 @@ QString applyOption(const TCliArgument &option, int &keywordBoxes, TAnalyzeArgum
     if (name == u"--page") {
         request.Page = Page_Address_From_Input(value);
     } else if (name == u"--competitor") {
+        if (parsed.competitorsFromProject) {
+            request.Competitors.clear();
+            parsed.competitorsFromProject = false;
+        }
         if (request.Competitors.size() == kMaxCompetitors)
             return QStringLiteral("at most two competitors");
         request.Competitors.append(Page_Address_From_Input(value));
     } else if (name == u"--keyword") {
+        if (parsed.keywordsFromProject) {
+            for (TKeywordBox &box : request.Keywords)
+                box.Text.clear();
+            parsed.keywordsFromProject = false;
+        }
         if (keywordBoxes == kKeywordBoxes)
             return QStringLiteral("at most four keyword boxes");
         request.Keywords[size_t(keywordBoxes++)].Text = value;
@@ -203,6 +242,11 @@ QString parseArguments(const QStringList &args, TAnalyzeArguments &parsed)
     int keywordBoxes = 0;
     // An unattended run needs an end even for a page that never loads.
     parsed.request.Options.PageLimitMs = kDefaultPageLimitMs;
+    if (arguments.Has("--project")) {
+        error = applyProject(arguments.Value("--project"), parsed);
+        if (!error.isEmpty())
+            return error;
+    }
     for (const TCliArgument &option : arguments.Options) {
         error = applyOption(option, keywordBoxes, parsed);
         if (!error.isEmpty())

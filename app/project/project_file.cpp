@@ -121,6 +121,9 @@ bool Swatch_Color_From_Name(const QString &name, TSwatchColor &color)
 {
     if (name.size() != 7 || !name.startsWith(u'#'))
         return false;
+    for (QChar c : QStringView(name).sliced(1))
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')))
+            return false;
     bool ok = false;
     const uint rgb = name.mid(1).toUInt(&ok, 16);
     if (!ok)

@@ -90,6 +90,11 @@ QString scriptString(const QString &text)
     return out + u'"';
 }
 
+std::int32_t storedPosition(const TSearchResult &result)
+{
+    return result.Error ? kPositionFailed : !result.Found ? kPositionNotFound : result.OverallPosition();
+}
+
 TSearchEngine familyOf(const TSearchPosDetectionThread *worker)
 {
     return worker->SearchEngine;
@@ -253,16 +258,17 @@ void TProjectMonitoringInfo::StorePositions(TSearchEngine family, const QList<QL
 {
     const QStringList &engines = FamilyEngines(family);
     const QString dateKey = History_Date_Key(day);
+    for (qsizetype i = 0; i < positions.size() && i < engines.size(); ++i)
+        for (qsizetype j = 0; j < positions[i].size() && j < AllowedKeywords.size(); ++j)
+            for (qsizetype u = 0; u < positions[i][j].size() && u < AllowedUrls.size(); ++u)
+                Measured.append({AllowedKeywords[j], engines[i], AllowedUrls[u], storedPosition(positions[i][j][u])});
     try {
         TIniFile(FProjectFile).UpdateExisting([&](TIniDocument &document) {
             THistorySetIndex sets(document);
             for (qsizetype i = 0; i < positions.size() && i < engines.size(); ++i)
                 for (qsizetype j = 0; j < positions[i].size() && j < AllowedKeywords.size(); ++j)
                     for (qsizetype u = 0; u < positions[i][j].size() && u < AllowedUrls.size(); ++u) {
-                        const TSearchResult &result = positions[i][j][u];
-                        const int position = result.Error ? kPositionFailed
-                                             : !result.Found ? kPositionNotFound
-                                                             : result.OverallPosition();
+                        const int position = storedPosition(positions[i][j][u]);
                         const int set = sets.Find(AllowedKeywords[j], engines[i], AllowedUrls[u]);
                         document.WriteStringAt(set, dateKey, QString::number(position));
                     }

@@ -13,6 +13,14 @@
 
 class TSearchPosDetectionThread;
 
+// One position a measurement stored.
+struct TMeasuredPosition {
+    QString Keyword;
+    QString Engine;
+    QString Url;
+    std::int32_t Position; // as stored: the position, 0 not found, -1 failed
+};
+
 class TProjectMonitoringInfo : public QObject {
     Q_OBJECT
 public:
@@ -67,6 +75,9 @@ public:
     void StorePositions(TSearchEngine family, const QList<QList<TSearchResultArray>> &positions, const QDate &day);
 
     QStringList WriteErrors;
+    // Every position the measurement stored (or would have, when the file
+    // was gone), family by family.
+    QList<TMeasuredPosition> Measured;
 
 signals:
     // After a family's results were handled; AllFinished() tells whether it was the last.

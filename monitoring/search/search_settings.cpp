@@ -30,11 +30,14 @@ QString Apply_Search_Service_Settings(TSearchSettings &settings, const TServiceS
     settings.BingHost = service.BingHost;
     settings.PauseMs = service.SearchPauseMs;
     settings.DebugFolder = service.DiagnosticFolder;
-    if (service.CaCertificates.isEmpty())
-        return {};
+    return service.CaCertificates.isEmpty() ? QString() : Add_Search_Ca_Certificates(settings, service.CaCertificates);
+}
+
+QString Add_Search_Ca_Certificates(TSearchSettings &settings, const QString &pemFile)
+{
     QList<QSslCertificate> certificates;
     QString problem;
-    if (!LoadCaCertificates(service.CaCertificates, certificates, problem))
+    if (!LoadCaCertificates(pemFile, certificates, problem))
         return problem;
     settings.Http.ExtraCaCertificates += certificates;
     return {};

@@ -32,3 +32,6 @@ struct TServiceSettings;
 // applied to `settings`. Returns why it could not (a certificate file that
 // cannot be read); empty when all went well.
 QString Apply_Search_Service_Settings(TSearchSettings &settings, const TServiceSettings &service);
+// The certificates of a PEM file trusted besides the system's; why not, or
+// empty.
+QString Add_Search_Ca_Certificates(TSearchSettings &settings, const QString &pemFile);

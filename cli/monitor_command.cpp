@@ -1,0 +1,310 @@
+#include "cli/monitor_command.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <memory>
+#include <optional>
+
+#include "cli/cli_options.h"
+#include "cli/cli_output.h"
+#include "monitoring/history/project_monitoring_info.h"
+#include "monitoring/monitored_projects.h"
+#include "monitoring/registry_error.h"
+#include "monitoring/search/search_settings.h"
+#include "monitoring/stored_settings.h"
+#include "monitoring/tray_notify.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: pagewright-cli monitor --add FILE | --remove FILE | --list [--json]\n"
+    "       pagewright-cli monitor FILE [--json] [search options]\n"
+    "       pagewright-cli monitor --due [--json] [search options]\n";
+
+const char *helpText()
+{
+    static const QByteArray help = (QString::fromLatin1(kUsage) + QStringLiteral(
+        "\n"
+        "Rank monitoring from a terminal. The monitored list is the one the main\n"
+        "window's monitoring box and the tray monitor use; a running tray monitor is\n"
+        "told of every change.\n"
+        "\n"
+        "  --add FILE      monitors the project (it is due at once)\n"
+        "  --remove FILE   stops monitoring it; its history stays in the file\n"
+        "  --list          the monitored projects: path, last measuring time and\n"
+        "                  whether a measurement is due (24 hours after the last)\n"
+        "  FILE            measures the project now: its pages for its keywords on\n"
+        "                  every selected engine domain, two result pages each, and\n"
+        "                  appends the positions to its history as today's (a second\n"
+        "                  measurement on one day replaces the first)\n"
+        "  --due           measures, one after another, every monitored project that\n"
+        "                  is due, stamping each measuring time as its measurement\n"
+        "                  starts, as the tray monitor does (for a systemd timer or cron)\n"
+        "  --json          machine-readable output: for --list\n"
+        "                  [{\"project\", \"lastMeasured\": ISO 8601 or null, \"due\"}],\n"
+        "                  for a measurement [{\"project\", \"keyword\", \"engine\", \"page\",\n"
+        "                  \"position\"}]\n"
+        "\n"
+        "Positions: 1 and up as found, 0 not found on the first two result pages,\n"
+        "-1 the search failed. The table shows \"not found\" and \"failed\" for those.\n"
+        "\n"
+        "Search options (they start from the stored settings):\n"
+        "  --google-host HOST       host that searches for the main Google domain go to\n"
+        "  --bing-host HOST         host that Bing searches go to (may carry a port)\n"
+        "  --ca-certificates FILE   PEM certificates to trust besides the system's\n"
+        "  --search-pause MS        pause between two searches of one engine\n"
+        "  --diagnostic-folder DIR  keep every fetched result page in DIR (if it exists)\n"
+        "\n"
+        "Examples:\n"
+        "  pagewright-cli monitor --add ~/projects/shop.pgwr\n"
+        "  pagewright-cli monitor --list --json\n"
+        "  pagewright-cli monitor --due\n"
+        "\n"
+        "Exit status: 0 done, 1 wrong usage, 2 a project or the list cannot be read\n"
+        "or written (a measurement whose results could not be stored counts too).\n")).toUtf8();
+    return help.constData();
+}
+
+const std::vector<TCliOption> kOptions = {
+    {"--add", true},         {"--remove", true},          {"--list", false},
+    {"--due", false},        {"--json", false},           {"--google-host", true},
+    {"--bing-host", true},   {"--ca-certificates", true}, {"--search-pause", true},
+    {"--diagnostic-folder", true}};
+
+int usageError(const TCliStreams &streams, const QString &message)
+{
+    CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: %1\n%2Run \"pagewright-cli monitor --help\" for more.\n")
+                              .arg(message, QString::fromLatin1(kUsage)));
+    return CliUsageError;
+}
+
+int inputError(const TCliStreams &streams, const QString &message)
+{
+    CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: %1\n").arg(message));
+    return CliInputError;
+}
+
+QString absolute(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// The stored search settings with this run's options over them.
+QString searchSettings(const TCliArguments &arguments, TSearchSettings &settings)
+{
+    TServiceSettings service = TServiceSettings::Load();
+    service.GoogleHost = arguments.Value("--google-host", service.GoogleHost);
+    service.BingHost = arguments.Value("--bing-host", service.BingHost);
+    service.DiagnosticFolder = arguments.Value("--diagnostic-folder", service.DiagnosticFolder);
+    if (arguments.Has("--search-pause")) {
+        bool ok = false;
+        service.SearchPauseMs = arguments.Value("--search-pause").toInt(&ok);
+        if (!ok || service.SearchPauseMs < 0)
+            return QStringLiteral("--search-pause takes milliseconds, 0 or more");
+    }
+    const QString stored = Apply_Search_Service_Settings(settings, service);
+    if (!stored.isEmpty())
+        return QStringLiteral("stored setting %1: %2").arg(QLatin1String(SettingName::CaCertificates), stored);
+    for (const QString &pemFile : arguments.Values("--ca-certificates")) {
+        const QString problem = Add_Search_Ca_Certificates(settings, pemFile);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
+int changeList(const QString &file, bool adding, const TCliStreams &streams)
+{
+    if (adding && !QFileInfo(file).isFile())
+        return inputError(streams, QStringLiteral("\"%1\": no such project file").arg(file));
+    try {
+        if (adding)
+            MonitoredProjects().AddMonitored(file);
+        else
+            MonitoredProjects().RemoveMonitored(file);
+    } catch (const TRegistryError &error) {
+        return inputError(streams, QString::fromStdString(error.what()));
+    }
+    Notify_Tray_Monitorlist_Changed();
+    return CliSuccess;
+}
+
+int listProjects(bool json, const TCliStreams &streams)
+{
+    try {
+        MonitoredProjects().Load();
+    } catch (const TRegistryError &error) {
+        return inputError(streams, QString::fromStdString(error.what()));
+    }
+    const TMonitoredProjects &list = MonitoredProjects();
+    const TDateTime now = Now_DateTime();
+    QJsonArray entries;
+    QString table;
+    for (qsizetype i = 0; i < list.Items.size(); ++i) {
+        const TDateTime last = list.LastChecked[i];
+        const bool due = last == 0 || WholeHoursBetween(last, now) >= 24;
+        const QString lastText = last == 0 ? QString() : QDateTimeFromDateTime(last).toString(Qt::ISODate);
+        entries.append(QJsonObject{{u"project"_qs, list.Items[i]},
+                                   {u"lastMeasured"_qs, last == 0 ? QJsonValue() : QJsonValue(lastText)},
+                                   {u"due"_qs, due}});
+        table += QStringLiteral("%1\t%2\t%3\n")
+                     .arg(CliEscapeLine(list.Items[i]), last == 0 ? QStringLiteral("never") : lastText,
+                          due ? QStringLiteral("due") : QStringLiteral("not due"));
+    }
+    CliWrite(streams.out, json ? QJsonDocument(entries).toJson(QJsonDocument::Indented) : table.toUtf8());
+    return CliSuccess;
+}
+
+// Measures one project and waits for its three workers.
+std::unique_ptr<TProjectMonitoringInfo> measure(const QString &file, const TSearchSettings &settings)
+{
+    std::unique_ptr<TProjectMonitoringInfo> info(StartProjectMonitoring(file, settings));
+    QEventLoop loop;
+    QObject::connect(info.get(), &TProjectMonitoringInfo::FamilyFinished, &loop, [&] {
+        if (info->AllFinished())
+            loop.quit();
+    });
+    if (!info->AllFinished())
+        loop.exec();
+    return info;
+}
+
+QString positionText(std::int32_t position)
+{
+    if (position == kPositionFailed)
+        return QStringLiteral("failed");
+    if (position == kPositionNotFound)
+        return QStringLiteral("not found");
+    return QString::number(position);
+}
+
+struct TMeasurementReport {
+    QJsonArray Json;
+    QString Table;
+    bool Failed = false;
+};
+
+void report(const QString &file, const TProjectMonitoringInfo &info, TMeasurementReport &out, const TCliStreams &streams)
+{
+    for (const TMeasuredPosition &measured : info.Measured) {
+        out.Json.append(QJsonObject{{u"project"_qs, file},
+                                    {u"keyword"_qs, measured.Keyword},
+                                    {u"engine"_qs, measured.Engine},
+                                    {u"page"_qs, measured.Url},
+                                    {u"position"_qs, measured.Position}});
+        out.Table += QStringLiteral("%1\t%2\t%3\t%4\n")
+                         .arg(CliEscapeLine(measured.Keyword), CliEscapeLine(measured.Engine),
+                              CliEscapeLine(measured.Url), positionText(measured.Position));
+    }
+    for (const QString &error : info.WriteErrors) {
+        CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: %1\n").arg(error));
+        out.Failed = true;
+    }
+    if (info.AllowedUrls.isEmpty() || info.AllowedKeywords.isEmpty())
+        CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: \"%1\" has no %2; nothing was measured\n")
+                                  .arg(file, info.AllowedUrls.isEmpty() ? QStringLiteral("page") : QStringLiteral("keyword")));
+}
+
+int finish(const TMeasurementReport &measured, bool json, const TCliStreams &streams)
+{
+    if (json)
+        CliWrite(streams.out, QJsonDocument(measured.Json).toJson(QJsonDocument::Indented));
+    else if (!measured.Table.isEmpty())
+        CliWrite(streams.out, QStringLiteral("keyword\tengine\tpage\tposition\n") + measured.Table);
+    return measured.Failed ? CliInputError : CliSuccess;
+}
+
+int measureOne(const QString &file, const TSearchSettings &settings, bool json, const TCliStreams &streams)
+{
+    if (!QFileInfo(file).isFile())
+        return inputError(streams, QStringLiteral("\"%1\": no such project file").arg(file));
+    // A listed project measured now is not due again for 24 hours.
+    try {
+        MonitoredProjects().UpdateMeasureTime(file);
+    } catch (const TRegistryError &) {
+        // The list cannot be read or written: the measurement still runs.
+    }
+    TMeasurementReport measured;
+    const auto info = measure(file, settings);
+    report(file, *info, measured, streams);
+    return finish(measured, json, streams);
+}
+
+int measureDue(const TSearchSettings &settings, bool json, const TCliStreams &streams)
+{
+    TMeasurementReport measured;
+    QStringList done;
+    for (;;) {
+        try {
+            MonitoredProjects().Load();
+        } catch (const TRegistryError &error) {
+            return inputError(streams, QString::fromStdString(error.what()));
+        }
+        const int index = MonitoredProjects().FindProjectThatNeedsMeasuring();
+        if (index < 0)
+            break;
+        const QString file = MonitoredProjects().Items[index];
+        // A project whose stamp did not stick comes round again: measure it once.
+        if (done.contains(file))
+            break;
+        done.append(file);
+        try {
+            MonitoredProjects().UpdateMeasureTime(file);
+        } catch (const TRegistryError &error) {
+            CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: %1\n").arg(QString::fromStdString(error.what())));
+            measured.Failed = true;
+        }
+        CliWrite(streams.err, QStringLiteral("Measuring %1\n").arg(file));
+        const auto info = measure(file, settings);
+        report(file, *info, measured, streams);
+    }
+    if (done.isEmpty())
+        CliWrite(streams.err, QByteArray("No monitored project is due.\n"));
+    return finish(measured, json, streams);
+}
+
+int runMonitor(const QStringList &args, const TCliStreams &streams)
+{
+    TCliArguments arguments;
+    const QString error = ParseCliArguments(args, kOptions, arguments);
+    if (!error.isEmpty())
+        return usageError(streams, error);
+    const int actions = int(arguments.Has("--add")) + int(arguments.Has("--remove")) + int(arguments.Has("--list"))
+                        + int(arguments.Has("--due")) + int(!arguments.Operands.isEmpty());
+    if (actions != 1 || arguments.Operands.size() > 1)
+        return usageError(streams, QStringLiteral("give one of --add FILE, --remove FILE, --list, --due or FILE"));
+    const bool json = arguments.Has("--json");
+
+    if (arguments.Has("--add") || arguments.Has("--remove"))
+        return changeList(absolute(arguments.Value(arguments.Has("--add") ? "--add" : "--remove")),
+                          arguments.Has("--add"), streams);
+    if (arguments.Has("--list"))
+        return listProjects(json, streams);
+
+    TSearchSettings settings;
+    const QString problem = searchSettings(arguments, settings);
+    if (!problem.isEmpty())
+        return inputError(streams, problem);
+    // The workers report through the event loop.
+    std::optional<QCoreApplication> application;
+    static int argc = 1;
+    static char name[] = "pagewright-cli";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        application.emplace(argc, argv);
+    if (arguments.Has("--due"))
+        return measureDue(settings, json, streams);
+    return measureOne(absolute(arguments.Operands.front()), settings, json, streams);
+}
+
+} // namespace
+
+TCliCommand MonitorCommand()
+{
+    return {"monitor", "monitored projects: list, add, remove, and measure positions now", helpText, runMonitor};
+}

@@ -1,0 +1,154 @@
+#include "cli/project_command.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "app/project/project_file.h"
+#include "cli/cli_options.h"
+#include "cli/cli_output.h"
+#include "cli/project_inputs.h"
+#include "monitoring/monitored_projects.h"
+#include "monitoring/registry_error.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: pagewright-cli project create FILE --page URL [--competitor URL]...\n"
+    "                              [--keyword TEXT [--color #RRGGBB]]...\n"
+    "                              [--google LIST] [--bing LIST] [--yahoo LIST]\n"
+    "       pagewright-cli project show FILE\n"
+    "       pagewright-cli project set FILE [the options of create]\n";
+
+const char *helpText()
+{
+    static const QByteArray help = (QString::fromLatin1(kUsage) + QStringLiteral(
+        "\n"
+        "Writes and reads Pagewright project files (.pgwr): your page, up to two\n"
+        "competitors, up to four keywords with their colours and the search engines\n"
+        "of each family. The main window, the tray monitor and \"analyze --project\"\n"
+        "read the same files.\n"
+        "\n"
+        "  create FILE    writes a new project (refused when FILE exists)\n"
+        "  show FILE      prints the project as JSON: {\"page\", \"competitors\": [],\n"
+        "                 \"keywords\": [{\"keyword\", \"color\"}], \"engines\": {\"google\": [],\n"
+        "                 \"bing\": [], \"yahoo\": []}, \"monitored\": true|false}\n"
+        "  set FILE       changes only what its options name; the position history\n"
+        "                 and everything else in the file stay as they are\n"
+        "\n"
+        "Options of create and set:\n"
+        "  --page URL           your page (an address or a local file's path)\n"
+        "  --competitor URL     a competitor's page (up to two); given to set, the\n"
+        "                       competitors given replace the project's; --competitor \"\"\n"
+        "                       removes them\n"
+        "  --keyword TEXT       a keyword box (up to four); given to set, the boxes given\n"
+        "                       replace the project's\n"
+        "  --color #RRGGBB      the colour of the keyword box given just before\n"
+        "  --google LIST, --bing LIST, --yahoo LIST\n"
+        "                       the family's engine domains, comma-separated\n"
+        "                       (a new project searches google.com, bing.com and\n"
+        "                       search.yahoo.com)\n"
+        "\n"
+        "Examples:\n"
+        "  pagewright-cli project create shop.pgwr --page https://shop.example/ \\\n"
+        "      --keyword 'running shoes' --color '#3366FF' --google google.com,google.de\n"
+        "  pagewright-cli project set shop.pgwr --competitor https://rival.example/\n"
+        "  pagewright-cli project show shop.pgwr\n"
+        "\n"
+        "Exit status: 0 done, 1 wrong usage, 2 the file cannot be read or written\n"
+        "(or exists, for create).\n")).toUtf8();
+    return help.constData();
+}
+
+int usageError(const TCliStreams &streams, const QString &message)
+{
+    CliWrite(streams.err, QStringLiteral("pagewright-cli project: %1\n%2Run \"pagewright-cli project --help\" for more.\n")
+                              .arg(message, QString::fromLatin1(kUsage)));
+    return CliUsageError;
+}
+
+int inputError(const TCliStreams &streams, const QString &message)
+{
+    CliWrite(streams.err, QStringLiteral("pagewright-cli project: %1\n").arg(message));
+    return CliInputError;
+}
+
+QJsonObject projectJson(const TProjectData &project, bool monitored)
+{
+    QJsonArray competitors;
+    for (const QString &competitor : project.Competitors)
+        if (!competitor.isEmpty())
+            competitors.append(competitor);
+    QJsonArray keywords;
+    for (int i = 0; i < kProjectKeywords; ++i)
+        if (!project.Keywords[size_t(i)].isEmpty())
+            keywords.append(QJsonObject{{u"keyword"_qs, project.Keywords[size_t(i)]},
+                                        {u"color"_qs, Swatch_Color_Name(project.Colors[size_t(i)])}});
+    return QJsonObject{
+        {u"page"_qs, project.PageAddress},
+        {u"competitors"_qs, competitors},
+        {u"keywords"_qs, keywords},
+        {u"engines"_qs, QJsonObject{{u"google"_qs, QJsonArray::fromStringList(project.SelectedGoogleEngines)},
+                                    {u"bing"_qs, QJsonArray::fromStringList(project.SelectedBingEngines)},
+                                    {u"yahoo"_qs, QJsonArray::fromStringList(project.SelectedYahooEngines)}}},
+        {u"monitored"_qs, monitored},
+    };
+}
+
+int runProject(const QStringList &args, const TCliStreams &streams)
+{
+    TCliArguments arguments;
+    const QString error = ParseCliArguments(args, ProjectInputOptions(), arguments);
+    if (!error.isEmpty())
+        return usageError(streams, error);
+    if (arguments.Operands.size() != 2)
+        return usageError(streams, arguments.Operands.isEmpty() ? QStringLiteral("create, show or set is needed")
+                                                                 : QStringLiteral("one FILE is needed"));
+    const QString action = arguments.Operands[0];
+    const QString file = QFileInfo(arguments.Operands[1]).absoluteFilePath();
+
+    if (action == u"show") {
+        if (!arguments.Options.isEmpty())
+            return usageError(streams, QStringLiteral("show takes no options"));
+        if (!QFileInfo(file).isFile())
+            return inputError(streams, QStringLiteral("\"%1\": no such project file").arg(arguments.Operands[1]));
+        bool monitored = false;
+        try {
+            MonitoredProjects().Load();
+            monitored = MonitoredProjects().IsMonitored(file);
+        } catch (const TRegistryError &) {
+            // An unreadable list: the project counts as not monitored.
+        }
+        CliWrite(streams.out, QJsonDocument(projectJson(Load_Project_File(file), monitored)).toJson(QJsonDocument::Indented));
+        return CliSuccess;
+    }
+    if (action != u"create" && action != u"set")
+        return usageError(streams, QStringLiteral("unknown action \"%1\" (create, show or set)").arg(action));
+
+    const bool creating = action == u"create";
+    if (creating && QFileInfo::exists(file))
+        return inputError(streams, QStringLiteral("\"%1\" exists already (\"project set\" changes it)").arg(arguments.Operands[1]));
+    if (!creating && !QFileInfo(file).isFile())
+        return inputError(streams, QStringLiteral("\"%1\": no such project file").arg(arguments.Operands[1]));
+    if (creating && !arguments.Has("--page"))
+        return usageError(streams, QStringLiteral("--page is needed"));
+
+    TProjectData project = creating ? TProjectData::New() : Load_Project_File(file);
+    const QString problem = ApplyProjectInputs(arguments, project);
+    if (!problem.isEmpty())
+        return usageError(streams, problem);
+    try {
+        Save_Project_File(file, project);
+    } catch (const TProjectFileError &failure) {
+        return inputError(streams, QString::fromStdString(failure.what()));
+    }
+    return CliSuccess;
+}
+
+} // namespace
+
+TCliCommand ProjectCommand()
+{
+    return {"project", "create, show and change project files", helpText, runProject};
+}
