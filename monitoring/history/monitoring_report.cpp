@@ -51,6 +51,7 @@ void Set_Monitoring_Variables(TSimpleTemplateEngine &engine, const TProjectMonit
     engine.SetVariable(QStringLiteral("chartcount"), QString::number(info.ChartCount()));
     engine.SetVariable(QStringLiteral("time_format"), html(timeFormat));
     engine.SetVariable(QStringLiteral("strMonitoringTitle"), html(HistoryText(THistoryText::strMonitoringTitle)));
+    engine.SetVariable(QStringLiteral("strMonitoringSubtitle"), html(HistoryText(THistoryText::strMonitoringSubtitle)));
     engine.SetVariable(QStringLiteral("strNoMonitoringHistory"),
                        html(HistoryText(THistoryText::strNoMonitoringHistory)));
     for (int idx = 0; idx < info.ChartCount(); ++idx) {

@@ -419,5 +419,29 @@
         <source>Body</source>
         <translation>Seitentext</translation>
     </message>
+    <message id="strMonitoringNoneFoundInResults">
+        <source>None of sites found in top search results.</source>
+        <translation>Keine der Seiten wurde in den obersten Suchergebnissen gefunden.</translation>
+    </message>
+    <message id="strMonitoringNotFoundInResults">
+        <source>&lt;span&gt;%s&lt;/span&gt; not found in top search results.</source>
+        <translation>&lt;span&gt;%s&lt;/span&gt; wurde in den obersten Suchergebnissen nicht gefunden.</translation>
+    </message>
+    <message id="strMonitoringTitle">
+        <source>Position history</source>
+        <translation>Positionsverlauf</translation>
+    </message>
+    <message id="strMonitoringSubtitle">
+        <source>Positions of the monitored pages in the search results over time; position 1 is at the top.</source>
+        <translation>Positionen der überwachten Seiten in den Suchergebnissen im Zeitverlauf; Position 1 steht oben.</translation>
+    </message>
+    <message id="strNoMonitoringHistory">
+        <source>No position history yet. The charts appear here once the positions of this project have been checked.</source>
+        <translation>Noch kein Positionsverlauf. Die Diagramme erscheinen hier, sobald die Positionen dieses Projekts geprüft wurden.</translation>
+    </message>
+    <message id="strOpenRecentProjects">
+        <source>Open recent projects</source>
+        <translation>Zuletzt verwendete Projekte öffnen</translation>
+    </message>
 </context>
 </TS>

@@ -6,6 +6,8 @@
 #include "report/report_builder.h"
 #include "report/report_sections.h"
 #include "report/report_text_table.h"
+#include "monitoring/history/history_text_table.h"
+#include "app/project/project_text_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,11 +92,12 @@ TEST(Translations, EveryLanguageFileTranslatesEveryNamedTextAndNothingElse)
 {
     std::map<QString, QString> english; // every id of every table
     QStringList problems;
-    for (const auto &table : {Analysis_Text_Table(), Report_Text_Table()}) {
+    for (const auto &table : {Analysis_Text_Table(), Report_Text_Table(), History_Text_Table(), Project_Text_Table()}) {
         for (const TNamedText &text : table) {
             const auto [it, added] = english.emplace(QLatin1String(text.Id), QString::fromUtf8(text.English));
-            if (!added)
-                problems << it->first + ": in two text tables";
+            // A text two subsystems both show ("Keyword") is one translation.
+            if (!added && it->second != QString::fromUtf8(text.English))
+                problems << it->first + ": in two text tables with different English texts";
         }
     }
     ASSERT_GT(english.size(), 90u);
@@ -104,7 +107,7 @@ TEST(Translations, EveryLanguageFileTranslatesEveryNamedTextAndNothingElse)
     for (const QString &name : files) {
         const std::map<QString, TTranslation> ts = ReadTs(QStringLiteral(PW_LANG_SOURCE_DIR "/") + name, problems);
         QString missing;
-        for (const auto &table : {Analysis_Text_Table(), Report_Text_Table()})
+        for (const auto &table : {Analysis_Text_Table(), Report_Text_Table(), History_Text_Table(), Project_Text_Table()})
             for (const TNamedText &text : table)
                 if (!ts.count(QLatin1String(text.Id)))
                     missing += EntryFor(text);
