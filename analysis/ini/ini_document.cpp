@@ -40,49 +40,54 @@ TIniDocument::TIniDocument()
 {
 }
 
-TIniDocument::Line TIniDocument::valueLine(const QString &text)
+void TIniDocument::parseValue(Line &line, QStringView text)
 {
-    Line line;
-    line.text = text;
-    const QStringView view(line.text);
-    if (trimBlanks(view).startsWith(u';'))
-        return line; // comment
-    const qsizetype equals = view.indexOf(u'=');
+    if (trimBlanks(text).startsWith(u';'))
+        return; // comment
+    const qsizetype equals = text.indexOf(u'=');
     if (equals >= 0) {
-        const QStringView key = trimBlanks(view.first(equals));
-        line.keyBegin = key.isEmpty() ? 0 : key.data() - view.data();
+        const QStringView key = trimBlanks(text.first(equals));
+        line.keyBegin = key.isEmpty() ? 0 : key.data() - text.data();
         line.keyLength = key.size();
     }
+}
+
+TIniDocument::Line TIniDocument::writtenLine(const QString &text)
+{
+    Line line;
+    line.own = text;
+    line.written = true;
+    parseValue(line, line.own);
     return line;
 }
 
 TIniDocument TIniDocument::fromText(const QString &text)
 {
     TIniDocument doc;
-    if (text.contains(u"\r\n"))
+    doc.m_source = text;
+    const QStringView all(doc.m_source);
+    if (all.contains(u"\r\n"))
         doc.m_lineEnd = QStringLiteral("\r\n");
-    QStringView rest(text);
-    if (rest.startsWith(QChar(0xFEFF)))
-        rest = rest.sliced(1);
-    qsizetype from = 0;
-    while (from < rest.size()) {
-        qsizetype end = rest.indexOf(u'\n', from);
-        const qsizetype next = end < 0 ? rest.size() : end + 1;
+    qsizetype from = all.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    while (from < all.size()) {
+        qsizetype end = all.indexOf(u'\n', from);
+        const qsizetype next = end < 0 ? all.size() : end + 1;
         if (end < 0)
-            end = rest.size();
-        if (end > from && rest[end - 1] == u'\r')
+            end = all.size();
+        if (end > from && all[end - 1] == u'\r')
             --end;
-        const QStringView lineText = rest.sliced(from, end - from);
+        const QStringView lineText = all.sliced(from, end - from);
         const QStringView name = headerName(lineText);
         if (!name.isNull()) {
             doc.m_sections.push_back({lineText.toString(), name.toString(), {}});
-        } else if (!trimBlanks(lineText).startsWith(u'[')) {
-            doc.m_sections.back().lines.push_back(valueLine(lineText.toString()));
         } else {
-            // A "[" line without "]": neither a header nor a value.
-            Line kept;
-            kept.text = lineText.toString();
-            doc.m_sections.back().lines.push_back(std::move(kept));
+            Line line;
+            line.begin = from;
+            line.length = end - from;
+            // A "[" line without "]" is neither a header nor a value.
+            if (!trimBlanks(lineText).startsWith(u'['))
+                parseValue(line, lineText);
+            doc.m_sections.back().lines.push_back(line);
         }
         from = next;
     }
@@ -95,26 +100,32 @@ QString TIniDocument::toText() const
     for (const Section &section : m_sections) {
         size += section.header.size() + m_lineEnd.size();
         for (const Line &line : section.lines)
-            size += line.text.size() + m_lineEnd.size();
+            size += (line.written ? line.own.size() : line.length) + m_lineEnd.size();
     }
-    QString text;
-    text.reserve(size);
+    // Copied straight into one buffer: a history has hundreds of thousands of short lines.
+    QString text(size, Qt::Uninitialized);
+    QChar *out = text.data();
+    auto put = [&out](QStringView piece) {
+        std::copy(piece.begin(), piece.end(), out);
+        out += piece.size();
+    };
     for (size_t s = 0; s < m_sections.size(); ++s) {
         if (s > 0) {
-            text += m_sections[s].header;
-            text += m_lineEnd;
+            put(m_sections[s].header);
+            put(m_lineEnd);
         }
         for (const Line &line : m_sections[s].lines) {
-            text += line.text;
-            text += m_lineEnd;
+            put(textOf(line));
+            put(m_lineEnd);
         }
     }
+    text.truncate(out - text.constData());
     return text;
 }
 
-QStringView TIniDocument::valueOf(const Line &line)
+QStringView TIniDocument::valueOf(const Line &line) const
 {
-    const QStringView text(line.text);
+    const QStringView text = textOf(line);
     QStringView value = trimBlanks(text.sliced(text.indexOf(u'=') + 1));
     if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
         value = value.sliced(1, value.size() - 2);
@@ -135,7 +146,7 @@ const TIniDocument::Line *TIniDocument::findKey(int section, QStringView key) co
         return nullptr;
     const QStringView wanted = trimBlanks(key);
     for (const Line &line : m_sections[size_t(section)].lines)
-        if (line.isValue() && sameName(line.key(), wanted))
+        if (line.isValue() && sameName(keyOf(line), wanted))
             return &line;
     return nullptr;
 }
@@ -187,7 +198,7 @@ QStringList TIniDocument::ReadSection(const QString &section) const
     if (index >= 1)
         for (const Line &line : m_sections[size_t(index)].lines)
             if (line.isValue() && line.keyLength > 0)
-                keys.append(line.key().toString());
+                keys.append(keyOf(line).toString());
     return keys;
 }
 
@@ -198,7 +209,7 @@ QStringList TIniDocument::ReadSectionValues(const QString &section) const
     if (index >= 1)
         for (const Line &line : m_sections[size_t(index)].lines)
             if (line.isValue())
-                values.append(line.key().toString() + u'=' + valueOf(line).toString());
+                values.append(keyOf(line).toString() + u'=' + valueOf(line).toString());
     return values;
 }
 
@@ -223,7 +234,7 @@ void TIniDocument::DeleteKey(const QString &section, const QString &key)
     std::vector<Line> &lines = m_sections[size_t(index)].lines;
     const QStringView name = trimBlanks(key);
     for (auto it = lines.begin(); it != lines.end(); ++it) {
-        if (it->isValue() && sameName(it->key(), name)) {
+        if (it->isValue() && sameName(keyOf(*it), name)) {
             lines.erase(it);
             return;
         }
@@ -269,14 +280,14 @@ void TIniDocument::WriteStringAt(int index, const QString &key, const QString &v
 {
     std::vector<Line> &lines = m_sections[size_t(index) + 1].lines;
     const QString name = trimBlanks(key).toString();
-    Line newLine = valueLine(name + u'=' + value);
+    Line newLine = writtenLine(name + u'=' + value);
     size_t insertAt = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].isValue() && sameName(lines[i].key(), name)) {
+        if (lines[i].isValue() && sameName(keyOf(lines[i]), name)) {
             lines[i] = std::move(newLine);
             return;
         }
-        if (!trimBlanks(lines[i].text).isEmpty())
+        if (!trimBlanks(textOf(lines[i])).isEmpty())
             insertAt = i + 1; // new keys go after the section's last non-blank line
     }
     lines.insert(lines.begin() + qsizetype(insertAt), std::move(newLine));
@@ -286,5 +297,5 @@ void TIniDocument::ForEachValueAt(int index, const std::function<void(QStringVie
 {
     for (const Line &line : m_sections[size_t(index) + 1].lines)
         if (line.isValue())
-            visit(line.key(), valueOf(line));
+            visit(keyOf(line), valueOf(line));
 }

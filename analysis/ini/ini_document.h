@@ -55,28 +55,43 @@ public:
     void WriteStringAt(int index, const QString &key, const QString &value);
     // Calls `visit` with the key and the value (as a read returns it) of
     // every value line of the section, in file order.
+    // The number of lines of the section, its values and others.
+    int LineCountAt(int index) const { return int(m_sections[size_t(index) + 1].lines.size()); }
     void ForEachValueAt(int index, const std::function<void(QStringView key, QStringView value)> &visit) const;
 
 private:
+    // A line read stays a piece of the text the document was read from; a
+    // line an edit wrote holds its own text. Reading a large file so costs no
+    // allocation per line.
     struct Line {
-        QString text;
-        qsizetype keyBegin = -1; // a value line: where its trimmed key starts
+        QString own;             // the text of a written line
+        qsizetype begin = 0;     // a read line: where it lies in m_source
+        qsizetype length = 0;
+        qsizetype keyBegin = -1; // a value line: where its trimmed key starts in the line
         qsizetype keyLength = 0;
+        bool written = false;
         bool isValue() const { return keyBegin >= 0; }
-        QStringView key() const { return QStringView(text).sliced(keyBegin, keyLength); }
     };
     struct Section {
         QString header; // the header line as written; empty for the lines before the first header
         QString name;
         std::vector<Line> lines;
     };
-    static Line valueLine(const QString &text);
+    QStringView textOf(const Line &line) const
+    {
+        return line.written ? QStringView(line.own) : QStringView(m_source).sliced(line.begin, line.length);
+    }
+    QStringView keyOf(const Line &line) const { return textOf(line).sliced(line.keyBegin, line.keyLength); }
+    // Classifies a line (value or not) from its text.
+    static void parseValue(Line &line, QStringView text);
+    static Line writtenLine(const QString &text);
     // The value of a value line as a read returns it.
-    static QStringView valueOf(const Line &line);
+    QStringView valueOf(const Line &line) const;
     const Line *findKey(int section, QStringView key) const;
     // Position of the first section of that name, counting the leading lines as 0; -1 when none.
     int findSection(const QString &section) const;
 
+    QString m_source; // the text read
     // m_sections[0] holds the lines before the first header.
     std::vector<Section> m_sections;
     QString m_lineEnd = QStringLiteral("\n");

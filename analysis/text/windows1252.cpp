@@ -83,26 +83,32 @@ QByteArray StringToWindows1252(QStringView text, char replacement)
 
 QString DecodeUtf8OrWindows1252(QByteArrayView bytes)
 {
-    QString result;
-    result.reserve(bytes.size());
+    // Never more UTF-16 units than bytes: written straight into the buffer.
+    QString result(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(result.data());
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
+        if (p[i] < 0x80) {
+            *out++ = p[i++];
+            continue;
+        }
         char32_t codePoint;
         const int length = utf8SequenceLength(p + i, n - i, codePoint);
         if (length == 0) {
-            result.append(QChar(Windows1252ToUnicode(p[i])));
+            *out++ = Windows1252ToUnicode(p[i]);
             ++i;
             continue;
         }
         if (codePoint >= 0x10000) {
-            result.append(QChar(QChar::highSurrogate(codePoint)));
-            result.append(QChar(QChar::lowSurrogate(codePoint)));
+            *out++ = QChar::highSurrogate(codePoint);
+            *out++ = QChar::lowSurrogate(codePoint);
         } else {
-            result.append(QChar(char16_t(codePoint)));
+            *out++ = char16_t(codePoint);
         }
         i += length;
     }
+    result.truncate(out - reinterpret_cast<const char16_t *>(result.constData()));
     return result;
 }

@@ -23,30 +23,40 @@ bool containsName(const QStringList &list, const QString &name)
 // A stored date as a calendar date: a four-digit year, a month and a day of
 // one or two digits, separated by "-", naming a real day. Anything else is
 // invalid and never charted (its parts are copied into the page's script).
-QDate storedDate(const QString &text, QStringList &parts)
+struct TStoredDate {
+    QDate Date;
+    QStringView Year, Day; // as written
+};
+
+bool digitsOnly(QStringView text, qsizetype longest)
 {
-    parts = text.split(u'-');
-    if (parts.size() != 3)
-        return {};
-    const int longest[3] = {4, 2, 2};
-    int numbers[3];
-    for (int i = 0; i < 3; ++i) {
-        if (parts[i].isEmpty() || parts[i].size() > longest[i])
-            return {};
-        for (QChar c : parts[i])
-            if (c < u'0' || c > u'9')
-                return {};
-        numbers[i] = parts[i].toInt();
-    }
-    if (parts[0].size() != 4 || parts[0].front() == u'0')
-        return {};
-    return QDate(numbers[0], numbers[1], numbers[2]);
+    if (text.isEmpty() || text.size() > longest)
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
 }
 
-// Whole months between the date (at midnight) and now, without sign.
-bool withinLastMonth(const QDate &date, const QDateTime &now)
+TStoredDate storedDate(QStringView text)
 {
-    const double days = double(QDateTime(date, QTime(0, 0)).msecsTo(now)) / 86400000.0;
+    const qsizetype first = text.indexOf(u'-');
+    const qsizetype second = first < 0 ? -1 : text.indexOf(u'-', first + 1);
+    if (second < 0)
+        return {};
+    const QStringView year = text.first(first), month = text.sliced(first + 1, second - first - 1),
+                      day = text.sliced(second + 1);
+    if (year.size() != 4 || year.front() == u'0' || !digitsOnly(year, 4) || !digitsOnly(month, 2)
+        || !digitsOnly(day, 2))
+        return {};
+    return {QDate(year.toInt(), month.toInt(), day.toInt()), year, day};
+}
+
+// Whether the date (at midnight) lies less than one whole month from now,
+// either way. Counted on the wall clock, in days and fractions of days.
+bool withinLastMonth(const QDate &date, qint64 nowDay, double nowFraction)
+{
+    const double days = double(nowDay - date.toJulianDay()) + nowFraction;
     return std::trunc(std::fabs(days) / kDaysPerMonth) < 1.0;
 }
 
@@ -142,6 +152,7 @@ TProjectMonitoringInfo::TProjectMonitoringInfo(const QString &projectFile, QObje
             || !containsName(AllowedUrls, url))
             continue;
         TChartMeasurements measurements;
+        measurements.reserve(document.LineCountAt(s));
         document.ForEachValueAt(s, [&](QStringView key, QStringView value) {
             if (Is_History_Date_Key(key))
                 measurements.append({key.toString(), History_Position(value)});
@@ -181,27 +192,35 @@ QString TProjectMonitoringInfo::GetChartJsDataVar(int idx, bool &AnyDataFound, Q
     AnyDataFound = false;
     const TChartData &chart = Charts[idx];
     DataFound = QList<bool>(chart.Data.size(), false);
+    const qint64 nowDay = now.date().toJulianDay();
+    const double nowFraction = double(now.time().msecsSinceStartOfDay()) / 86400000.0;
     QString out;
     for (qsizetype j = 0; j < chart.Data.size(); ++j) {
-        QStringList points;
+        QString points;
         std::int32_t last = 0;
         for (const TChartMeasurement &measurement : chart.Data[j].Measurements) {
-            QStringList parts;
-            const QDate date = storedDate(measurement.Date, parts);
-            if (!date.isValid() || !withinLastMonth(date, now))
+            const TStoredDate date = storedDate(measurement.Date);
+            if (!date.Date.isValid() || !withinLastMonth(date.Date, nowDay, nowFraction))
                 continue;
             if (measurement.Position != kPositionFailed)
                 last = measurement.Position;
-            QString value = QStringLiteral("null");
             if (last > 0) {
-                value = QString::number(last);
                 DataFound[j] = true;
                 AnyDataFound = true;
             }
-            points.append(QStringLiteral("[new Date(%1, %2, %3), %4]")
-                              .arg(parts[0], QString::number(date.month() - 1), parts[2], value));
+            if (!points.isEmpty())
+                points += QStringLiteral(", ");
+            points += QStringLiteral("[new Date(");
+            points += date.Year;
+            points += QStringLiteral(", ");
+            points += QString::number(date.Date.month() - 1);
+            points += QStringLiteral(", ");
+            points += date.Day;
+            points += QStringLiteral("), ");
+            points += last > 0 ? QString::number(last) : QStringLiteral("null");
+            points += u']';
         }
-        out += QStringLiteral("var d%1 = [%2];\r\n").arg(j + 1).arg(points.join(QStringLiteral(", ")));
+        out += QStringLiteral("var d%1 = [%2];\r\n").arg(j + 1).arg(points);
     }
     return out;
 }
