@@ -443,5 +443,301 @@
         <source>Open recent projects</source>
         <translation>Zuletzt verwendete Projekte öffnen</translation>
     </message>
+    <message id="strAppTitle">
+        <source>Pagewright</source>
+        <translation>Pagewright</translation>
+    </message>
+    <message id="strMenuActions">
+        <source>&amp;Actions</source>
+        <translation>&amp;Aktionen</translation>
+    </message>
+    <message id="strMenuHelp">
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message id="strCmdFileNew">
+        <source>New Project</source>
+        <translation>Neues Projekt</translation>
+    </message>
+    <message id="strCmdOpenProject">
+        <source>Open Project</source>
+        <translation>Projekt öffnen</translation>
+    </message>
+    <message id="strCmdFileSave">
+        <source>Save Project</source>
+        <translation>Projekt speichern</translation>
+    </message>
+    <message id="strCmdFileSaveAs">
+        <source>Save Project As</source>
+        <translation>Projekt speichern unter</translation>
+    </message>
+    <message id="strCmdAnalyse">
+        <source>Analyze</source>
+        <translation>Analysieren</translation>
+    </message>
+    <message id="strCmdSaveReport">
+        <source>Export Report</source>
+        <translation>Bericht exportieren</translation>
+    </message>
+    <message id="strCmdProjectSettings">
+        <source>Project Settings</source>
+        <translation>Projekteinstellungen</translation>
+    </message>
+    <message id="strCmdOptions">
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message id="strCmdExit">
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message id="strCmdHelp">
+        <source>Documentation</source>
+        <translation>Dokumentation</translation>
+    </message>
+    <message id="strCmdSupport">
+        <source>Customer Support</source>
+        <translation>Kundensupport</translation>
+    </message>
+    <message id="strCmdTwitter">
+        <source>Follow Us</source>
+        <translation>Folgen Sie uns</translation>
+    </message>
+    <message id="strCmdAbout">
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message id="strCmdShowPanel">
+        <source>Show Data Panel</source>
+        <translation>Eingabebereich anzeigen</translation>
+    </message>
+    <message id="strCmdSearchGoogle">
+        <source>Google</source>
+        <translation>Google</translation>
+    </message>
+    <message id="strCmdSearchYahoo">
+        <source>Yahoo</source>
+        <translation>Yahoo</translation>
+    </message>
+    <message id="strCmdSearchBing">
+        <source>Bing</source>
+        <translation>Bing</translation>
+    </message>
+    <message id="strMyWebPage">
+        <source>My Web Page</source>
+        <translation>Meine Webseite</translation>
+    </message>
+    <message id="strMyWebPageAddress">
+        <source>My web page address:</source>
+        <translation>Adresse meiner Webseite:</translation>
+    </message>
+    <message id="strWhatPageAddress">
+        <source>What page address should I enter?</source>
+        <translation>Welche Seitenadresse soll ich eingeben?</translation>
+    </message>
+    <message id="strUseFilePath">
+        <source>Use file path</source>
+        <translation>Dateipfad verwenden</translation>
+    </message>
+    <message id="strOpenPageInBrowser">
+        <source>Open the page in the web browser</source>
+        <translation>Seite im Webbrowser öffnen</translation>
+    </message>
+    <message id="strKeywords">
+        <source>Keywords</source>
+        <translation>Keywords</translation>
+    </message>
+    <message id="strEnterUpTo4Keywords">
+        <source>Enter up to 4 keywords or keyphrases.</source>
+        <translation>Geben Sie bis zu 4 Keywords oder Suchphrasen ein.</translation>
+    </message>
+    <message id="strKeywordN">
+        <source>Keyword %1:</source>
+        <translation>Keyword %1:</translation>
+    </message>
+    <message id="strShowSearchResults">
+        <source>Show search results</source>
+        <translation>Suchergebnisse anzeigen</translation>
+    </message>
+    <message id="strKeywordColor">
+        <source>Colour of keyword %1</source>
+        <translation>Farbe von Keyword %1</translation>
+    </message>
+    <message id="strHowChooseKeywords">
+        <source>How do I choose best keywords?</source>
+        <translation>Wie wähle ich die besten Keywords?</translation>
+    </message>
+    <message id="strCompetitors">
+        <source>Competitors</source>
+        <translation>Mitbewerber</translation>
+    </message>
+    <message id="strOneOrTwoCompetitors">
+        <source>You can enter one or two competitors.</source>
+        <translation>Sie können einen oder zwei Mitbewerber angeben.</translation>
+    </message>
+    <message id="strCompetitorWebsiteN">
+        <source>Competitor website %1:</source>
+        <translation>Website des Mitbewerbers %1:</translation>
+    </message>
+    <message id="strWhoAreCompetitors">
+        <source>Who are my competitors?</source>
+        <translation>Wer sind meine Mitbewerber?</translation>
+    </message>
+    <message id="strTabWelcome">
+        <source>Welcome</source>
+        <translation>Willkommen</translation>
+    </message>
+    <message id="strTabGuide">
+        <source>SEO Jumpstart Guide</source>
+        <translation>SEO-Schnellstart</translation>
+    </message>
+    <message id="strTabReport">
+        <source>Optimization Report</source>
+        <translation>Optimierungsbericht</translation>
+    </message>
+    <message id="strTabMonitoring">
+        <source>Monitoring</source>
+        <translation>Überwachung</translation>
+    </message>
+    <message id="strCmdFullReport">
+        <source>Everything</source>
+        <translation>Alles</translation>
+    </message>
+    <message id="strCmdQuality">
+        <source>Quality &amp;&amp; Performance</source>
+        <translation>Qualität &amp;&amp; Leistung</translation>
+    </message>
+    <message id="strCmdDensity1">
+        <source>Keyword Density</source>
+        <translation>Keyword-Dichte</translation>
+    </message>
+    <message id="strCmdDensity2">
+        <source>Density Charts</source>
+        <translation>Dichte-Diagramme</translation>
+    </message>
+    <message id="strCmdSpiderView">
+        <source>Spider View</source>
+        <translation>Spider-Ansicht</translation>
+    </message>
+    <message id="strCmdKeywordCloud">
+        <source>Word Cloud</source>
+        <translation>Wortwolke</translation>
+    </message>
+    <message id="strCmdSuggestions">
+        <source>Suggestions</source>
+        <translation>Vorschläge</translation>
+    </message>
+    <message id="strMonitorPosition">
+        <source>Monitor website position in search engines</source>
+        <translation>Position der Website in Suchmaschinen überwachen</translation>
+    </message>
+    <message id="strSaveChangesQuestion">
+        <source>Do you want to save the changes to project?</source>
+        <translation>Möchten Sie die Änderungen am Projekt speichern?</translation>
+    </message>
+    <message id="strMonitoringNeedsSave">
+        <source>For monitoring to work the project needs to be saved.&#xd;&#xa;Do you want to save the project now?</source>
+        <translation>Damit die Überwachung funktioniert, muss das Projekt gespeichert sein.&#xd;&#xa;Möchten Sie das Projekt jetzt speichern?</translation>
+    </message>
+    <message id="strOpenProjectTitle">
+        <source>Open Project</source>
+        <translation>Projekt öffnen</translation>
+    </message>
+    <message id="strSaveProjectTitle">
+        <source>Save Project</source>
+        <translation>Projekt speichern</translation>
+    </message>
+    <message id="strProjectFilter">
+        <source>Pagewright Project (*.pgwr)</source>
+        <translation>Pagewright-Projekt (*.pgwr)</translation>
+    </message>
+    <message id="strAllFilesFilter">
+        <source>All Files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message id="strSaveReportTitle">
+        <source>Save Report</source>
+        <translation>Bericht speichern</translation>
+    </message>
+    <message id="strHtmlFilter">
+        <source>HTML (*.html)</source>
+        <translation>HTML (*.html)</translation>
+    </message>
+    <message id="strOpenTitle">
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message id="strHtmlFilesFilter">
+        <source>HTML files (*.htm *.html)</source>
+        <translation>HTML-Dateien (*.htm *.html)</translation>
+    </message>
+    <message id="strUnableToWrite">
+        <source>Unable to write to %1</source>
+        <translation>%1 kann nicht geschrieben werden</translation>
+    </message>
+    <message id="strExportFailed">
+        <source>The report could not be exported: %1</source>
+        <translation>Der Bericht konnte nicht exportiert werden: %1</translation>
+    </message>
+    <message id="strReportFailed">
+        <source>The report could not be written: %1</source>
+        <translation>Der Bericht konnte nicht geschrieben werden: %1</translation>
+    </message>
+    <message id="strUnexpectedError">
+        <source>An unexpected error occurred: %1</source>
+        <translation>Ein unerwarteter Fehler ist aufgetreten: %1</translation>
+    </message>
+    <message id="strProgressCaption">
+        <source>Analyzing</source>
+        <translation>Analyse</translation>
+    </message>
+    <message id="strProgressHeading">
+        <source>Analyzing...</source>
+        <translation>Analyse läuft...</translation>
+    </message>
+    <message id="strProgressDownloading">
+        <source>Downloading pages (%1 of %2)</source>
+        <translation>Seiten werden geladen (%1 von %2)</translation>
+    </message>
+    <message id="strProgressValidating">
+        <source>Validating pages (%1 of %2)</source>
+        <translation>Seiten werden geprüft (%1 von %2)</translation>
+    </message>
+    <message id="strProgressSearchPositions">
+        <source>Determining search engine positions (%1 of %2)</source>
+        <translation>Suchmaschinenpositionen werden ermittelt (%1 von %2)</translation>
+    </message>
+    <message id="strProgressRank">
+        <source>Determining Alexa Rank</source>
+        <translation>Alexa-Rang wird ermittelt</translation>
+    </message>
+    <message id="strProgressReport">
+        <source>Generating report</source>
+        <translation>Bericht wird erstellt</translation>
+    </message>
+    <message id="strCancel">
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message id="strStageDone">
+        <source>done</source>
+        <translation>erledigt</translation>
+    </message>
+    <message id="strStagePending">
+        <source>pending</source>
+        <translation>ausstehend</translation>
+    </message>
+    <message id="WelcomePath">
+        <source>/guide/Welcome.html</source>
+        <translation>/guide/Welcome.html</translation>
+    </message>
+    <message id="EmptyPath">
+        <source>/guide/Empty.html</source>
+        <translation>/guide/Empty.html</translation>
+    </message>
+    <message id="MonitoringOffPath">
+        <source>/guide/MonitoringOff.html</source>
+        <translation>/guide/MonitoringOff.html</translation>
+    </message>
 </context>
 </TS>

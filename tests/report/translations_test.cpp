@@ -8,6 +8,7 @@
 #include "report/report_text_table.h"
 #include "monitoring/history/history_text_table.h"
 #include "app/project/project_text_table.h"
+#include "app/main/main_text_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,7 +93,7 @@ TEST(Translations, EveryLanguageFileTranslatesEveryNamedTextAndNothingElse)
 {
     std::map<QString, QString> english; // every id of every table
     QStringList problems;
-    for (const auto &table : {Analysis_Text_Table(), Report_Text_Table(), History_Text_Table(), Project_Text_Table()}) {
+    for (const auto &table : {Analysis_Text_Table(), Report_Text_Table(), History_Text_Table(), Project_Text_Table(), Main_Text_Table()}) {
         for (const TNamedText &text : table) {
             const auto [it, added] = english.emplace(QLatin1String(text.Id), QString::fromUtf8(text.English));
             // A text two subsystems both show ("Keyword") is one translation.
@@ -107,7 +108,7 @@ TEST(Translations, EveryLanguageFileTranslatesEveryNamedTextAndNothingElse)
     for (const QString &name : files) {
         const std::map<QString, TTranslation> ts = ReadTs(QStringLiteral(PW_LANG_SOURCE_DIR "/") + name, problems);
         QString missing;
-        for (const auto &table : {Analysis_Text_Table(), Report_Text_Table(), History_Text_Table(), Project_Text_Table()})
+        for (const auto &table : {Analysis_Text_Table(), Report_Text_Table(), History_Text_Table(), Project_Text_Table(), Main_Text_Table()})
             for (const TNamedText &text : table)
                 if (!ts.count(QLatin1String(text.Id)))
                     missing += EntryFor(text);

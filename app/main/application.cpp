@@ -1,0 +1,48 @@
+#include "app/main/application.h"
+
+#include <QMessageBox>
+
+#include "app/browser/browser_environment.h"
+#include "app/language.h"
+#include "app/main/main_browser_page.h"
+#include "app/main/main_text_table.h"
+#include "app/main/main_window.h"
+#include "app/main/window_dialogs.h"
+#include "monitoring/stored_settings.h"
+
+TPagewrightApplication::TPagewrightApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool TPagewrightApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        QMessageBox::critical(activeWindow(), MainText(TMainText::strAppTitle),
+                              MainText(TMainText::strUnexpectedError).arg(QString::fromUtf8(error.what())));
+    } catch (...) {
+        QMessageBox::critical(activeWindow(), MainText(TMainText::strAppTitle),
+                              MainText(TMainText::strUnexpectedError).arg(QStringLiteral("?")));
+    }
+    return false;
+}
+
+int Run_Pagewright(int argc, char **argv)
+{
+    PrepareBrowserProcessEnvironment(false);
+    Register_Page_Command_Scheme();
+    TPagewrightApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pagewright"));
+    QApplication::setOrganizationName(QStringLiteral("Tallowby"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.pagewright.Pagewright"));
+    LoadInterfaceLanguage(StoredInterfaceLanguage()); // failures leave English
+    QApplication::setApplicationDisplayName(MainText(TMainText::strAppTitle));
+
+    TWindowDialogs dialogs;
+    TFm_Main window(dialogs);
+    window.show();
+    window.ApplyCommandLine(QApplication::arguments().mid(1));
+    return application.exec();
+}

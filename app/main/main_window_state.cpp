@@ -1,0 +1,146 @@
+// The main window's state in the shared settings store: the window's place,
+// the address histories, the keyword colours and the colour dialog's custom
+// colours, and the recent projects.
+#include "app/main/main_window.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+
+#include "monitoring/reg_location.h"
+
+namespace {
+
+constexpr int kHistoryEntries = 21;
+const char *const kHistoryGroups[] = {"Websites/Your Websites", "Websites/Competitor Website 1",
+                                      "Websites/Competitor Website 2"};
+
+QByteArray colorBinary(TSwatchColor color)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char((color >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+bool colorFromBinary(const QByteArray &bytes, TSwatchColor &color)
+{
+    if (bytes.size() != 4)
+        return false;
+    color = 0;
+    for (int i = 0; i < 4; ++i)
+        color |= TSwatchColor(quint8(bytes[i])) << (8 * i);
+    color &= 0x00FFFFFFu;
+    return true;
+}
+
+QString customColorName(int index)
+{
+    return QStringLiteral("Color") + QChar(u'A' + index);
+}
+
+} // namespace
+
+void TFm_Main::loadWindowState()
+{
+    auto store = Open_Reg_Location();
+    if (store->childGroups().contains(QStringLiteral("Window"))) {
+        store->beginGroup(QStringLiteral("Window"));
+        const QRect current = geometry();
+        const QRect restored(store->value(QStringLiteral("Left"), current.left()).toInt(),
+                             store->value(QStringLiteral("Top"), current.top()).toInt(),
+                             store->value(QStringLiteral("Width"), current.width()).toInt(),
+                             store->value(QStringLiteral("Height"), current.height()).toInt());
+        setGeometry(restored);
+        if (store->value(QStringLiteral("State"), 0).toInt() == 2)
+            setWindowState(Qt::WindowMaximized);
+        store->endGroup();
+    } else {
+        // First start: centred and maximized.
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect frame = geometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            setGeometry(frame);
+        }
+        setWindowState(Qt::WindowMaximized);
+    }
+
+    try {
+        FRecent.Load();
+    } catch (...) {
+    }
+
+    const std::array<QComboBox *, 3> boxes = {FPageAddress, FCompetitors[0], FCompetitors[1]};
+    FLoadingInputs = true;
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        store->beginGroup(QLatin1String(kHistoryGroups[b]));
+        for (int i = 0; i < kHistoryEntries; ++i) {
+            const QString address = store->value(QStringLiteral("URL_%1").arg(i)).toString();
+            if (!address.isEmpty())
+                boxes[b]->addItem(address);
+        }
+        boxes[b]->setEditText(QString());
+        store->endGroup();
+    }
+    FLoadingInputs = false;
+
+    store->beginGroup(QStringLiteral("Colors"));
+    for (int i = 0; i < kProjectKeywords; ++i) {
+        TSwatchColor color;
+        if (colorFromBinary(store->value(QStringLiteral("Color %1").arg(i + 1)).toByteArray(), color))
+            SetKeywordColor(i, color);
+    }
+    store->beginGroup(QStringLiteral("Custom Colors"));
+    FCustomColors.clear();
+    for (int i = 0; i < 16; ++i) {
+        const QString hex = store->value(customColorName(i)).toString();
+        FCustomColors.append(hex.size() == 6 ? QColor(u'#' + hex) : QColor(Qt::white));
+    }
+    store->endGroup();
+    store->endGroup();
+    // The four keyword colours stand first among the custom colours.
+    for (int i = 0; i < kProjectKeywords; ++i)
+        FCustomColors[i] = QColor(u'#' + Swatch_Color_Name(FColors[size_t(i)]).mid(1));
+}
+
+void TFm_Main::saveCustomColors() const
+{
+    auto store = Open_Reg_Location();
+    store->beginGroup(QStringLiteral("Colors/Custom Colors"));
+    for (int i = 0; i < FCustomColors.size() && i < 16; ++i)
+        if (FCustomColors[i].isValid())
+            store->setValue(customColorName(i), FCustomColors[i].name().mid(1).toUpper());
+    store->endGroup();
+}
+
+void TFm_Main::saveWindowState()
+{
+    auto store = Open_Reg_Location();
+    store->beginGroup(QStringLiteral("Window"));
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    store->setValue(QStringLiteral("Width"), normal.width());
+    store->setValue(QStringLiteral("Height"), normal.height());
+    store->setValue(QStringLiteral("Left"), normal.left());
+    store->setValue(QStringLiteral("Top"), normal.top());
+    store->setValue(QStringLiteral("State"), isMinimized() ? 1 : isMaximized() ? 2 : 0);
+    store->endGroup();
+
+    const std::array<QComboBox *, 3> boxes = {FPageAddress, FCompetitors[0], FCompetitors[1]};
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        store->beginGroup(QLatin1String(kHistoryGroups[b]));
+        store->remove(QString());
+        for (int i = 0; i < boxes[b]->count() && i < kHistoryEntries; ++i)
+            store->setValue(QStringLiteral("URL_%1").arg(i), boxes[b]->itemText(i));
+        store->endGroup();
+    }
+    store->beginGroup(QStringLiteral("Colors"));
+    for (int i = 0; i < kProjectKeywords; ++i)
+        store->setValue(QStringLiteral("Color %1").arg(i + 1), colorBinary(FColors[size_t(i)]));
+    store->endGroup();
+    store->sync();
+    try {
+        FRecent.Store();
+    } catch (...) {
+    }
+}
