@@ -1,6 +1,8 @@
 #include "app/main/application.h"
 
+#include <QEvent>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "app/browser/browser_environment.h"
 #include "app/language.h"
@@ -9,6 +11,30 @@
 #include "app/main/main_window.h"
 #include "app/main/window_dialogs.h"
 #include "monitoring/stored_settings.h"
+
+namespace {
+
+class TFirstPaintProbe : public QObject {
+public:
+    TFirstPaintProbe(QWidget *window, bool active) : FActive(active)
+    {
+        if (active)
+            window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (FActive && event->type() == QEvent::Paint) {
+            FActive = false;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool FActive;
+};
+
+} // namespace
 
 TPagewrightApplication::TPagewrightApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -42,6 +68,8 @@ int Run_Pagewright(int argc, char **argv)
 
     TWindowDialogs dialogs;
     TFm_Main window(dialogs);
+    // For start-up measurements: end as soon as the window has been painted once.
+    TFirstPaintProbe probe(&window, qEnvironmentVariableIsSet("PAGEWRIGHT_QUIT_AFTER_FIRST_PAINT"));
     window.show();
     window.ApplyCommandLine(QApplication::arguments().mid(1));
     return application.exec();
