@@ -340,6 +340,8 @@ QWidget *TFm_Main::buildInputPanel()
         auto *search = new QToolButton(FPanel);
         search->setObjectName(QStringLiteral("btnSearch%1").arg(i + 1));
         search->setIcon(actionIcon("search"));
+        // The icon alone where there is one; the caption stays its name and tip.
+        search->setToolButtonStyle(search->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
         search->setPopupMode(QToolButton::InstantPopup);
         search->setMenu(FSearchMenu);
         connect(FSearchMenu, &QMenu::aboutToShow, this, [this] {
