@@ -7,11 +7,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
+#include "monitoring/history/monitoring_cycle.h"
 #include "monitoring/history/project_monitoring_info.h"
 #include "monitoring/monitored_projects.h"
 #include "monitoring/registry_error.h"
@@ -160,18 +162,26 @@ int listProjects(bool json, const TCliStreams &streams)
     return CliSuccess;
 }
 
-// Measures one project and waits for its three workers.
-std::unique_ptr<TProjectMonitoringInfo> measure(const QString &file, const TSearchSettings &settings)
+// Measures one project now, or the next due one, and waits for its three
+// search families. Returns the project measured; empty when none was due.
+QString measure(TMonitoringCycle &cycle, const QString &file, const QStringList &skip,
+                std::function<void(const QString &, const TProjectMonitoringInfo &)> done)
 {
-    std::unique_ptr<TProjectMonitoringInfo> info(StartProjectMonitoring(file, settings));
     QEventLoop loop;
-    QObject::connect(info.get(), &TProjectMonitoringInfo::FamilyFinished, &loop, [&] {
-        if (info->AllFinished())
-            loop.quit();
-    });
-    if (!info->AllFinished())
+    const auto connection = QObject::connect(&cycle, &TMonitoringCycle::MeasurementFinished, &loop,
+                                             [&](const QString &project, const TProjectMonitoringInfo &info) {
+                                                 done(project, info);
+                                                 loop.quit();
+                                             });
+    QString project = file;
+    if (file.isEmpty())
+        project = cycle.StartNextDue(skip);
+    else
+        cycle.StartProject(file);
+    if (!project.isEmpty())
         loop.exec();
-    return info;
+    QObject::disconnect(connection);
+    return project;
 }
 
 QString positionText(std::int32_t position)
@@ -223,45 +233,36 @@ int measureOne(const QString &file, const TSearchSettings &settings, bool json, 
 {
     if (!QFileInfo(file).isFile())
         return inputError(streams, QStringLiteral("\"%1\": no such project file").arg(file));
-    // A listed project measured now is not due again for 24 hours.
-    try {
-        MonitoredProjects().UpdateMeasureTime(file);
-    } catch (const TRegistryError &) {
-        // The list cannot be read or written: the measurement still runs.
-    }
     TMeasurementReport measured;
-    const auto info = measure(file, settings);
-    report(file, *info, measured, streams);
+    TMonitoringCycle cycle(settings);
+    measure(cycle, file, {}, [&](const QString &project, const TProjectMonitoringInfo &info) {
+        report(project, info, measured, streams);
+    });
     return finish(measured, json, streams);
 }
 
 int measureDue(const TSearchSettings &settings, bool json, const TCliStreams &streams)
 {
     TMeasurementReport measured;
+    TMonitoringCycle cycle(settings);
+    // Each project once, even when its stamp does not stick.
     QStringList done;
     for (;;) {
+        QString project;
         try {
-            MonitoredProjects().Load();
+            project = measure(cycle, QString(), done, [&](const QString &file, const TProjectMonitoringInfo &info) {
+                report(file, info, measured, streams);
+            });
         } catch (const TRegistryError &error) {
             return inputError(streams, QString::fromStdString(error.what()));
         }
-        const int index = MonitoredProjects().FindProjectThatNeedsMeasuring();
-        if (index < 0)
+        if (project.isEmpty())
             break;
-        const QString file = MonitoredProjects().Items[index];
-        // A project whose stamp did not stick comes round again: measure it once.
-        if (done.contains(file))
-            break;
-        done.append(file);
-        try {
-            MonitoredProjects().UpdateMeasureTime(file);
-        } catch (const TRegistryError &error) {
-            CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: %1\n").arg(QString::fromStdString(error.what())));
+        if (!cycle.StampError().isEmpty()) {
+            CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: %1\n").arg(cycle.StampError()));
             measured.Failed = true;
         }
-        CliWrite(streams.err, QStringLiteral("Measuring %1\n").arg(file));
-        const auto info = measure(file, settings);
-        report(file, *info, measured, streams);
+        done.append(project);
     }
     if (done.isEmpty())
         CliWrite(streams.err, QByteArray("No monitored project is due.\n"));

@@ -164,12 +164,24 @@ int TMonitoredProjects::FindProjectThatNeedsMeasuring() const
 
 int TMonitoredProjects::FindProjectThatNeedsMeasuring(TDateTime Now) const
 {
+    return FindProjectThatNeedsMeasuring(Now, {});
+}
+
+int TMonitoredProjects::FindProjectThatNeedsMeasuring(TDateTime Now, const QStringList& Skip) const
+{
     for (int i = 0; i < Items.size(); ++i) {
-        const TDateTime checked = i < LastChecked.size() ? LastChecked.at(i) : 0;
-        if (checked == 0 || WholeHoursBetween(Now, checked) >= HoursUntilDue)
+        if (Skip.contains(Items[i]))
+            continue;
+        if (IsDue(i, Now))
             return i;
     }
     return -1;
+}
+
+bool TMonitoredProjects::IsDue(int Index, TDateTime Now) const
+{
+    const TDateTime checked = Index < LastChecked.size() ? LastChecked.at(Index) : 0;
+    return checked == 0 || WholeHoursBetween(Now, checked) >= HoursUntilDue;
 }
 
 void TMonitoredProjects::UpdateMeasureTime(const QString& ProjectPath)

@@ -45,6 +45,10 @@ public:
     // always due.
     int FindProjectThatNeedsMeasuring() const;
     int FindProjectThatNeedsMeasuring(TDateTime Now) const;
+    // The same, passing over the projects named in Skip.
+    int FindProjectThatNeedsMeasuring(TDateTime Now, const QStringList& Skip) const;
+    // Whether the project at Index is due at Now.
+    bool IsDue(int Index, TDateTime Now) const;
 
     // Reloads and, if the project is listed, stamps it with Now and saves.
     void UpdateMeasureTime(const QString& ProjectPath);

@@ -1,0 +1,42 @@
+#pragma once
+// One step of rank monitoring, shared by the tray monitor and
+// "pagewright-cli monitor --due": the first monitored project that is due is
+// measured (its measuring time stamped as the measurement starts), and
+// MeasurementFinished follows once all three search families are stored.
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+#include "monitoring/history/project_monitoring_info.h"
+#include "monitoring/search/search_settings.h"
+
+class TMonitoringCycle : public QObject {
+    Q_OBJECT
+public:
+    explicit TMonitoringCycle(const TSearchSettings &settings, QObject *parent = nullptr);
+    ~TMonitoringCycle() override;
+
+    // Re-reads the monitored list and starts measuring the first project that
+    // is due (passing over those in `skip`). Returns its path; empty when none
+    // is due or a measurement is still running. Throws TRegistryError when
+    // the list cannot be read.
+    QString StartNextDue(const QStringList &skip = {});
+    // Measures one project now (stamping it if it is monitored).
+    void StartProject(const QString &projectFile);
+    bool Measuring() const { return FInfo != nullptr; }
+    // Why stamping the measuring time failed, when it did.
+    QString StampError() const { return FStampError; }
+
+signals:
+    // `info` holds what was measured and stored; it is released after the signal.
+    void MeasurementFinished(const QString &projectFile, const TProjectMonitoringInfo &info);
+
+private:
+    void familyFinished();
+
+    TSearchSettings FSettings;
+    std::unique_ptr<TProjectMonitoringInfo> FInfo;
+    QString FProject;
+    QString FStampError;
+};
