@@ -114,11 +114,15 @@ TSearchEngine familyOf(const TSearchPosDetectionThread *worker)
 
 TProjectMonitoringInfo::~TProjectMonitoringInfo()
 {
-    // A worker still searching finishes first; it owns nothing of ours.
-    for (TSearchPosDetectionThread *worker : findChildren<TSearchPosDetectionThread *>()) {
+    // A worker still searching is asked to stop and finishes its current
+    // request first; what it found is not stored.
+    const auto workers = findChildren<TSearchPosDetectionThread *>();
+    for (TSearchPosDetectionThread *worker : workers) {
         worker->disconnect(this);
-        worker->wait();
+        worker->requestInterruption();
     }
+    for (TSearchPosDetectionThread *worker : workers)
+        worker->wait();
 }
 
 TProjectMonitoringInfo::TProjectMonitoringInfo(const QString &projectFile, QObject *parent)

@@ -1,5 +1,6 @@
 #include "monitoring/search/search_pos_detection_thread.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -25,6 +26,14 @@ TSearchPosDetectionThread::TSearchPosDetectionThread(const QStringList &urls, co
 {
 }
 
+void TSearchPosDetectionThread::pause()
+{
+    // In short steps, so that an interruption is noticed at once.
+    QDeadlineTimer until(qMax(0, Settings.PauseMs));
+    while (!until.hasExpired() && !isInterruptionRequested())
+        QThread::msleep(unsigned(qMin<qint64>(50, until.remainingTime())));
+}
+
 void TSearchPosDetectionThread::run()
 {
     QList<QList<TSearchResultArray>> positions(SearchEngineLinks.size(),
@@ -33,8 +42,11 @@ void TSearchPosDetectionThread::run()
     for (qsizetype k = 0; k < Keywords.size(); ++k) {
         for (qsizetype j = 0; j < SearchEngineLinks.size(); ++j) {
             if (!first)
-                QThread::msleep(unsigned(qMax(0, Settings.PauseMs)));
+                pause();
             first = false;
+            if (isInterruptionRequested())
+                return; // the owner is going away and wants no results
+
             TSearchResultArray &results = positions[j][k];
             try {
                 switch (SearchEngine) {

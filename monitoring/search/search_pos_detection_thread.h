@@ -59,5 +59,6 @@ protected:
     void run() override;
 
 private:
+    void pause();
     void saveDebugPage(const QString &pageText) const;
 };
