@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-webengine-dev libqt6webenginecore6-bin fonts-dejavu-core
+  libqt6svg6
 )
 if [ "${PAGEWRIGHT_WITH_FUZZ:-0}" = 1 ]; then
   PACKAGES+=(clang-14 libclang-rt-14-dev)

@@ -8,6 +8,8 @@
 #include "report/report_text_table.h"
 #include "monitoring/history/history_text_table.h"
 #include "app/project/project_text_table.h"
+#include "app/about/about_text_table.h"
+#include "app/dialogs/dialog_text_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -80,6 +84,13 @@ QStringList Markup(const QString &text)
     return kept + QStringList{QStringLiteral("--")} + unordered + QStringList{outer};
 }
 
+// Every subsystem's table of named texts.
+std::vector<std::span<const TNamedText>> Text_Tables()
+{
+    return {Analysis_Text_Table(), Report_Text_Table(), History_Text_Table(),
+            Project_Text_Table(),  About_Text_Table(),  Dialog_Text_Table()};
+}
+
 QString EntryFor(const TNamedText &text)
 {
     QString english = QString::fromUtf8(text.English).toHtmlEscaped();
@@ -92,7 +103,7 @@ TEST(Translations, EveryLanguageFileTranslatesEveryNamedTextAndNothingElse)
 {
     std::map<QString, QString> english; // every id of every table
     QStringList problems;
-    for (const auto &table : {Analysis_Text_Table(), Report_Text_Table(), History_Text_Table(), Project_Text_Table()}) {
+    for (const auto &table : Text_Tables()) {
         for (const TNamedText &text : table) {
             const auto [it, added] = english.emplace(QLatin1String(text.Id), QString::fromUtf8(text.English));
             // A text two subsystems both show ("Keyword") is one translation.
@@ -107,7 +118,7 @@ TEST(Translations, EveryLanguageFileTranslatesEveryNamedTextAndNothingElse)
     for (const QString &name : files) {
         const std::map<QString, TTranslation> ts = ReadTs(QStringLiteral(PW_LANG_SOURCE_DIR "/") + name, problems);
         QString missing;
-        for (const auto &table : {Analysis_Text_Table(), Report_Text_Table(), History_Text_Table(), Project_Text_Table()})
+        for (const auto &table : Text_Tables())
             for (const TNamedText &text : table)
                 if (!ts.count(QLatin1String(text.Id)))
                     missing += EntryFor(text);
