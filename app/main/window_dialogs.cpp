@@ -4,6 +4,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "app/about/about_box.h"
+#include "app/dialogs/options_dialog.h"
+#include "app/dialogs/project_settings_dialog.h"
+
 namespace {
 
 QMessageBox::StandardButton ask(QWidget *parent, const QString &caption, const QString &text, QMessageBox::Icon icon,
@@ -71,16 +75,17 @@ bool TWindowDialogs::ChooseColor(QWidget *parent, QColor &color, QList<QColor> &
     return true;
 }
 
-bool TWindowDialogs::ShowOptions(QWidget *)
+bool TWindowDialogs::ShowOptions(QWidget *parent)
 {
-    return false;
+    return Execute_Options_Dialog(parent);
 }
 
-bool TWindowDialogs::ShowProjectSettings(QWidget *, QStringList &, QStringList &, QStringList &)
+bool TWindowDialogs::ShowProjectSettings(QWidget *parent, QStringList &google, QStringList &bing, QStringList &yahoo)
 {
-    return false;
+    return Execute_Project_Settings(parent, google, bing, yahoo);
 }
 
-void TWindowDialogs::ShowAbout(QWidget *)
+void TWindowDialogs::ShowAbout(QWidget *parent)
 {
+    Show_About_Box(parent);
 }

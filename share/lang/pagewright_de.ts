@@ -738,6 +738,161 @@
     <message id="MonitoringOffPath">
         <source>/guide/MonitoringOff.html</source>
         <translation>/guide/MonitoringOff.html</translation>
+    <message id="strAboutCaption">
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message id="strAboutVersion">
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message id="strAboutRights">
+        <source>Copyright © %1 %2. All rights reserved.</source>
+        <translation>Copyright © %1 %2. Alle Rechte vorbehalten.</translation>
+    </message>
+    <message id="strAboutWebsiteHome">
+        <source>Website Home</source>
+        <translation>Startseite der Website</translation>
+    </message>
+    <message id="strAboutCustomerSupport">
+        <source>Customer Support</source>
+        <translation>Kundensupport</translation>
+    </message>
+    <message id="strAboutCommunityForum">
+        <source>Customer Community Forum</source>
+        <translation>Kunden-Community-Forum</translation>
+    </message>
+    <message id="strAboutCredits">
+        <source>Credits</source>
+        <translation>Danksagungen</translation>
+    </message>
+    <message id="strAboutCreditsIntro">
+        <source>%1 is built with these components:</source>
+        <translation>%1 ist mit diesen Komponenten gebaut:</translation>
+    </message>
+    <message id="strAboutOK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="strDialogOK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="strDialogCancel">
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message id="strOptionsCaption">
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message id="strOptionsGeneralTab">
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message id="strOptionsBrandingTab">
+        <source>Report Branding</source>
+        <translation>Branding im Bericht</translation>
+    </message>
+    <message id="strOptionsInterfaceLanguage">
+        <source>Interface &amp;Language:</source>
+        <translation>&amp;Sprache der Oberfläche:</translation>
+    </message>
+    <message id="strOptionsBrandName">
+        <source>Brand name:</source>
+        <translation>Markenname:</translation>
+    </message>
+    <message id="strOptionsWebsiteAddress">
+        <source>Website address:</source>
+        <translation>Adresse der Website:</translation>
+    </message>
+    <message id="strOptionsLogoImage">
+        <source>Logo image:</source>
+        <translation>Logobild:</translation>
+    </message>
+    <message id="strOptionsBrowse">
+        <source>Browse...</source>
+        <translation>Durchsuchen...</translation>
+    </message>
+    <message id="strOptionsLogoDialogCaption">
+        <source>Choose Logo Image</source>
+        <translation>Logobild auswählen</translation>
+    </message>
+    <message id="strOptionsPictureFiles">
+        <source>Pictures (%1)</source>
+        <translation>Bilder (%1)</translation>
+    </message>
+    <message id="strOptionsAllFiles">
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message id="strOptionsNotAPicture">
+        <source>This file cannot be shown as a picture:
+%1</source>
+        <translation>Diese Datei kann nicht als Bild angezeigt werden:
+%1</translation>
+    </message>
+    <message id="strOptionsCannotSave">
+        <source>The settings could not be saved.
+%1</source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden.
+%1</translation>
+    </message>
+    <message id="strProjectSettingsCaption">
+        <source>Project Settings</source>
+        <translation>Projekteinstellungen</translation>
+    </message>
+    <message id="strProjectSettingsEnginesTab">
+        <source>Search Engines</source>
+        <translation>Suchmaschinen</translation>
+    </message>
+    <message id="strProjectSettingsAllEngines">
+        <source>All search engines:</source>
+        <translation>Alle Suchmaschinen:</translation>
+    </message>
+    <message id="strProjectSettingsUsedEngines">
+        <source>Used for analysis:</source>
+        <translation>Für die Analyse verwendet:</translation>
+    </message>
+    <message id="strProjectSettingsAdd">
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message id="strProjectSettingsAddHint">
+        <source>Use the selected search engine for the analysis</source>
+        <translation>Die gewählte Suchmaschine für die Analyse verwenden</translation>
+    </message>
+    <message id="strProjectSettingsRemove">
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message id="strProjectSettingsRemoveHint">
+        <source>Stop using the selected search engine</source>
+        <translation>Die gewählte Suchmaschine nicht mehr verwenden</translation>
+    </message>
+    <message id="strTrayTitle">
+        <source>Pagewright Monitor</source>
+        <translation>Pagewright-Überwachung</translation>
+    </message>
+    <message id="strTrayOpenPagewright">
+        <source>&amp;Open Pagewright</source>
+        <translation>Pagewright &amp;öffnen</translation>
+    </message>
+    <message id="strTrayAbout">
+        <source>&amp;About</source>
+        <translation>Ü&amp;ber</translation>
+    </message>
+    <message id="strTrayMonitoredProjects">
+        <source>Monitored Projects</source>
+        <translation>Überwachte Projekte</translation>
+    </message>
+    <message id="strTrayExit">
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message id="strTrayMeasuring">
+        <source>Measuring %1</source>
+        <translation>%1 wird gemessen</translation>
     </message>
 </context>
 </TS>

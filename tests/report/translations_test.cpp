@@ -9,6 +9,9 @@
 #include "monitoring/history/history_text_table.h"
 #include "app/project/project_text_table.h"
 #include "app/main/main_text_table.h"
+#include "tray/tray_text_table.h"
+#include "app/about/about_text_table.h"
+#include "app/dialogs/dialog_text_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -81,6 +86,14 @@ QStringList Markup(const QString &text)
     return kept + QStringList{QStringLiteral("--")} + unordered + QStringList{outer};
 }
 
+// Every subsystem's table of named texts.
+std::vector<std::span<const TNamedText>> Text_Tables()
+{
+    return {Analysis_Text_Table(), Report_Text_Table(), History_Text_Table(),
+            Project_Text_Table(),  About_Text_Table(),  Dialog_Text_Table(),
+            Main_Text_Table(),     Tray_Text_Table()};
+}
+
 QString EntryFor(const TNamedText &text)
 {
     QString english = QString::fromUtf8(text.English).toHtmlEscaped();
@@ -93,7 +106,7 @@ TEST(Translations, EveryLanguageFileTranslatesEveryNamedTextAndNothingElse)
 {
     std::map<QString, QString> english; // every id of every table
     QStringList problems;
-    for (const auto &table : {Analysis_Text_Table(), Report_Text_Table(), History_Text_Table(), Project_Text_Table(), Main_Text_Table()}) {
+    for (const auto &table : Text_Tables()) {
         for (const TNamedText &text : table) {
             const auto [it, added] = english.emplace(QLatin1String(text.Id), QString::fromUtf8(text.English));
             // A text two subsystems both show ("Keyword") is one translation.
@@ -108,7 +121,7 @@ TEST(Translations, EveryLanguageFileTranslatesEveryNamedTextAndNothingElse)
     for (const QString &name : files) {
         const std::map<QString, TTranslation> ts = ReadTs(QStringLiteral(PW_LANG_SOURCE_DIR "/") + name, problems);
         QString missing;
-        for (const auto &table : {Analysis_Text_Table(), Report_Text_Table(), History_Text_Table(), Project_Text_Table(), Main_Text_Table()})
+        for (const auto &table : Text_Tables())
             for (const TNamedText &text : table)
                 if (!ts.count(QLatin1String(text.Id)))
                     missing += EntryFor(text);

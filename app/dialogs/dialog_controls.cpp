@@ -1,0 +1,32 @@
+#include "app/dialogs/dialog_controls.h"
+
+#include <QLabel>
+
+QString Without_Mnemonic(const QString &caption)
+{
+    QString plain;
+    plain.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&'))
+                plain += caption.at(++i);
+            continue;
+        }
+        plain += caption.at(i);
+    }
+    return plain;
+}
+
+QLabel *Buddy_Label(QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+void Set_Label(QLabel *label, const QString &caption)
+{
+    label->setText(caption);
+    if (QWidget *buddy = label->buddy())
+        buddy->setAccessibleName(Without_Mnemonic(caption));
+}
