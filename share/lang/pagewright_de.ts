@@ -738,6 +738,7 @@
     <message id="MonitoringOffPath">
         <source>/guide/MonitoringOff.html</source>
         <translation>/guide/MonitoringOff.html</translation>
+    </message>
     <message id="strAboutCaption">
         <source>About</source>
         <translation>Über</translation>

@@ -153,7 +153,7 @@ TEST_F(TrayProcess, MeasuresDueProjectsOneAtATimeInListOrderAndPicksUpChanges)
     for (const QString &file : {a, b, c})
         ASSERT_EQ(cli({"monitor", "--add", file}).status, 0);
     startTray();
-    ASSERT_TRUE(WaitUntil([&] { return readAll(c).contains(kToday + "="); }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return readAll(c).count(kToday + "=") == 3; }, 60000));
     // One project after the other, each with all three families.
     QStringList order = keywordsSearched();
     order.removeDuplicates();
@@ -171,7 +171,7 @@ TEST_F(TrayProcess, MeasuresDueProjectsOneAtATimeInListOrderAndPicksUpChanges)
     QProcessEnvironment elsewhere = FEnvironment;
     elsewhere.insert(u"XDG_RUNTIME_DIR"_qs, FHome.filePath(u"config"_qs));
     ASSERT_EQ(RunCliProcess(QStringLiteral(PW_CLI_PATH), {"monitor", "--add", e}, 30000, FHome.path(), elsewhere).status, 0);
-    QFile flag(FHome.filePath(u"data/Tallowby/Pagewright/monitorlist_changed.txt"_qs));
+    QFile flag(FHome.filePath(u"data/Tallowby/Pagewright/Reports/monitorlist_changed.txt"_qs));
     ASSERT_TRUE(flag.open(QIODevice::WriteOnly));
     flag.close();
     EXPECT_TRUE(WaitUntil([&] { return readAll(e).count(kToday + "=") == 3; }, 30000));
