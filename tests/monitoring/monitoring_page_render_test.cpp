@@ -7,6 +7,8 @@
 // folder) for a person to look at; run with QT_SCALE_FACTOR=2 for pictures
 // at device scale 2.
 #include "app/browser/browser_environment.h"
+#include "monitoring/history/monitoring_report.h"
+#include "monitoring/history/project_monitoring_info.h"
 #include "report/simple_template_engine.h"
 
 #include <QApplication>
@@ -380,9 +382,10 @@ TEST(MonitoringPageRender, WithoutHistoryTheTextSaysSo)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const QString folder = work.path() + QStringLiteral("/Monitoring");
+    // Filled by the program's own code, for a project without history.
     TSimpleTemplateEngine engine;
-    engine.SetVariable(QStringLiteral("chartcount"), QStringLiteral("0"));
-    engine.SetVariable(QStringLiteral("time_format"), QStringLiteral("%m/%d/%Y"));
+    const TProjectMonitoringInfo noHistory(work.filePath(QStringLiteral("missing.pgwr")));
+    Set_Monitoring_Variables(engine, noHistory, QDateTime::currentDateTime(), QStringLiteral("%m/%d/%Y"));
     const QString page = WritePage(folder, engine);
     ASSERT_FALSE(page.isEmpty());
 
