@@ -1,6 +1,7 @@
 #include "app/main/main_window.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
@@ -97,6 +99,14 @@ QString plainCaption(QString caption)
     caption.remove(u'&');
     caption.replace(u'\x01', u'&');
     return caption;
+}
+
+// An editable combo box's edit and drop-down list are read with the box's name.
+void nameInnerParts(QComboBox *box)
+{
+    if (box->lineEdit())
+        box->lineEdit()->setAccessibleName(box->accessibleName());
+    box->view()->setAccessibleName(box->accessibleName());
 }
 
 QLabel *heading(QWidget *parent)
@@ -418,10 +428,9 @@ QWidget *TFm_Main::buildReportSide()
     FViews = new QButtonGroup(this);
     FViews->setExclusive(true);
     for (int v = 0; v < ViewCount; ++v) {
-        auto *button = new QToolButton(FViewBar);
+        // A radio group: exactly one view is shown.
+        auto *button = new QRadioButton(FViewBar);
         button->setObjectName(QLatin1String(kViews[v].Name));
-        button->setCheckable(true);
-        button->setAutoRaise(true);
         FViews->addButton(button, v);
         bar->addWidget(button);
     }
@@ -476,6 +485,7 @@ void TFm_Main::retranslate()
     who->setAccessibleName(MainText(TMainText::strWhoAreCompetitors));
 
     FPageAddress->setAccessibleName(plainCaption(MainText(TMainText::strMyWebPageAddress)).chopped(1));
+    nameInnerParts(FPageAddress);
     for (int i = 0; i < kProjectKeywords; ++i) {
         const QString label = MainText(TMainText::strKeywordN).arg(i + 1);
         FPanelLabels[size_t(plKeyword1 + i)]->setText(label);
@@ -490,7 +500,11 @@ void TFm_Main::retranslate()
         const QString label = MainText(TMainText::strCompetitorWebsiteN).arg(i + 1);
         findChild<QLabel *>(QStringLiteral("lblCompetitor%1").arg(i + 1))->setText(label);
         FCompetitors[size_t(i)]->setAccessibleName(label.chopped(1));
+        nameInnerParts(FCompetitors[size_t(i)]);
     }
+    // The tool bar's button for the commands that do not fit.
+    for (QToolButton *button : findChildren<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+        button->setAccessibleName(MainText(TMainText::strMoreCommands));
     FUseFilePath->setText(MainText(TMainText::strUseFilePath));
     FUseFilePath->setAccessibleName(FUseFilePath->text());
     FOpenInBrowser->setText(MainText(TMainText::strOpenPageInBrowser));

@@ -895,5 +895,9 @@
         <source>Measuring %1</source>
         <translation>%1 wird gemessen</translation>
     </message>
+    <message id="strMoreCommands">
+        <source>More commands</source>
+        <translation>Weitere Befehle</translation>
+    </message>
 </context>
 </TS>
