@@ -133,12 +133,12 @@ protected:
         SettingsSandbox::TearDown();
     }
     QString shownFile() const { return window->Browser()->url().toLocalFile(); }
-    void savePicture(const char *name)
+    void savePicture(const char *name, QWidget *widget = nullptr)
     {
         const QString folder = qEnvironmentVariable("PW_REPORT_PNG_DIR", QDir::tempPath());
         QDir().mkpath(folder);
         QTest::qWait(300);
-        window->grab().save(folder + u'/' + QLatin1String(name));
+        (widget ? widget : window.get())->grab().save(folder + u'/' + QLatin1String(name));
     }
     TAnalysisOutcome analyse()
     {
@@ -237,6 +237,8 @@ TEST_F(MainWindow, CancelEndsTheRunWithoutAReport)
     window->CmdAnalyseExecute();
     ASSERT_TRUE(window->ProgressWindow()->isVisible());
     EXPECT_EQ(window->ProgressWindow()->windowTitle(), u"Analyzing"_qs);
+    EXPECT_EQ(window->ProgressWindow()->StageText(TFm_Progress::stDownload), u"Downloading pages (0 of 1)"_qs);
+    savePicture("progress-window.png", window->ProgressWindow());
     emit window->ProgressWindow()->CancelRequested();
     ASSERT_TRUE(waitFor([&] { return ended; }, 30000));
     EXPECT_EQ(int(outcome.Kind), int(TAnalyseOutcome::Cancelled));
