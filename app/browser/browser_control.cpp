@@ -238,6 +238,9 @@ void TBrowserControl::OnLoadStarted()
 
 void TBrowserControl::OnDocumentCreated(const QUrl &url)
 {
+    // A new document has a live renderer, also after the previous one died
+    // (the engine then starts the next load without telling loadStarted).
+    FRendererStopped = false;
     FNavigationPending = false;
     emit NavigateComplete(url);
 }

@@ -237,7 +237,7 @@ TEST_F(AnalysePipeline, EveryLoadEndsAndAFailedOneSaysWhy)
 // The renderer killed while a page loads: that page is a failed load, the
 // next one is measured as usual.
 // Disabled: the run does not yet end when the renderer is killed mid-load; under investigation.
-TEST_F(AnalysePipeline, DISABLED_TheRenderersDeathEndsOnlyItsPage)
+TEST_F(AnalysePipeline, TheRenderersDeathEndsOnlyItsPage)
 {
     FServer.Serve("/first", kPage);
     FServer.Serve("/never", TCannedReply{200, "text/html", {}, {}, true});
