@@ -100,6 +100,9 @@ TBrowserControl::TBrowserControl(QObject *parent, bool offScreen)
     });
     connect(FPage.get(), &QWebEnginePage::loadFinished, this, &TBrowserControl::OnLoadFinished);
     connect(FPage.get(), &TBrowserPage::NewWindowRefused, this, &TBrowserControl::NewWindow);
+    // A navigation the document started itself (a refresh) that the page
+    // refused: the load events it still causes are not a load of ours.
+    connect(FPage.get(), &TBrowserPage::DocumentNavigationRefused, this, [this] { FRefusedNavigation = true; });
     connect(FPage.get(), &QWebEnginePage::authenticationRequired, this,
             &TBrowserControl::OnAuthenticationRequired);
     connect(FPage.get(), &QWebEnginePage::proxyAuthenticationRequired, this,
@@ -231,6 +234,8 @@ QString TBrowserControl::LocationURL() const
 
 void TBrowserControl::OnLoadStarted()
 {
+    if (FRefusedNavigation)
+        return; // the document stays; nothing new is loading
     FRendererStopped = false;
     BeginNavigation(); // also for loads the document starts itself (refresh, links)
     emit DownloadBegin();
@@ -247,6 +252,14 @@ void TBrowserControl::OnDocumentCreated(const QUrl &url)
 
 void TBrowserControl::OnLoadFinished(bool ok)
 {
+    if (FRefusedNavigation) {
+        FRefusedNavigation = false;
+        // Starting the refused navigation stopped what was still loading of
+        // the document: it ends as far as it got, and it is the page.
+        if (FLoading && !FNavigationPending)
+            FinishLoad(true);
+        return;
+    }
     if (ok || !FNavigationPending) {
         // A load stopped after its document appeared keeps that document.
         FinishLoad(ok);

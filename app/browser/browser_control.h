@@ -149,6 +149,7 @@ private:
     std::shared_ptr<bool> FAlive;
     bool FNavigationPending = false;  // a load has begun and shown no document yet
     bool FLoading = false;            // between the start of a load and its end
+    bool FRefusedNavigation = false; // the page refused a navigation of the document's own
     bool FRendererStopped = false;    // since the renderer ended, until the next load starts
     // Script answers awaited from the renderer, answered as invalid values
     // should the renderer end before it answers.

@@ -281,7 +281,7 @@ TEST_F(AnalysePipeline, AValidatorThatNeverAnswersEndsInNotChecked)
 // The page measured is the page at the address: a refresh it asks for is
 // not followed; an HTTP redirect is.
 // Disabled: the refusal of document navigations does not yet hold for a 0-second refresh.
-TEST_F(AnalysePipeline, DISABLED_MeasuresThePageAtTheAddressNotWhereItsRefreshLeads)
+TEST_F(AnalysePipeline, MeasuresThePageAtTheAddressNotWhereItsRefreshLeads)
 {
     const QByteArray other = "<html><head><title>Elsewhere</title></head><body>elsewhere</body></html>";
     FServer.Serve("/other", other);
