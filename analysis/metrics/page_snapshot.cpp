@@ -8,9 +8,11 @@ const char kPageSnapshotScript[] = R"js(
 (function () {
   var d = document;
   var i, j;
-  var scripts = d.getElementsByTagName('script');
+  // Static lists: a live collection is walked anew after every change of
+  // the document, which made these loops quadratic on large pages.
+  var scripts = d.querySelectorAll('script');
   for (i = 0; i < scripts.length; ++i) scripts[i].text = '';
-  var items = d.getElementsByTagName('li');
+  var items = d.querySelectorAll('li');
   for (i = 0; i < items.length; ++i) items[i].insertAdjacentText('afterend', ' ');
 
   function attr(el, name) { var v = el.getAttribute(name); return v === null ? '' : String(v); }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "analysis/metrics/page_metrics.h"
 #include "analysis/metrics/page_snapshot.h"
@@ -414,7 +415,9 @@ void TFm_Analyse::OnDocumentReadyTimeout()
     if (FAnalyse_Stop || FHandlingDocument)
         return;
     const int run = FRun;
-    FBrowser->ReadyState([this, run](const QString &state) {
+    auto answered = std::make_shared<bool>(false);
+    FBrowser->ReadyState([this, run, answered](const QString &state) {
+        *answered = true;
         if (!Current(run) || FHandlingDocument)
             return;
         if (state != u"interactive" && state != u"complete")
@@ -424,6 +427,17 @@ void TFm_Analyse::OnDocumentReadyTimeout()
         FDocumentLoadTimeout = true;
         HandleDocumentLoaded();
     });
+    // Unattended, a renderer too busy to answer (a page the engine takes
+    // minutes over) costs its page, not the run: the page ends a few seconds
+    // after its time-out as one that could not be loaded.
+    if (FOptions.PageLimitMs > 0 && FBrowserDownloadMode == bdmPageDownload)
+        QTimer::singleShot(kRendererAnswerMs, this, [this, run, answered] {
+            if (*answered || !Current(run) || FHandlingDocument || FAnalyse_Stop)
+                return;
+            AbandonCurrentPage(QStringLiteral("the browser engine did not answer within %1 seconds of the page's "
+                                              "time-out (the page is too large or too deeply nested to read)")
+                                   .arg(kRendererAnswerMs / 1000));
+        });
 }
 
 void TFm_Analyse::HandleDocumentLoaded()

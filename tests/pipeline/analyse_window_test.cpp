@@ -236,7 +236,6 @@ TEST_F(AnalysePipeline, EveryLoadEndsAndAFailedOneSaysWhy)
 
 // The renderer killed while a page loads: that page is a failed load, the
 // next one is measured as usual.
-// Disabled: the run does not yet end when the renderer is killed mid-load; under investigation.
 TEST_F(AnalysePipeline, TheRenderersDeathEndsOnlyItsPage)
 {
     FServer.Serve("/first", kPage);
@@ -262,6 +261,32 @@ TEST_F(AnalysePipeline, TheRenderersDeathEndsOnlyItsPage)
     EXPECT_TRUE(FPages[1].LoadError.contains(u"renderer"_qs)) << FPages[1].LoadError.toStdString();
     EXPECT_TRUE(FPages[2].LoadError.isEmpty()) << FPages[2].LoadError.toStdString();
     EXPECT_EQ(FPages[2].BodyCount, 2u);
+}
+
+// A page the engine is busy with for minutes (nested 200,000 deep) ends a few
+// seconds after its time-out when the run has a page limit; the next page is
+// measured as usual.
+TEST_F(AnalysePipeline, APageTheEngineCannotFinishEndsSoonAfterItsTimeOut)
+{
+    FOptions.PageLimitMs = 60000;
+    QByteArray deep = "<!DOCTYPE html><html><head><title>Deep</title></head><body>";
+    constexpr int kDepth = 200000;
+    for (int level = 0; level < kDepth; ++level)
+        deep += "<div>c ";
+    deep += "coffee";
+    for (int level = 0; level < kDepth; ++level)
+        deep += "</div>";
+    FServer.Serve("/deep", deep + "</body></html>");
+    FServer.Serve("/fine", kPage);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(Run(FServer.Url(u"/deep"_qs) + u'\n' + FServer.Url(u"/fine"_qs), u"coffee"_qs), TAnalyseOutcome::Finished);
+    EXPECT_LT(clock.elapsed(), 20000);
+    ASSERT_EQ(FPages.size(), 2u);
+    EXPECT_TRUE(FPages[0].LoadError.contains(u"did not answer"_qs) || FPages[0].LoadError.isEmpty())
+        << FPages[0].LoadError.toStdString();
+    EXPECT_TRUE(FPages[1].LoadError.isEmpty()) << FPages[1].LoadError.toStdString();
+    EXPECT_EQ(FPages[1].BodyCount, 2u);
 }
 
 // A validator that never answers costs the page its verdict, not the run.
