@@ -29,6 +29,7 @@
 #include <QWebEngineView>
 
 #include "app/app_paths.h"
+#include "app/language.h"
 #include "app/main/external_address.h"
 #include "app/main/main_browser_page.h"
 #include "app/main/main_text_table.h"
@@ -37,6 +38,8 @@
 #include "monitoring/general_settings.h"
 #include "monitoring/monitored_projects.h"
 #include "monitoring/registry_error.h"
+#include "monitoring/stored_settings.h"
+#include "notify/notification_center.h"
 #include "report/report_text_table.h"
 
 namespace {
@@ -175,6 +178,15 @@ TFm_Main::TFm_Main(IWindowDialogs &dialogs, QWidget *parent)
     updateCaption();
     SelectTab(tabWelcome);
     tabChanged(tabWelcome);
+
+    // The maker's news; without a service address there is none.
+    const QString newsService = TServiceSettings::Load().NotificationService;
+    if (!newsService.isEmpty()) {
+        TNotificationCenterOptions news;
+        news.Model.OpenAddress = Open_External_Address;
+        FNotificationCenter = std::make_unique<TNotificationCenter>(this, MainText(TMainText::strAppTitle), newsService,
+                                                                    CurrentInterfaceLanguage(), std::move(news));
+    }
 }
 
 TFm_Main::~TFm_Main()

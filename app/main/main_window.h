@@ -32,6 +32,7 @@ class QWebEngineProfile;
 class QWebEngineView;
 class TFm_Progress;
 class TMainBrowserPage;
+class TNotificationCenter;
 class TWindowMessages;
 
 class TFm_Main : public QMainWindow {
@@ -162,6 +163,7 @@ private:
     QWebEngineProfile *FProfile = nullptr;
     QWebEngineView *FBrowser = nullptr;
     TMainBrowserPage *FBrowserPage = nullptr;
+    std::unique_ptr<TNotificationCenter> FNotificationCenter;
     QMenu *FActionsMenu = nullptr;
     QMenu *FHelpMenu = nullptr;
     QMenu *FSearchMenu = nullptr;

@@ -16,6 +16,7 @@
 #include "monitoring/monitored_projects.h"
 #include "monitoring/registry_error.h"
 #include "monitoring/tray_notify.h"
+#include "notify/notification_center.h"
 #include "report/export_report.h"
 #include "web/engine_catalogue.h"
 
@@ -177,6 +178,8 @@ void TFm_Main::closeEvent(QCloseEvent *event)
         return;
     }
     Cancel_Analyse();
+    if (FNotificationCenter)
+        FNotificationCenter->ShowNotification(QString::fromLatin1(NOTIFY_EXIT)); // waits until it is closed
     saveWindowState();
     Remove_Working_Directorys();
     event->accept();

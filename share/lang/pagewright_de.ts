@@ -899,5 +899,29 @@
         <source>More commands</source>
         <translation>Weitere Befehle</translation>
     </message>
+    <message id="strNotifyCaption">
+        <source>Notification</source>
+        <translation>Benachrichtigung</translation>
+    </message>
+    <message id="strNotifyMoreInfo">
+        <source>More Info</source>
+        <translation>Mehr erfahren</translation>
+    </message>
+    <message id="strNotifyLater">
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+    <message id="strNotifyDoNotShowAgain">
+        <source>Do not show this anymore</source>
+        <translation>Nicht mehr anzeigen</translation>
+    </message>
+    <message id="strNotifyClose">
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message id="strNotifyPage">
+        <source>Notification page</source>
+        <translation>Seite der Benachrichtigung</translation>
+    </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "app/project/project_text_table.h"
 #include "app/main/main_text_table.h"
 #include "tray/tray_text_table.h"
+#include "notify/notify_text_table.h"
 #include "app/about/about_text_table.h"
 #include "app/dialogs/dialog_text_table.h"
 
@@ -91,7 +92,7 @@ std::vector<std::span<const TNamedText>> Text_Tables()
 {
     return {Analysis_Text_Table(), Report_Text_Table(), History_Text_Table(),
             Project_Text_Table(),  About_Text_Table(),  Dialog_Text_Table(),
-            Main_Text_Table(),     Tray_Text_Table()};
+            Main_Text_Table(),     Tray_Text_Table(),     Notify_Text_Table()};
 }
 
 QString EntryFor(const TNamedText &text)
