@@ -52,15 +52,12 @@ const char kChartsHelp[] =
 
 int usageError(const TCliStreams &streams, const char *command, const char *usage, const QString &message)
 {
-    CliWrite(streams.err, QStringLiteral("pagewright-cli %1: %2\n%3Run \"pagewright-cli %1 --help\" for more.\n")
-                              .arg(QLatin1String(command), message, QLatin1String(usage)));
-    return CliUsageError;
+    return CliUsageFailure(streams.err, command, usage, message);
 }
 
 int failure(const TCliStreams &streams, const char *command, const QString &message, int status)
 {
-    CliWrite(streams.err, QStringLiteral("pagewright-cli %1: %2\n").arg(QLatin1String(command), message));
-    return status;
+    return CliCommandFailure(streams.err, command, message, status);
 }
 
 int runHistory(const QStringList &args, const TCliStreams &streams)

@@ -80,15 +80,12 @@ const std::vector<TCliOption> kOptions = {
 
 int usageError(const TCliStreams &streams, const QString &message)
 {
-    CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: %1\n%2Run \"pagewright-cli monitor --help\" for more.\n")
-                              .arg(message, QString::fromLatin1(kUsage)));
-    return CliUsageError;
+    return CliUsageFailure(streams.err, "monitor", kUsage, message);
 }
 
 int inputError(const TCliStreams &streams, const QString &message)
 {
-    CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: %1\n").arg(message));
-    return CliInputError;
+    return CliCommandFailure(streams.err, "monitor", message, CliInputError);
 }
 
 QString absolute(const QString &path)

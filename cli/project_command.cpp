@@ -63,15 +63,12 @@ const char *helpText()
 
 int usageError(const TCliStreams &streams, const QString &message)
 {
-    CliWrite(streams.err, QStringLiteral("pagewright-cli project: %1\n%2Run \"pagewright-cli project --help\" for more.\n")
-                              .arg(message, QString::fromLatin1(kUsage)));
-    return CliUsageError;
+    return CliUsageFailure(streams.err, "project", kUsage, message);
 }
 
 int inputError(const TCliStreams &streams, const QString &message)
 {
-    CliWrite(streams.err, QStringLiteral("pagewright-cli project: %1\n").arg(message));
-    return CliInputError;
+    return CliCommandFailure(streams.err, "project", message, CliInputError);
 }
 
 QJsonObject projectJson(const TProjectData &project, bool monitored)

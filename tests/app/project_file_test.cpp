@@ -9,21 +9,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "../support/test_files.h"
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 const QByteArray kHistory = "[Monitoring Set 1]\r\nKeyword=shoes\r\nEngine=google.com\r\nWebsite=http://a.example/\r\n"
                             "2026-12-01=4\r\n; a comment the user wrote\r\n2026-12-02=-1\r\n";
@@ -49,7 +37,7 @@ TEST_F(ProjectFile, RoundTripsInTheTablesOrderAndKeepsTheHistoryByteForByte)
     project.SelectedGoogleEngines = {u"my engine"_qs};
     project.SelectedBingEngines = {u"bing.com"_qs, u"bing.de"_qs};
     Save_Project_File(file, project);
-    EXPECT_EQ(readAll(file), QByteArray("[Web Page]\nMy web page address=http://a.example/\n"
+    EXPECT_EQ(ReadTestFile(file), QByteArray("[Web Page]\nMy web page address=http://a.example/\n"
                                         "Competitor website 1=http://rival.example/\n"
                                         "[Keywords]\nKeyword 1=shoes\nKeyword 3=caf\xC3\xA9 au lait\n"
                                         "[Colors]\nColor 1=1122867\nColor 2=13434828\nColor 3=13559807\nColor 4=16770815\n"
@@ -64,13 +52,13 @@ TEST_F(ProjectFile, RoundTripsInTheTablesOrderAndKeepsTheHistoryByteForByte)
     EXPECT_EQ(read.SelectedBingEngines, project.SelectedBingEngines);
 
     // History appended by the tray; the user then empties the competitor and a keyword.
-    QByteArray text = readAll(file);
+    QByteArray text = ReadTestFile(file);
     text.replace("\n", "\r\n");
-    writeAll(file, text + kHistory);
+    WriteTestFile(file, text + kHistory);
     project.Competitors[0].clear();
     project.Keywords[0].clear();
     Save_Project_File(file, project);
-    const QByteArray saved = readAll(file);
+    const QByteArray saved = ReadTestFile(file);
     EXPECT_TRUE(saved.endsWith(kHistory)) << saved.constData();
     EXPECT_FALSE(saved.contains("Competitor website 1"));
     EXPECT_FALSE(saved.contains("Keyword 1="));
@@ -83,7 +71,7 @@ TEST_F(ProjectFile, ReadsWindowsFilesAndFallsBackToDefaults)
 {
     const QString file = path("w.pgwr");
     // Written by the Windows program: Windows-1252, CR LF, hexadecimal and broken numbers.
-    writeAll(file, "[Web Page]\r\nMy web page address = \"http://caf\xE9.example/\" \r\n[Keywords]\r\nKeyword 2=na\xEFve\r\n"
+    WriteTestFile(file, "[Web Page]\r\nMy web page address = \"http://caf\xE9.example/\" \r\n[Keywords]\r\nKeyword 2=na\xEFve\r\n"
                    "[Colors]\r\nColor 1=0xFF\r\nColor 2=green\r\n[Search Engines]\r\nGoogle=\r\nBing=\r\n"
                    "no equals sign here\r\n[Keywords]\r\nKeyword 1=shadowed by the first section\r\n");
     const TProjectData project = Load_Project_File(file);
@@ -103,7 +91,7 @@ TEST_F(ProjectFile, ReadsWindowsFilesAndFallsBackToDefaults)
     QByteArray noise(100000, '\0');
     for (int i = 0; i < noise.size(); ++i)
         noise[i] = char((i * 7919) % 251);
-    writeAll(binary, noise);
+    WriteTestFile(binary, noise);
     EXPECT_TRUE(Load_Project_File(binary).PageAddress.isEmpty());
     EXPECT_TRUE(Load_Project_File(path("missing.pgwr")).Keywords[0].isEmpty());
 }
@@ -118,7 +106,7 @@ TEST_F(ProjectFile, AFailedSaveNamesTheFileAndLeavesItUntouched)
     const QString folder = path("locked");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString file = folder + u"/p.pgwr"_qs;
-    writeAll(file, kHistory);
+    WriteTestFile(file, kHistory);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     if (QFile(folder + u"/probe"_qs).open(QIODevice::WriteOnly))
         GTEST_SKIP() << "running with rights that ignore folder permissions";
@@ -128,7 +116,7 @@ TEST_F(ProjectFile, AFailedSaveNamesTheFileAndLeavesItUntouched)
     } catch (const TProjectFileError &error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(u"Unable to write to "_qs + file)) << error.what();
     }
-    EXPECT_EQ(readAll(file), kHistory);
+    EXPECT_EQ(ReadTestFile(file), kHistory);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -179,15 +167,15 @@ TEST_F(RecentProjects, RenderLinksWithTheOpenProjectInBold)
 {
     const QString open = path("open <project>.pgwr");
     const QString other = path("other's \"x\".pgwr");
-    writeAll(open, "");
-    writeAll(other, "");
+    WriteTestFile(open, "");
+    WriteTestFile(other, "");
     TRecentProjects recent;
     recent.Items = {other, path("gone.pgwr"), open};
     recent.RemoveMissing();
     ASSERT_EQ(recent.Items, (QStringList{other, open}));
 
     const QString templateFile = path("recent.txt");
-    writeAll(templateFile, "{$strOpenRecentProjects}|{$projectcount}{% for i 1 to $projectcount %}|"
+    WriteTestFile(templateFile, "{$strOpenRecentProjects}|{$projectcount}{% for i 1 to $projectcount %}|"
                            "<a href=\"{$projectlink$i}\">{$projectname$i}</a>{% endfor %}");
     const QString html = Render_Recent_Projects(recent.Items, open, templateFile);
     EXPECT_TRUE(html.startsWith(u"Open recent projects|2|"_qs)) << html.toStdString();

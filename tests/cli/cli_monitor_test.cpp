@@ -18,21 +18,9 @@
 #include "../search/result_pages.h"
 #include "../search/stand_in_server.h"
 #include "../support/cli_process.h"
+#include "../support/test_files.h"
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class CliProjects : public ::testing::Test {
 protected:
@@ -53,20 +41,7 @@ protected:
     // Runs the program while this thread's event loop keeps the stand-ins serving.
     CliRun cliServing(const QStringList &args) const
     {
-        QProcess process;
-        process.setProcessEnvironment(FEnvironment);
-        process.setWorkingDirectory(FHome.path());
-        process.start(QStringLiteral(PW_CLI_PATH), args);
-        CliRun run;
-        if (!WaitUntil([&] { return process.state() == QProcess::NotRunning; }, 60000)) {
-            process.kill();
-            process.waitForFinished();
-            return run;
-        }
-        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = process.readAllStandardOutput();
-        run.err = process.readAllStandardError();
-        return run;
+        return RunCliProcessServing(QStringLiteral(PW_CLI_PATH), args, 60000, FHome.path(), FEnvironment);
     }
     QString path(const char *name) const { return FHome.filePath(QString::fromLatin1(name)); }
 
@@ -92,7 +67,7 @@ TEST_F(CliProjects, CreateShowAndSetKeepWhatTheyDoNotName)
                       "boots", "--google", "google.com, google.de", "--yahoo", "\"odd engine\""});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(cli({"project", "create", file, "--page", "x"}).status, 2); // never over an existing file
-    writeAll(file, readAll(file) + "[Monitoring Set 1]\nKeyword=shoes\nEngine=google.com\nWebsite=https://shop.example/\n"
+    WriteTestFile(file, ReadTestFile(file) + "[Monitoring Set 1]\nKeyword=shoes\nEngine=google.com\nWebsite=https://shop.example/\n"
                                    "2026-12-01=4\n");
 
     run = cli({"project", "set", file, "--competitor", "https://c.example/", "--bing", "bing.com,bing.de"});
@@ -110,7 +85,7 @@ TEST_F(CliProjects, CreateShowAndSetKeepWhatTheyDoNotName)
                            {u"bing"_qs, QJsonArray({u"bing.com"_qs, u"bing.de"_qs})},
                            {u"yahoo"_qs, QJsonArray({u"odd engine"_qs})}}));
     EXPECT_EQ(shown[u"monitored"_qs].toBool(true), false);
-    const QByteArray text = readAll(file);
+    const QByteArray text = ReadTestFile(file);
     EXPECT_FALSE(text.contains("Competitor website 2")) << text.toStdString();
     EXPECT_TRUE(text.endsWith("2026-12-01=4\n")) << text.toStdString();
 
@@ -185,7 +160,7 @@ TEST_F(CliProjects, MeasuringAppendsTodaysEncodedPositionsAndDueProjectsAreMeasu
     auto expectDay = [&](const char *engine, const char *page, int position) {
         const QByteArray set = "Engine=" + QByteArray(engine) + "\nWebsite=" + page + "\n" + today + "="
                                + QByteArray::number(position) + "\n";
-        EXPECT_TRUE(readAll(file).contains(set)) << set.toStdString() << "\n" << readAll(file).toStdString();
+        EXPECT_TRUE(ReadTestFile(file).contains(set)) << set.toStdString() << "\n" << ReadTestFile(file).toStdString();
     };
     expectDay("google.com", "https://shop.example/", 3);
     expectDay("google.com", "https://rival.example/", 0);
@@ -200,8 +175,8 @@ TEST_F(CliProjects, MeasuringAppendsTodaysEncodedPositionsAndDueProjectsAreMeasu
     EXPECT_TRUE(run.out.contains("shoes\tgoogle.com\thttps://shop.example/\t5\n")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("shoes\tbing.com\thttps://shop.example/\tfailed\n")) << run.out.toStdString();
     expectDay("google.com", "https://shop.example/", 5);
-    EXPECT_EQ(readAll(file).count(today + "="), 6);
-    EXPECT_EQ(readAll(file).count("[Monitoring Set "), 6);
+    EXPECT_EQ(ReadTestFile(file).count(today + "="), 6);
+    EXPECT_EQ(ReadTestFile(file).count("[Monitoring Set "), 6);
     // Stamped when it started: nothing is due now.
     run = cli({"monitor", "--list", "--json"});
     EXPECT_FALSE(json(run.out).toArray()[0].toObject()[u"due"_qs].toBool(true));
@@ -213,18 +188,18 @@ TEST_F(CliProjects, HistoryExportsImportsAndRefusesBadRows)
 {
     const QString file = path("shop.pgwr");
     ASSERT_EQ(cli({"project", "create", file, "--page", "https://shop.example/", "--keyword", "shoes"}).status, 0);
-    writeAll(path("in.csv"), "keyword,engine,page,date,position\r\nshoes,google.com,https://shop.example/,2026-12-01,4\r\n"
+    WriteTestFile(path("in.csv"), "keyword,engine,page,date,position\r\nshoes,google.com,https://shop.example/,2026-12-01,4\r\n"
                              "\"shoes, \"\"red\"\"\",google.com,https://shop.example/,2026-12-02,-1\r\n");
     CliRun run = cli({"history", file, "--import", path("in.csv")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(cli({"history", file}).out, readAll(path("in.csv")));
+    EXPECT_EQ(cli({"history", file}).out, ReadTestFile(path("in.csv")));
 
-    const QByteArray before = readAll(file);
-    writeAll(path("bad.csv"), "shoes,google.com,https://shop.example/,2026-12-03,1\nshoes,google.com,2026-12-04,1\n");
+    const QByteArray before = ReadTestFile(file);
+    WriteTestFile(path("bad.csv"), "shoes,google.com,https://shop.example/,2026-12-03,1\nshoes,google.com,2026-12-04,1\n");
     run = cli({"history", file, "--import", path("bad.csv")});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.contains("line 2: 4 columns")) << run.err.toStdString();
-    EXPECT_EQ(readAll(file), before);
+    EXPECT_EQ(ReadTestFile(file), before);
 
     run = cli({"charts", file, "--output", path("charts")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
@@ -251,7 +226,7 @@ TEST_F(CliProjects, ConcurrentWritersLoseNoKeyAndNoDay)
         };
         for (int importer = 0; importer < kImporters; ++importer) {
             const QString csv = path("r%1-%2.csv").arg(round).arg(importer);
-            writeAll(csv, QStringLiteral("shoes,engine%1.example,https://shop.example/,%2,%3\n")
+            WriteTestFile(csv, QStringLiteral("shoes,engine%1.example,https://shop.example/,%2,%3\n")
                               .arg(importer)
                               .arg(QDate(2025, 1, 1).addDays(round).toString(u"yyyy-MM-dd"_qs))
                               .arg(round + 1)

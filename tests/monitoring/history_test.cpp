@@ -11,21 +11,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "../support/test_files.h"
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 const QByteArray kProject = "[Web Page]\nMy web page address=http://mine.example/\n"
                             "Competitor website 1=http://rival.example/shop\n"
@@ -63,7 +51,7 @@ QString point(const QDate &date, const char *value)
 TEST_F(History, ChartsTheLastMonthRepeatingValuesAcrossFailedSearches)
 {
     const QString file = path("p.pgwr");
-    writeAll(file, kProject
+    WriteTestFile(file, kProject
                        + historySet(1, "shoes", "google.com", "http://mine.example/",
                                     {{-31, "2"}, {-29, "7"}, {-2, "-1"}, {-1, "x"}, {0, "-1"}}, today)
                        + historySet(2, "SHOES", "Google.com", "http://rival.example/shop", {{-2, "0"}, {-1, "0"}}, today)
@@ -87,7 +75,7 @@ TEST_F(History, ChartsTheLastMonthRepeatingValuesAcrossFailedSearches)
 TEST_F(History, PageVariablesNameTheFoundAndTheMissingPages)
 {
     const QString file = path("p.pgwr");
-    writeAll(file, kProject
+    WriteTestFile(file, kProject
                        + historySet(1, "shoes", "google.com", "http://mine.example/",
                                     {{-31, "2"}, {-29, "7"}, {-2, "-1"}, {-1, "x"}}, today)
                        + historySet(2, "shoes", "google.com", "http://rival.example/shop", {{-2, "0"}, {-1, "0"}}, today)
@@ -123,16 +111,16 @@ TEST_F(History, PageVariablesNameTheFoundAndTheMissingPages)
 TEST_F(History, AFoundPageIsChartedAndTheOthersAreNamedUnderTheChart)
 {
     const QString file = path("p.pgwr");
-    writeAll(file, kProject
+    WriteTestFile(file, kProject
                        + historySet(1, "shoes", "google.com", "http://mine.example/", {{-2, "7"}, {-1, "-1"}}, today)
                        + historySet(2, "shoes", "google.com", "http://rival.example/shop", {{-2, "0"}, {-1, "0"}}, today)
                        + historySet(3, "shoes", "google.com", "http://rival.example/", {{-1, "0"}}, today)
                        + historySet(4, "shoes", "google.com", "http://other.example/</script>\\", {{-1, "1"}}, today));
     // The fourth address is hostile; make it part of the project.
-    QByteArray text = readAll(file);
+    QByteArray text = ReadTestFile(file);
     text.replace("Competitor website 1=http://rival.example/shop\n",
                  "Competitor website 1=http://rival.example/shop\nCompetitor website 2=http://other.example/</script>\\\n");
-    writeAll(file, text);
+    WriteTestFile(file, text);
     const TProjectMonitoringInfo info(file);
     ASSERT_EQ(info.ChartCount(), 1);
     bool any = false;
@@ -165,7 +153,7 @@ TEST(HistoryAxisFormat, FollowsTheShortDateFormat)
 TEST_F(History, StoresEncodedPositionsOncePerDayAndNothingForAMissingFile)
 {
     const QString file = path("p.pgwr");
-    writeAll(file, kProject + historySet(1, "SHOES", "GOOGLE.COM", "http://mine.example/", {{-1, "9"}}, today));
+    WriteTestFile(file, kProject + historySet(1, "SHOES", "GOOGLE.COM", "http://mine.example/", {{-1, "9"}}, today));
     TProjectMonitoringInfo info(file);
     auto result = [](bool found, bool error, int page, int pos) {
         TSearchResult r;
@@ -186,7 +174,7 @@ TEST_F(History, StoresEncodedPositionsOncePerDayAndNothingForAMissingFile)
 
     const TProjectMonitoringInfo reread(file);
     const QString day = today.toString(u"yyyy-MM-dd"_qs);
-    const QByteArray text = readAll(file);
+    const QByteArray text = ReadTestFile(file);
     EXPECT_TRUE(text.startsWith(kProject));
     // The existing set is found without regard to letter case; three new sets follow it.
     EXPECT_EQ(text.count("[Monitoring Set "), 4);
@@ -209,19 +197,19 @@ TEST_F(History, StoresEncodedPositionsOncePerDayAndNothingForAMissingFile)
 TEST_F(History, CsvRoundTripsAndABadRowChangesNothing)
 {
     const QString file = path("p.pgwr");
-    writeAll(file, kProject + historySet(1, "shoes, \"red\"", "google.com", "http://mine.example/", {{-1, "9"}}, today));
+    WriteTestFile(file, kProject + historySet(1, "shoes, \"red\"", "google.com", "http://mine.example/", {{-1, "9"}}, today));
     const QString day = today.addDays(-1).toString(u"yyyy-MM-dd"_qs);
     const QString csv = Export_History_Csv(file);
     EXPECT_EQ(csv, u"keyword,engine,page,date,position\r\n\"shoes, \"\"red\"\"\",google.com,http://mine.example/,%1,9\r\n"_qs
                        .arg(day));
 
     const QString other = path("other.pgwr");
-    writeAll(other, kProject + historySet(1, "shoes, \"red\"", "google.com", "http://mine.example/", {{-1, "2"}}, today));
+    WriteTestFile(other, kProject + historySet(1, "shoes, \"red\"", "google.com", "http://mine.example/", {{-1, "2"}}, today));
     EXPECT_EQ(Import_History_Csv(other, csv + u"boots,bing.com,http://mine.example/,2026-01-02,-1\n"_qs), 2);
     EXPECT_EQ(Export_History_Csv(other),
               csv + u"boots,bing.com,http://mine.example/,2026-01-02,-1\r\n"_qs); // the day was overwritten
 
-    const QByteArray before = readAll(other);
+    const QByteArray before = ReadTestFile(other);
     const QList<QPair<QString, QString>> bad = {
         {u"boots,bing.com,http://a/,2026-01-02\n"_qs, u"line 1: 4 columns"_qs},
         {u"keyword,engine,page,date,position\nboots,bing.com,http://a/,2026-01-02,1\nboots,bing.com,http://a/,2026-13-02,1\n"_qs,
@@ -239,7 +227,7 @@ TEST_F(History, CsvRoundTripsAndABadRowChangesNothing)
             EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(c.second)) << error.what();
         }
     }
-    EXPECT_EQ(readAll(other), before);
+    EXPECT_EQ(ReadTestFile(other), before);
     EXPECT_THROW(Import_History_Csv(path("missing.pgwr"), csv), THistoryCsvError);
     EXPECT_FALSE(QFile::exists(path("missing.pgwr")));
 }

@@ -19,14 +19,9 @@
 #include "../search/result_pages.h"
 #include "../search/stand_in_server.h"
 #include "../support/cli_process.h"
+#include "../support/test_files.h"
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class TrayProcess : public ::testing::Test {
 protected:
@@ -153,18 +148,18 @@ TEST_F(TrayProcess, MeasuresDueProjectsOneAtATimeInListOrderAndPicksUpChanges)
     for (const QString &file : {a, b, c})
         ASSERT_EQ(cli({"monitor", "--add", file}).status, 0);
     startTray();
-    ASSERT_TRUE(WaitUntil([&] { return readAll(c).count(kToday + "=") == 3; }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return ReadTestFile(c).count(kToday + "=") == 3; }, 60000));
     // One project after the other, each with all three families.
     QStringList order = keywordsSearched();
     order.removeDuplicates();
     EXPECT_EQ(order, (QStringList{u"alpha"_qs, u"bravo"_qs, u"charlie"_qs}));
     for (const QString &file : {a, b, c})
-        EXPECT_EQ(readAll(file).count(kToday + "="), 3) << file.toStdString();
+        EXPECT_EQ(ReadTestFile(file).count(kToday + "="), 3) << file.toStdString();
 
     // Added while the tray runs: told through the socket, measured next.
     const QString d = project("d.pgwr", "delta");
     ASSERT_EQ(cli({"monitor", "--add", d}).status, 0);
-    EXPECT_TRUE(WaitUntil([&] { return readAll(d).count(kToday + "=") == 3; }, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return ReadTestFile(d).count(kToday + "=") == 3; }, 30000));
 
     // Added while the tray cannot be reached: the flag file brings it in at the next check.
     const QString e = project("e.pgwr", "echo");
@@ -174,10 +169,10 @@ TEST_F(TrayProcess, MeasuresDueProjectsOneAtATimeInListOrderAndPicksUpChanges)
     QFile flag(FHome.filePath(u"data/Tallowby/Pagewright/Reports/monitorlist_changed.txt"_qs));
     ASSERT_TRUE(flag.open(QIODevice::WriteOnly));
     flag.close();
-    EXPECT_TRUE(WaitUntil([&] { return readAll(e).count(kToday + "=") == 3; }, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return ReadTestFile(e).count(kToday + "=") == 3; }, 30000));
     EXPECT_TRUE(WaitUntil([&] { return !flag.exists(); }, 5000));
     // Nothing is measured twice in one day.
-    EXPECT_EQ(readAll(a).count(kToday + "="), 3);
+    EXPECT_EQ(ReadTestFile(a).count(kToday + "="), 3);
 }
 
 TEST_F(TrayProcess, ADeletedProjectGetsNothingAndTermEndsAMeasurementAtOnce)
@@ -189,21 +184,21 @@ TEST_F(TrayProcess, ADeletedProjectGetsNothingAndTermEndsAMeasurementAtOnce)
     QProcess *tray = startTray();
     ASSERT_TRUE(WaitUntil([&] { return keywordsSearched().contains(u"gone"_qs); }, 30000));
     ASSERT_TRUE(QFile::remove(gone));
-    ASSERT_TRUE(WaitUntil([&] { return readAll(next).count(kToday + "=") == 3; }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return ReadTestFile(next).count(kToday + "=") == 3; }, 60000));
     EXPECT_FALSE(QFile::exists(gone));
 
     // A third project, then SIGTERM while its slow Bing search runs.
     const QString last = project("last.pgwr", "last");
     ASSERT_EQ(cli({"monitor", "--add", last}).status, 0);
     ASSERT_TRUE(WaitUntil([&] { return keywordsSearched().contains(u"last"_qs); }, 30000));
-    const QByteArray before = readAll(last);
+    const QByteArray before = ReadTestFile(last);
     ::kill(pid_t(tray->processId()), SIGTERM);
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(WaitUntil([&] { return ended(tray); }, 10000));
     EXPECT_LT(clock.elapsed(), 3000);
     // The file is whole: whatever families finished are complete.
-    const QByteArray after = readAll(last);
+    const QByteArray after = ReadTestFile(last);
     EXPECT_TRUE(after.startsWith(before));
     EXPECT_LE(after.count(kToday + "="), 3);
     EXPECT_EQ(cli({"project", "show", last}).status, 0);
