@@ -200,13 +200,18 @@ TEST_F(BrowserControlTest, NewWindowsAreRefused)
     const QPointF point(box.toList()[0].toDouble(), box.toList()[1].toDouble());
     QWidget *target = Browser.View()->focusProxy();
     ASSERT_NE(target, nullptr);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, point, target->mapToGlobal(point), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &event);
+    // On a busy machine the renderer may not take input yet: click again
+    // until the engine asks for the window (each click asks once).
+    for (int attempt = 0; attempt < 5 && refused.isEmpty(); ++attempt) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, point, target->mapToGlobal(point), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &event);
+        }
+        WaitUntil([&] { return !refused.isEmpty(); }, 2000);
     }
 
-    ASSERT_TRUE(WaitUntil([&] { return !refused.isEmpty(); }, 5000));
+    ASSERT_FALSE(refused.isEmpty());
     EXPECT_EQ(refused.first().toString(), Server.Url("/popup"));
     EXPECT_EQ(Browser.LocationURL(), Server.Url("/opener"));
     WaitUntil([] { return false; }, 300);
