@@ -146,7 +146,7 @@ int listProjects(bool json, const TCliStreams &streams)
     QString table;
     for (qsizetype i = 0; i < list.Items.size(); ++i) {
         const TDateTime last = list.LastChecked[i];
-        const bool due = last == 0 || WholeHoursBetween(last, now) >= 24;
+        const bool due = list.IsDue(int(i), now);
         const QString lastText = last == 0 ? QString() : QDateTimeFromDateTime(last).toString(Qt::ISODate);
         entries.append(QJsonObject{{u"project"_qs, list.Items[i]},
                                    {u"lastMeasured"_qs, last == 0 ? QJsonValue() : QJsonValue(lastText)},

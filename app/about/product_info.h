@@ -13,6 +13,8 @@ inline constexpr char PRODUCT_COPYRIGHT_YEAR[] = "2026";
 inline constexpr char PRODUCT_HOME_URL[] = "https://pagewright.example/";
 inline constexpr char PRODUCT_SUPPORT_URL[] = "https://pagewright.example/support/";
 inline constexpr char PRODUCT_FORUM_URL[] = "https://pagewright.example/forum/";
+inline constexpr char PRODUCT_DOCUMENTATION_URL[] = "https://pagewright.example/docs/";
+inline constexpr char PRODUCT_SOCIAL_URL[] = "https://social.example/pagewright";
 
 // The program's icon in the data folder (app_paths.h), relative to it.
 inline constexpr char PRODUCT_ICON_FILE[] = "icons/pagewright.svg";

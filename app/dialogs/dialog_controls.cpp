@@ -1,6 +1,9 @@
 #include "app/dialogs/dialog_controls.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 
 QString Without_Mnemonic(const QString &caption)
 {
@@ -29,4 +32,16 @@ void Set_Label(QLabel *label, const QString &caption)
     label->setText(caption);
     if (QWidget *buddy = label->buddy())
         buddy->setAccessibleName(Without_Mnemonic(caption));
+}
+
+QDialogButtonBox *Ok_Cancel_Buttons(QDialog *dialog, QPushButton *&ok, QPushButton *&cancel)
+{
+    auto *buttons = new QDialogButtonBox(dialog);
+    ok = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    cancel = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return buttons;
 }

@@ -185,14 +185,8 @@ TFm_Options::TFm_Options(QWidget *parent) : QDialog(parent)
     pcOptions->addTab(tsGeneral, QString());
     pcOptions->addTab(tsBranding, QString());
 
-    auto *buttons = new QDialogButtonBox(this);
-    btnOK = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    QDialogButtonBox *buttons = Ok_Cancel_Buttons(this, btnOK, btnCancel);
     connect(btnOK, &QPushButton::clicked, this, &TFm_Options::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(DefAdjust(10), DefAdjust(10), DefAdjust(10), DefAdjust(10));

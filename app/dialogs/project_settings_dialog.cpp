@@ -120,14 +120,8 @@ TFm_ProjectSettings::TFm_ProjectSettings(QWidget *parent, const QString &catalog
     setTabOrder(btnRemove, lbSelectedEngines);
     pcSettings->addTab(tsEngines, QString());
 
-    auto *buttons = new QDialogButtonBox(this);
-    btnOK = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    QDialogButtonBox *buttons = Ok_Cancel_Buttons(this, btnOK, btnCancel);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(DefAdjust(10), DefAdjust(10), DefAdjust(10), DefAdjust(10));

@@ -30,6 +30,8 @@
 
 #include "app/app_paths.h"
 #include "app/language.h"
+#include "app/about/product_info.h"
+#include "app/dialogs/dialog_controls.h"
 #include "app/main/external_address.h"
 #include "app/main/main_browser_page.h"
 #include "app/main/main_text_table.h"
@@ -45,14 +47,14 @@
 namespace {
 
 // The commands: object name, caption, shortcut, icon file in the data folder.
-struct TCommandSpec {
+struct TCommandEntry {
     const char *Name;
     TMainText Caption;
     QKeySequence::StandardKey Shortcut;
     const char *Icon;
 };
 
-const TCommandSpec kCommands[] = {
+const TCommandEntry kCommands[] = {
     {"CmdFileNew", TMainText::strCmdFileNew, QKeySequence::New, "new-project"},
     {"CmdOpenProject", TMainText::strCmdOpenProject, QKeySequence::Open, "open-project"},
     {"CmdFileSave", TMainText::strCmdFileSave, QKeySequence::Save, "save-project"},
@@ -72,11 +74,11 @@ const TCommandSpec kCommands[] = {
     {"CmdSearchBing", TMainText::strCmdSearchBing, QKeySequence::UnknownKey, nullptr},
 };
 
-struct TViewSpec {
+struct TViewEntry {
     const char *Name;
     TMainText Caption;
 };
-const TViewSpec kViews[] = {
+const TViewEntry kViews[] = {
     {"CmdFullReport", TMainText::strCmdFullReport},   {"CmdQuality", TMainText::strCmdQuality},
     {"CmdDensity1", TMainText::strCmdDensity1},       {"CmdDensity2", TMainText::strCmdDensity2},
     {"CmdSpiderView", TMainText::strCmdSpiderView},   {"CmdKeywordCloud", TMainText::strCmdKeywordCloud},
@@ -93,15 +95,6 @@ QIcon actionIcon(const char *name)
 {
     const QString file = Get_Application_Path() + QStringLiteral("icons/actions/%1.svg").arg(QLatin1String(name));
     return name && QFileInfo::exists(file) ? QIcon(file) : QIcon();
-}
-
-// A caption without its mnemonic marker, as assistive technology reads it.
-QString plainCaption(QString caption)
-{
-    caption.replace(QLatin1String("&&"), QLatin1String("\x01"));
-    caption.remove(u'&');
-    caption.replace(u'\x01', u'&');
-    return caption;
 }
 
 // An editable combo box's edit and drop-down list are read with the box's name.
@@ -209,11 +202,11 @@ QAction *TFm_Main::Command(const char *name) const
 
 void TFm_Main::buildActions()
 {
-    for (const TCommandSpec &spec : kCommands) {
-        auto *action = new QAction(actionIcon(spec.Icon), QString(), this);
-        action->setObjectName(QLatin1String(spec.Name));
-        if (spec.Shortcut != QKeySequence::UnknownKey)
-            action->setShortcut(spec.Shortcut);
+    for (const TCommandEntry &entry : kCommands) {
+        auto *action = new QAction(actionIcon(entry.Icon), QString(), this);
+        action->setObjectName(QLatin1String(entry.Name));
+        if (entry.Shortcut != QKeySequence::UnknownKey)
+            action->setShortcut(entry.Shortcut);
         addAction(action);
     }
     connect(Command("CmdFileNew"), &QAction::triggered, this, &TFm_Main::NewProject);
@@ -229,11 +222,11 @@ void TFm_Main::buildActions()
     connect(Command("CmdOptions"), &QAction::triggered, this, [this] { FDialogs.ShowOptions(this); });
     connect(Command("CmdExit"), &QAction::triggered, this, &QWidget::close);
     connect(Command("CmdHelp"), &QAction::triggered, this,
-            [] { Open_External_Address(QStringLiteral(PAGEWRIGHT_DOCUMENTATION_URL)); });
+            [] { Open_External_Address(QLatin1String(PRODUCT_DOCUMENTATION_URL)); });
     connect(Command("CmdSupport"), &QAction::triggered, this,
-            [] { Open_External_Address(QStringLiteral(PAGEWRIGHT_SUPPORT_URL)); });
+            [] { Open_External_Address(QLatin1String(PRODUCT_SUPPORT_URL)); });
     connect(Command("CmdTwitter"), &QAction::triggered, this,
-            [] { Open_External_Address(QStringLiteral(PAGEWRIGHT_SOCIAL_URL)); });
+            [] { Open_External_Address(QLatin1String(PRODUCT_SOCIAL_URL)); });
     connect(Command("CmdAbout"), &QAction::triggered, this, [this] { FDialogs.ShowAbout(this); });
     connect(Command("CmdShowPanel"), &QAction::triggered, this, &TFm_Main::togglePanel);
     connect(Command("CmdSearchGoogle"), &QAction::triggered, this,
@@ -474,10 +467,10 @@ QWidget *TFm_Main::buildReportSide()
 
 void TFm_Main::retranslate()
 {
-    for (const TCommandSpec &spec : kCommands) {
-        QAction *action = Command(spec.Name);
-        action->setText(MainText(spec.Caption));
-        action->setToolTip(plainCaption(MainText(spec.Caption)));
+    for (const TCommandEntry &entry : kCommands) {
+        QAction *action = Command(entry.Name);
+        action->setText(MainText(entry.Caption));
+        action->setToolTip(Without_Mnemonic(MainText(entry.Caption)));
     }
     FActionsMenu->setTitle(MainText(TMainText::strMenuActions));
     FHelpMenu->setTitle(MainText(TMainText::strMenuHelp));
@@ -496,7 +489,7 @@ void TFm_Main::retranslate()
     who->setText(link(TMainText::strWhoAreCompetitors));
     who->setAccessibleName(MainText(TMainText::strWhoAreCompetitors));
 
-    FPageAddress->setAccessibleName(plainCaption(MainText(TMainText::strMyWebPageAddress)).chopped(1));
+    FPageAddress->setAccessibleName(Without_Mnemonic(MainText(TMainText::strMyWebPageAddress)).chopped(1));
     nameInnerParts(FPageAddress);
     for (int i = 0; i < kProjectKeywords; ++i) {
         const QString label = MainText(TMainText::strKeywordN).arg(i + 1);
@@ -532,7 +525,7 @@ void TFm_Main::retranslate()
     for (int v = 0; v < ViewCount; ++v) {
         QAbstractButton *button = FViews->button(v);
         button->setText(MainText(kViews[v].Caption));
-        button->setAccessibleName(plainCaption(MainText(kViews[v].Caption)));
+        button->setAccessibleName(Without_Mnemonic(MainText(kViews[v].Caption)));
     }
     FMonitoring->setText(MainText(TMainText::strMonitorPosition));
     FMonitoring->setAccessibleName(FMonitoring->text());

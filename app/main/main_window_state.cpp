@@ -101,7 +101,7 @@ void TFm_Main::loadWindowState()
     store->endGroup();
     // The four keyword colours stand first among the custom colours.
     for (int i = 0; i < kProjectKeywords; ++i)
-        FCustomColors[i] = QColor(u'#' + Swatch_Color_Name(FColors[size_t(i)]).mid(1));
+        FCustomColors[i] = QColor(Swatch_Color_Name(FColors[size_t(i)]));
 }
 
 void TFm_Main::saveCustomColors() const

@@ -203,12 +203,11 @@ void TFm_Main::togglePanel()
 
 void TFm_Main::chooseColor(int index)
 {
-    const TSwatchColor stored = FColors[size_t(index)];
-    QColor color(int(stored & 0xFF), int((stored >> 8) & 0xFF), int((stored >> 16) & 0xFF));
-    if (!FDialogs.ChooseColor(this, color, FCustomColors))
+    QColor color(Swatch_Color_Name(FColors[size_t(index)]));
+    TSwatchColor chosen;
+    if (!FDialogs.ChooseColor(this, color, FCustomColors) || !Swatch_Color_From_Name(color.name(), chosen))
         return;
-    SetKeywordColor(index, TSwatchColor(color.red()) | (TSwatchColor(color.green()) << 8)
-                               | (TSwatchColor(color.blue()) << 16));
+    SetKeywordColor(index, chosen);
     markModified();
     saveCustomColors();
 }

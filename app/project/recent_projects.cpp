@@ -15,11 +15,6 @@ QString valueName(int number)
     return QStringLiteral("MRU%1").arg(number);
 }
 
-QString htmlEscaped(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
-
 } // namespace
 
 void TRecentProjects::Add(const QString &projectPath)
@@ -87,14 +82,14 @@ QString Render_Recent_Projects(const QStringList &items, const QString &openProj
         return {};
     try {
         TSimpleTemplateEngine engine;
-        engine.SetVariable(QStringLiteral("strOpenRecentProjects"), htmlEscaped(ProjectText(TProjectText::strOpenRecentProjects)));
+        engine.SetVariable(QStringLiteral("strOpenRecentProjects"), ProjectText(TProjectText::strOpenRecentProjects).toHtmlEscaped());
         engine.SetVariable(QStringLiteral("projectcount"), QString::number(items.size()));
         for (qsizetype i = 0; i < items.size(); ++i) {
             const QString number = QString::number(i + 1);
             // The link is percent-encoded, so it stands in an attribute (or a
             // script string) as it is.
             engine.SetVariable(QStringLiteral("projectlink") + number, Recent_Project_Link(items[i]));
-            QString name = htmlEscaped(QFileInfo(items[i]).completeBaseName());
+            QString name = QFileInfo(items[i]).completeBaseName().toHtmlEscaped();
             if (items[i] == openProject)
                 name = QStringLiteral("<b>") + name + QStringLiteral("</b>");
             engine.SetVariable(QStringLiteral("projectname") + number, name);

@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/page_in_browser.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,24 +45,6 @@ const QString ShareDir = QStringLiteral(PW_SHARE_DIR "/");
 
 // A page address that is markup: it must show up as these very characters.
 const QString HostileAddress = QStringLiteral("https://other.example/x?<img src=x onerror=window.pwmOwned=1>&amp;");
-
-class RequestLog : public QWebEngineUrlRequestInterceptor {
-public:
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override
-    {
-        QMutexLocker lock(&mutex);
-        urls.append(info.requestUrl());
-    }
-    QList<QUrl> Urls()
-    {
-        QMutexLocker lock(&mutex);
-        return urls;
-    }
-
-private:
-    QMutex mutex;
-    QList<QUrl> urls;
-};
 
 // Keeps every console message of level error.
 class ConsolePage : public QWebEnginePage {
@@ -140,67 +124,9 @@ QString WritePage(const QString &folder, TSimpleTemplateEngine &engine)
     return path;
 }
 
-QVariant RunScript(QWebEnginePage &page, const QString &script)
-{
-    QVariant answer;
-    QEventLoop loop;
-    page.runJavaScript(script, QWebEngineScript::MainWorld, [&](const QVariant &value) {
-        answer = value;
-        loop.quit();
-    });
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return answer;
-}
-
 QJsonObject RunScriptForObject(QWebEnginePage &page, const QString &script)
 {
     return QJsonDocument::fromJson(RunScript(page, script).toString().toUtf8()).object();
-}
-
-bool Load(QWebEngineView &view, const QUrl &url)
-{
-    bool ok = false;
-    QEventLoop loop;
-    auto connection = QObject::connect(view.page(), &QWebEnginePage::loadFinished, [&](bool finished) {
-        ok = finished;
-        loop.quit();
-    });
-    view.load(url);
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(connection);
-    return ok;
-}
-
-void Wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// The whole page, one window-full at a time, stitched into one picture.
-void SavePicture(QWebEngineView &view, int width, const QString &path)
-{
-    const int window = 900;
-    view.resize(width, window);
-    Wait(600);
-    const int height = qBound(window, RunScript(*view.page(), QStringLiteral("document.documentElement.scrollHeight")).toInt(), 15000);
-    const qreal scale = view.devicePixelRatioF();
-    QImage picture(qRound(width * scale), qRound(height * scale), QImage::Format_RGB32);
-    picture.setDevicePixelRatio(scale);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    for (int top = 0; top < height; top += window) {
-        const int scrolled = std::min(top, height - window);
-        RunScript(*view.page(), QStringLiteral("window.scrollTo(0, %1)").arg(scrolled));
-        Wait(250);
-        painter.drawImage(QPointF(0, scrolled), view.grab().toImage());
-    }
-    painter.end();
-    ASSERT_TRUE(picture.save(path, "PNG")) << path.toStdString();
-    std::printf("picture: %s\n", qPrintable(path));
 }
 
 QString PictureFolder(const QString &fallback)

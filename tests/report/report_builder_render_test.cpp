@@ -27,31 +27,14 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/page_in_browser.h"
+
 #include <algorithm>
 #include <memory>
 
 namespace {
 
 const QString ShareDir = QStringLiteral(PW_SHARE_DIR "/");
-
-// Records every address the page asks for.
-class RequestLog : public QWebEngineUrlRequestInterceptor {
-public:
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override
-    {
-        QMutexLocker lock(&mutex);
-        urls.append(info.requestUrl());
-    }
-    QList<QUrl> Urls()
-    {
-        QMutexLocker lock(&mutex);
-        return urls;
-    }
-
-private:
-    QMutex mutex;
-    QList<QUrl> urls;
-};
 
 std::unique_ptr<clAnalyse_Result> ExampleAnalysis()
 {
@@ -123,62 +106,6 @@ void WriteScreenshots(const QString &workDir)
                     shot.setPixelColor(x, y, QColor(0xd5, 0xda, 0xe3));
         shot.save(workDir + QStringLiteral("/Report_Files/Page_T%1.JPG").arg(p), "JPG");
     }
-}
-
-QVariant RunScript(QWebEnginePage &page, const QString &script)
-{
-    QVariant answer;
-    QEventLoop loop;
-    page.runJavaScript(script, QWebEngineScript::MainWorld, [&](const QVariant &value) {
-        answer = value;
-        loop.quit();
-    });
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return answer;
-}
-
-bool Load(QWebEngineView &view, const QUrl &url)
-{
-    bool ok = false;
-    QEventLoop loop;
-    auto connection = QObject::connect(view.page(), &QWebEnginePage::loadFinished, [&](bool finished) {
-        ok = finished;
-        loop.quit();
-    });
-    view.load(url);
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(connection);
-    return ok;
-}
-
-void Wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// The whole page, one window-full at a time, stitched into one picture.
-void SavePicture(QWebEngineView &view, int width, const QString &path)
-{
-    const int window = 900;
-    view.resize(width, window);
-    Wait(400);
-    const int height = qBound(window, RunScript(*view.page(), QStringLiteral("document.documentElement.scrollHeight")).toInt(), 15000);
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    for (int top = 0; top < height; top += window) {
-        const int scrolled = std::min(top, height - window);
-        RunScript(*view.page(), QStringLiteral("window.scrollTo(0, %1)").arg(scrolled));
-        Wait(250);
-        painter.drawImage(0, scrolled, view.grab().toImage());
-    }
-    painter.end();
-    ASSERT_TRUE(picture.save(path, "PNG")) << path.toStdString();
-    std::printf("picture: %s\n", qPrintable(path));
 }
 
 bool SectionTemplatesPresent()
