@@ -27,14 +27,15 @@ QString TMonitoringCycle::StartNextDue(const QStringList &skip)
     return project;
 }
 
-void TMonitoringCycle::StartProject(const QString &projectFile)
+void TMonitoringCycle::StartProject(const QString &projectFile, bool stampList)
 {
     FProject = projectFile;
     FInfo.reset(StartProjectMonitoring(projectFile, FSettings));
     // Stamped as the measurement starts: a run that ends early counts as measured.
     FStampError.clear();
     try {
-        MonitoredProjects().UpdateMeasureTime(projectFile);
+        if (stampList)
+            MonitoredProjects().UpdateMeasureTime(projectFile);
     } catch (const TRegistryError &error) {
         FStampError = QString::fromStdString(error.what());
     }

@@ -22,8 +22,9 @@ public:
     // is due or a measurement is still running. Throws TRegistryError when
     // the list cannot be read.
     QString StartNextDue(const QStringList &skip = {});
-    // Measures one project now (stamping it if it is monitored).
-    void StartProject(const QString &projectFile);
+    // Measures one project now, stamping it if it is on the monitored list
+    // (unless the caller has stamped it already).
+    void StartProject(const QString &projectFile, bool stampList = true);
     bool Measuring() const { return FInfo != nullptr; }
     // Why stamping the measuring time failed, when it did.
     QString StampError() const { return FStampError; }
