@@ -2,6 +2,10 @@
 
 #include <QSet>
 
+#include <cstring>
+
+#include "analysis/text/windows1252.h"
+
 namespace {
 
 bool sameName(QStringView a, QStringView b)
@@ -63,12 +67,60 @@ TIniDocument::Line TIniDocument::writtenLine(const QString &text)
 
 TIniDocument TIniDocument::fromText(const QString &text)
 {
+    return parse(text, QByteArray(), text.startsWith(QChar(0xFEFF)) ? 1 : 0, 0, Encoding::Utf8);
+}
+
+TIniDocument TIniDocument::fromBytes(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    if (bytes.size() >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF))) {
+        const bool little = p[0] == 0xFF;
+        const qsizetype units = (bytes.size() - 2) / 2;
+        QString text(units, Qt::Uninitialized);
+        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        for (qsizetype i = 0; i < units; ++i) {
+            const unsigned char a = p[2 + 2 * i], b = p[3 + 2 * i];
+            out[i] = little ? char16_t(a | (b << 8)) : char16_t((a << 8) | b);
+        }
+        TIniDocument doc = parse(text, bytes, 0, 2, little ? Encoding::Utf16LE : Encoding::Utf16BE);
+        doc.m_byteOrderMark = bytes.first(2);
+        return doc;
+    }
+    const qsizetype mark = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    TIniDocument doc = parse(DecodeUtf8OrWindows1252(QByteArrayView(bytes).sliced(mark)), bytes, 0, mark,
+                             Encoding::Utf8);
+    doc.m_byteOrderMark = bytes.first(mark);
+    return doc;
+}
+
+TIniDocument TIniDocument::parse(QString text, QByteArray bytes, qsizetype textStart, qsizetype byteStart,
+                                 Encoding encoding)
+{
     TIniDocument doc;
-    doc.m_source = text;
+    doc.m_source = std::move(text);
+    doc.m_bytes = std::move(bytes);
+    doc.m_encoding = encoding;
+    const bool withBytes = !doc.m_bytes.isEmpty();
     const QStringView all(doc.m_source);
     if (all.contains(u"\r\n"))
         doc.m_lineEnd = QStringLiteral("\r\n");
-    qsizetype from = all.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    // Where each line's bytes lie: a line feed is one byte in UTF-8 and in
+    // Windows-1252 and one unit in UTF-16, so the n-th line of the text is the
+    // n-th line of the bytes.
+    qsizetype byteAt = byteStart;
+    const qsizetype byteCount = doc.m_bytes.size();
+    auto nextByteLine = [&](qsizetype textNext) {
+        const qsizetype begin = byteAt;
+        if (encoding == Encoding::Utf8) {
+            const char *found = static_cast<const char *>(
+                memchr(doc.m_bytes.constData() + byteAt, '\n', size_t(byteCount - byteAt)));
+            byteAt = found ? found - doc.m_bytes.constData() + 1 : byteCount;
+        } else {
+            byteAt = textNext >= all.size() ? byteCount : byteStart + 2 * textNext;
+        }
+        return std::pair<qsizetype, qsizetype>(begin, byteAt - begin);
+    };
+    qsizetype from = textStart;
     while (from < all.size()) {
         qsizetype end = all.indexOf(u'\n', from);
         const qsizetype next = end < 0 ? all.size() : end + 1;
@@ -78,12 +130,17 @@ TIniDocument TIniDocument::fromText(const QString &text)
             --end;
         const QStringView lineText = all.sliced(from, end - from);
         const QStringView name = headerName(lineText);
+        std::pair<qsizetype, qsizetype> lineBytes(-1, 0);
+        if (withBytes)
+            lineBytes = nextByteLine(next);
         if (!name.isNull()) {
-            doc.m_sections.push_back({lineText.toString(), name.toString(), {}});
+            doc.m_sections.push_back({lineText.toString(), name.toString(), {}, lineBytes.first, lineBytes.second});
         } else {
             Line line;
             line.begin = from;
             line.length = end - from;
+            line.byteBegin = lineBytes.first;
+            line.byteLength = lineBytes.second;
             // A "[" line without "]" is neither a header nor a value.
             if (!trimBlanks(lineText).startsWith(u'['))
                 parseValue(line, lineText);
@@ -92,6 +149,72 @@ TIniDocument TIniDocument::fromText(const QString &text)
         from = next;
     }
     return doc;
+}
+
+void TIniDocument::encodeInto(QByteArray &out, QStringView text) const
+{
+    if (m_encoding == Encoding::Utf8) {
+        out += text.toUtf8();
+        return;
+    }
+    const bool little = m_encoding == Encoding::Utf16LE;
+    for (QChar c : text) {
+        const char16_t unit = c.unicode();
+        const char low = char(unit & 0xFF), high = char(unit >> 8);
+        out += little ? low : high;
+        out += little ? high : low;
+    }
+}
+
+bool TIniDocument::endsWithLineFeed(qsizetype byteBegin, qsizetype byteLength) const
+{
+    if (byteLength <= 0)
+        return false;
+    const char *end = m_bytes.constData() + byteBegin + byteLength;
+    switch (m_encoding) {
+    case Encoding::Utf8:
+        return end[-1] == '\n';
+    case Encoding::Utf16LE:
+        return byteLength >= 2 && end[-2] == '\n' && end[-1] == 0;
+    case Encoding::Utf16BE:
+        break;
+    }
+    return byteLength >= 2 && end[-2] == 0 && end[-1] == '\n';
+}
+
+QByteArray TIniDocument::toBytes() const
+{
+    QByteArray out;
+    out.reserve(m_bytes.size() + 256);
+    out += m_byteOrderMark;
+    bool lineOpen = false; // the last raw piece ended without a line end
+    auto raw = [&](qsizetype begin, qsizetype length) {
+        out.append(m_bytes.constData() + begin, length);
+        lineOpen = !endsWithLineFeed(begin, length);
+    };
+    auto written = [&](QStringView text) {
+        if (lineOpen)
+            encodeInto(out, m_lineEnd);
+        encodeInto(out, text);
+        encodeInto(out, m_lineEnd);
+        lineOpen = false;
+    };
+    for (size_t s = 0; s < m_sections.size(); ++s) {
+        const Section &section = m_sections[s];
+        if (s > 0) {
+            if (section.headerByteBegin >= 0)
+                raw(section.headerByteBegin, section.headerByteLength);
+            else
+                written(section.header);
+        }
+        for (const Line &line : section.lines) {
+            if (!line.written && line.byteBegin >= 0)
+                raw(line.byteBegin, line.byteLength);
+            else
+                written(textOf(line));
+        }
+    }
+    return out;
 }
 
 QString TIniDocument::toText() const

@@ -9,6 +9,7 @@
 // one section's lines, and an insertion moves only that section's lines: a
 // project file with years of daily history (hundreds of thousands of lines in
 // a few dozen sections) is read and edited in milliseconds.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -23,8 +24,16 @@ public:
 
     TIniDocument();
     static TIniDocument fromText(const QString &text);
+    // A file's bytes: UTF-16 (little or big endian) after its byte-order
+    // mark, else UTF-8 (with or without mark) with Windows-1252 for bytes that
+    // are not UTF-8.
+    static TIniDocument fromBytes(const QByteArray &bytes);
     // The text with the line ending the document was read with (LF for new ones).
     QString toText() const;
+    // The bytes to store: every line read and left untouched exactly as it
+    // was read (its encoding and line end included), every written line in the
+    // file's encoding (UTF-16 with the byte order read, else UTF-8).
+    QByteArray toBytes() const;
 
     bool SectionExists(const QString &section) const;
     bool ValueExists(const QString &section, const QString &key) const;
@@ -69,6 +78,8 @@ private:
         qsizetype length = 0;
         qsizetype keyBegin = -1; // a value line: where its trimmed key starts in the line
         qsizetype keyLength = 0;
+        qsizetype byteBegin = -1; // a line read from bytes: where they lie in m_bytes, line end included
+        qsizetype byteLength = 0;
         bool written = false;
         bool isValue() const { return keyBegin >= 0; }
     };
@@ -76,7 +87,15 @@ private:
         QString header; // the header line as written; empty for the lines before the first header
         QString name;
         std::vector<Line> lines;
+        qsizetype headerByteBegin = -1; // a header read from bytes, line end included
+        qsizetype headerByteLength = 0;
     };
+    enum class Encoding { Utf8, Utf16LE, Utf16BE };
+    static TIniDocument parse(QString text, QByteArray bytes, qsizetype textStart, qsizetype byteStart,
+                              Encoding encoding);
+    void encodeInto(QByteArray &out, QStringView text) const;
+    // Whether a raw piece of m_bytes ends with a line feed.
+    bool endsWithLineFeed(qsizetype byteBegin, qsizetype byteLength) const;
     QStringView textOf(const Line &line) const
     {
         return line.written ? QStringView(line.own) : QStringView(m_source).sliced(line.begin, line.length);
@@ -92,6 +111,9 @@ private:
     int findSection(const QString &section) const;
 
     QString m_source; // the text read
+    QByteArray m_bytes; // the bytes read (when read from bytes)
+    QByteArray m_byteOrderMark;
+    Encoding m_encoding = Encoding::Utf8;
     // m_sections[0] holds the lines before the first header.
     std::vector<Section> m_sections;
     QString m_lineEnd = QStringLiteral("\n");
