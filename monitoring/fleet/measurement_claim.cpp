@@ -8,13 +8,16 @@
 
 TClaimResult Claim_Folder_Project(const QString &projectFile, const QDateTime &now, QString &error)
 {
-    bool claimed = false;
+    bool exists = false, claimed = false;
     try {
-        const bool exists = TIniFile(projectFile).UpdateExisting([&](TIniDocument &document) {
+        // Nothing is written unless the project is claimed.
+        Update_Ini_File(projectFile, [&](TIniDocument &document) {
+            exists = true;
             claimed = Read_Project_Monitor_Key(document).IsDue(now);
             if (claimed)
                 Write_Project_Last_Measured(document, now);
-        });
+            return claimed;
+        }, {.MustExist = true});
         if (!exists)
             return TClaimResult::Gone;
     } catch (const IniFileError &failure) {
@@ -27,22 +30,27 @@ TClaimResult Claim_Folder_Project(const QString &projectFile, const QDateTime &n
 TClaimResult Claim_Listed_Project(const QString &projectFile, const QDateTime &now, QString &error)
 {
     TClaimResult result = TClaimResult::NotDue;
+    bool exists = false;
     try {
-        const bool exists = TIniFile(projectFile).UpdateExisting([&](TIniDocument &) {
+        // The project's lock is held while the list is checked and stamped;
+        // the project file itself is not written.
+        Update_Ini_File(projectFile, [&](TIniDocument &) {
+            exists = true;
             try {
                 TMonitoredProjects &list = MonitoredProjects();
                 list.Load();
                 const TDateTime stamp = DateTimeFromQDateTime(now.toLocalTime());
                 const int index = list.IndexOf(projectFile);
                 if (index < 0 || !list.IsDue(index, stamp))
-                    return;
+                    return false;
                 list.UpdateMeasureTime(projectFile, stamp);
                 result = TClaimResult::Claimed;
             } catch (const TRegistryError &failure) {
                 error = QString::fromStdString(failure.what());
                 result = TClaimResult::Failed;
             }
-        });
+            return false;
+        }, {.MustExist = true});
         if (!exists)
             return TClaimResult::Gone;
     } catch (const IniFileError &failure) {

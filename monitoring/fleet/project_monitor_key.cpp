@@ -155,8 +155,11 @@ void Write_Project_Last_Measured(TIniDocument &document, const QDateTime &when)
 QString Set_Project_Monitoring(const QString &projectFile, bool enabled)
 {
     try {
-        if (!TIniFile(projectFile).UpdateExisting(
-                [&](TIniDocument &document) { Write_Project_Monitor_Enabled(document, enabled); }))
+        const bool written = Update_Ini_File(projectFile, [&](TIniDocument &document) {
+            Write_Project_Monitor_Enabled(document, enabled);
+            return true;
+        }, {.MustExist = true});
+        if (!written)
             return QStringLiteral("\"%1\": no such project file").arg(projectFile);
     } catch (const IniFileError &error) {
         return QString::fromStdString(error.what());

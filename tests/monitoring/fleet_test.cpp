@@ -164,7 +164,12 @@ TEST(MeasurementClaim, AProjectIsClaimedOncePerDay)
     QString error;
     EXPECT_EQ(Claim_Folder_Project(on, now, error), TClaimResult::Claimed);
     EXPECT_EQ(Peek_Project_Monitor_Key(on).LastMeasured, now);
+    const QByteArray stamped = readFile(on);
+    const QDateTime written = QFileInfo(on).lastModified();
     EXPECT_EQ(Claim_Folder_Project(on, now.addSecs(3600), error), TClaimResult::NotDue);
+    // A project not claimed is not written at all.
+    EXPECT_EQ(readFile(on), stamped);
+    EXPECT_EQ(QFileInfo(on).lastModified(), written);
     EXPECT_EQ(Claim_Folder_Project(on, now.addDays(1), error), TClaimResult::Claimed);
     EXPECT_EQ(Claim_Folder_Project(off, now, error), TClaimResult::NotDue);
     EXPECT_EQ(Claim_Folder_Project(dir.filePath(u"gone.pgwr"_qs), now, error), TClaimResult::Gone);
