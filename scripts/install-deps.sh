@@ -11,6 +11,11 @@ PACKAGES=(
   desktop-file-utils appstream shared-mime-info
   libqt6svg6
 )
+# Node and npm validate the Kubernetes manifests (scripts/validate-kubernetes.sh);
+# a Node installed another way serves as well.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  PACKAGES+=(nodejs npm)
+fi
 if [ "${PAGEWRIGHT_WITH_FUZZ:-0}" = 1 ]; then
   PACKAGES+=(clang-14 libclang-rt-14-dev)
 fi
