@@ -48,7 +48,12 @@ int Project_Shard_Of(const QString &key, int count)
 {
     if (count <= 1)
         return 0;
-    return int(Fnv1a64(key.toUtf8()) % std::uint64_t(count));
+    // The hash scaled to [0, count): its high bits decide. FNV-1a mixes its
+    // low bits poorly (their parity is that of the bytes' XOR), so "hash
+    // modulo count" would put names like "client3/site3.pgwr" all in the
+    // even shards of 4.
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(Fnv1a64(key.toUtf8())) * unsigned(count);
+    return int(scaled >> 64);
 }
 
 QString Folder_Project_Shard_Key(const QString &folder, const QString &projectFile)

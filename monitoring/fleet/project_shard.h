@@ -25,7 +25,8 @@ QString Parse_Project_Shard(const QString &text, TProjectShard &shard);
 
 // FNV-1a, 64 bits (offset basis 14695981039346656037, prime 1099511628211).
 std::uint64_t Fnv1a64(QByteArrayView bytes);
-// The shard (0 <= result < count) of a key: its UTF-8 bytes hashed, modulo count.
+// The shard (0 <= result < count) of a key: the hash h of its UTF-8 bytes
+// scaled to the count, floor(h * count / 2^64).
 int Project_Shard_Of(const QString &key, int count);
 
 // The key of a project found in a folder: its path relative to the folder,

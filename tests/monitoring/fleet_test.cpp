@@ -69,11 +69,33 @@ TEST(ProjectShard, HashIsFnv1a64OfTheUtf8Key)
     EXPECT_EQ(Fnv1a64(""), 0xcbf29ce484222325ULL);
     EXPECT_EQ(Fnv1a64("a"), 0xaf63dc4c8601ec8cULL);
     EXPECT_EQ(Fnv1a64("foobar"), 0x85944171f73967e8ULL);
-    EXPECT_EQ(Project_Shard_Of(u"clients/b\u00e4cker.pgwr"_qs, 1000),
-              int(Fnv1a64(QByteArray("clients/b\xc3\xa4" "cker.pgwr")) % 1000));
+    // Scaled from the high bits: 0xaf63... is 0.685... of 2^64.
+    EXPECT_EQ(Project_Shard_Of(u"a"_qs, 1000), 685);
+    EXPECT_EQ(Project_Shard_Of(u"a"_qs, 1), 0);
+    EXPECT_EQ(Project_Shard_Of(u"clients/b\u00e4cker.pgwr"_qs, 7),
+              int((static_cast<unsigned __int128>(Fnv1a64(QByteArray("clients/b\xc3\xa4" "cker.pgwr"))) * 7) >> 64));
     // The same project under two mount points has the same key.
     EXPECT_EQ(Folder_Project_Shard_Key(u"/mnt/a/projects"_qs, u"/mnt/a/projects/x/shop.pgwr"_qs), u"x/shop.pgwr"_qs);
     EXPECT_EQ(Folder_Project_Shard_Key(u"/srv/p/"_qs, u"/srv/p/x/shop.pgwr"_qs), u"x/shop.pgwr"_qs);
+}
+
+TEST(ProjectShard, NamesWithRepeatedPartsSpreadOverEveryShard)
+{
+    // Names such as "client3/site3.pgwr" once all fell into two shards of four.
+    for (int count : {2, 4, 8, 3, 7}) {
+        std::vector<int> sizes(size_t(count), 0);
+        for (int i = 0; i < 1000; ++i)
+            ++sizes[size_t(Project_Shard_Of(QStringLiteral("client%1/site%2.pgwr").arg(i % 50).arg(i), count))];
+        for (int size : sizes) {
+            EXPECT_GT(size, 1000 / count * 3 / 4) << "N = " << count;
+            EXPECT_LT(size, 1000 / count * 5 / 4) << "N = " << count;
+        }
+        std::vector<int> small(size_t(count), 0);
+        for (int i = 0; i < 40; ++i)
+            ++small[size_t(Project_Shard_Of(QStringLiteral("client%1/site%1.pgwr").arg(i), count))];
+        for (int size : small)
+            EXPECT_GT(size, 0) << "N = " << count;
+    }
 }
 
 TEST(ProjectShard, ShardsOfAFolderAreDisjointAndCoverEveryDueProject)
