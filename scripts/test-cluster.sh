@@ -154,12 +154,7 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 folder="$work/projects"
 make_projects() {
   rm -rf "$folder"
-  for ((i = 0; i < projects; i++)); do
-    dir="$folder/client$((i % 50))"
-    [ -d "$dir" ] || mkdir -p "$dir"
-    printf '[Web Page]\nMy web page address=https://shop.example/\n[Keywords]\nKeyword 1=shoes %d\nKeyword 2=boots %d\n[Colors]\nColor 1=16772055\nColor 2=13434828\nColor 3=13559807\nColor 4=16770815\n[Search Engines]\nGoogle=google.com\nBing=bing.com\nYahoo=%s\n[Monitoring]\nEnabled=1\n' \
-      "$i" "$i" "$(value yahoo)" >"$dir/site$i.pgwr"
-  done
+  bash "$root/scripts/make-monitor-projects.sh" "$folder" "$projects" "$(value yahoo)"
 }
 make_projects
 today="$(date +%Y-%m-%d)"

@@ -41,6 +41,8 @@ QString Run_Due_Measurements(const TDueRunOptions &options, const std::function<
         return QString::fromStdString(error.what());
     }
     TMonitoringCycle cycle(options.Search);
+    // One write per project for the results (the claim is the other).
+    cycle.SetStoreTogether(true);
     for (const QString &project : candidates) {
         TDueMeasurement measurement;
         measurement.Project = project;

@@ -77,11 +77,23 @@ TProjectMonitorKey Peek_Project_Monitor_Key(const QString &projectFile)
 
     TProjectMonitorKey key;
     bool inSection = false, seenSection = false, seenEnabled = false, seenTime = false;
-    QByteArray line;
-    while (!file.atEnd()) {
-        line = file.readLine(64 * 1024);
-        if (line.startsWith("\xEF\xBB\xBF"))
-            line.remove(0, 3);
+    // One fixed buffer: a large project is scanned line by line without an
+    // allocation per line. The rest of a line longer than the buffer is
+    // passed over (no key looked for is that long).
+    char buffer[4096];
+    bool lineStart = true, first = true;
+    for (;;) {
+        const qint64 length = file.readLine(buffer, sizeof buffer);
+        if (length <= 0)
+            break;
+        const bool continued = !lineStart;
+        lineStart = buffer[length - 1] == '\n';
+        if (continued)
+            continue;
+        QByteArrayView line(buffer, length);
+        if (first && line.startsWith("\xEF\xBB\xBF"))
+            line = line.sliced(3);
+        first = false;
         const QByteArrayView name = headerName(line);
         if (!name.isNull()) {
             // The first section of that name is the one read; stop after it.
@@ -96,8 +108,8 @@ TProjectMonitorKey Peek_Project_Monitor_Key(const QString &projectFile)
         const qsizetype equals = line.indexOf('=');
         if (equals < 0)
             continue;
-        const QByteArrayView keyName = QByteArrayView(line).first(equals).trimmed();
-        const QByteArrayView value = unquoted(QByteArrayView(line).sliced(equals + 1));
+        const QByteArrayView keyName = line.first(equals).trimmed();
+        const QByteArrayView value = unquoted(line.sliced(equals + 1));
         if (!seenEnabled && keyName.compare(PROJECT_KEY_MONITOR_ENABLED, Qt::CaseInsensitive) == 0) {
             seenEnabled = true;
             key.Enabled = enabledValue(QString::fromLatin1(value));

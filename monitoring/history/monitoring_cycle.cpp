@@ -30,7 +30,7 @@ QString TMonitoringCycle::StartNextDue(const QStringList &skip)
 void TMonitoringCycle::StartProject(const QString &projectFile, bool stampList)
 {
     FProject = projectFile;
-    FInfo.reset(StartProjectMonitoring(projectFile, FSettings));
+    FInfo.reset(StartProjectMonitoring(projectFile, FSettings, FStoreTogether));
     // Stamped as the measurement starts: a run that ends early counts as measured.
     FStampError.clear();
     try {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <utility>
 
 #include "analysis/ini/ini_file.h"
 #include "app/project/project_file.h"
@@ -279,22 +280,32 @@ const QStringList &TProjectMonitoringInfo::FamilyEngines(TSearchEngine family) c
 void TProjectMonitoringInfo::StorePositions(TSearchEngine family, const QList<QList<TSearchResultArray>> &positions,
                                             const QDate &day)
 {
-    const QStringList &engines = FamilyEngines(family);
+    storeFamilies({{family, positions}}, day);
+}
+
+void TProjectMonitoringInfo::storeFamilies(const QList<TFamilyPositions> &families, const QDate &day)
+{
     const QString dateKey = History_Date_Key(day);
-    for (qsizetype i = 0; i < positions.size() && i < engines.size(); ++i)
-        for (qsizetype j = 0; j < positions[i].size() && j < AllowedKeywords.size(); ++j)
-            for (qsizetype u = 0; u < positions[i][j].size() && u < AllowedUrls.size(); ++u)
-                Measured.append({AllowedKeywords[j], engines[i], AllowedUrls[u], storedPosition(positions[i][j][u])});
+    for (const auto &[family, positions] : families) {
+        const QStringList &engines = FamilyEngines(family);
+        for (qsizetype i = 0; i < positions.size() && i < engines.size(); ++i)
+            for (qsizetype j = 0; j < positions[i].size() && j < AllowedKeywords.size(); ++j)
+                for (qsizetype u = 0; u < positions[i][j].size() && u < AllowedUrls.size(); ++u)
+                    Measured.append({AllowedKeywords[j], engines[i], AllowedUrls[u], storedPosition(positions[i][j][u])});
+    }
     try {
         TIniFile(FProjectFile).UpdateExisting([&](TIniDocument &document) {
             THistorySetIndex sets(document);
-            for (qsizetype i = 0; i < positions.size() && i < engines.size(); ++i)
-                for (qsizetype j = 0; j < positions[i].size() && j < AllowedKeywords.size(); ++j)
-                    for (qsizetype u = 0; u < positions[i][j].size() && u < AllowedUrls.size(); ++u) {
-                        const int position = storedPosition(positions[i][j][u]);
-                        const int set = sets.Find(AllowedKeywords[j], engines[i], AllowedUrls[u]);
-                        document.WriteStringAt(set, dateKey, QString::number(position));
-                    }
+            for (const auto &[family, positions] : families) {
+                const QStringList &engines = FamilyEngines(family);
+                for (qsizetype i = 0; i < positions.size() && i < engines.size(); ++i)
+                    for (qsizetype j = 0; j < positions[i].size() && j < AllowedKeywords.size(); ++j)
+                        for (qsizetype u = 0; u < positions[i][j].size() && u < AllowedUrls.size(); ++u) {
+                            const int position = storedPosition(positions[i][j][u]);
+                            const int set = sets.Find(AllowedKeywords[j], engines[i], AllowedUrls[u]);
+                            document.WriteStringAt(set, dateKey, QString::number(position));
+                        }
+            }
         });
     } catch (const IniFileError &error) {
         WriteErrors.append(QString::fromStdString(error.what()));
@@ -304,7 +315,13 @@ void TProjectMonitoringInfo::StorePositions(TSearchEngine family, const QList<QL
 void TProjectMonitoringInfo::OnSearchPosDetectionTerminated(TSearchPosDetectionThread *worker)
 {
     const TSearchEngine family = familyOf(worker);
-    StorePositions(family, worker->Positions, QDate::currentDate());
+    if (!StoreTogether) {
+        StorePositions(family, worker->Positions, QDate::currentDate());
+    } else {
+        FPending.append({family, worker->Positions});
+        if (FPending.size() == 3) // one worker per family: this was the last
+            storeFamilies(std::exchange(FPending, {}), QDate::currentDate());
+    }
     setFinished(family);
 }
 
@@ -324,9 +341,11 @@ void TProjectMonitoringInfo::setFinished(TSearchEngine family)
     emit FamilyFinished(family);
 }
 
-TProjectMonitoringInfo *StartProjectMonitoring(const QString &projectFile, const TSearchSettings &settings)
+TProjectMonitoringInfo *StartProjectMonitoring(const QString &projectFile, const TSearchSettings &settings,
+                                               bool storeTogether)
 {
     auto *info = new TProjectMonitoringInfo(projectFile);
+    info->StoreTogether = storeTogether;
     for (TSearchEngine family : {seGoogle, seYahoo, seBing}) {
         const QStringList &engines = info->FamilyEngines(family);
         QStringList params;

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <utility>
+
 #include "monitoring/history/chart_data.h"
 #include "monitoring/search/search_engine.h"
 #include "monitoring/search/search_settings.h"
@@ -74,6 +76,11 @@ public:
     // The same for positions delivered some other way, dated `day`.
     void StorePositions(TSearchEngine family, const QList<QList<TSearchResultArray>> &positions, const QDate &day);
 
+    // Store the three families' positions in one write when the last has
+    // delivered, instead of each as it arrives: one locked write per project
+    // for a batch that measures many. Set before the workers can finish.
+    bool StoreTogether = false;
+
     QStringList WriteErrors;
     // Every position the measurement stored (or would have, when the file
     // was gone), family by family.
@@ -84,12 +91,17 @@ signals:
     void FamilyFinished(TSearchEngine family);
 
 private:
+    using TFamilyPositions = std::pair<TSearchEngine, QList<QList<TSearchResultArray>>>;
+    void storeFamilies(const QList<TFamilyPositions> &families, const QDate &day);
     void setFinished(TSearchEngine family);
+
+    QList<TFamilyPositions> FPending; // delivered, waiting for the others (StoreTogether)
 };
 
 // Starts a measurement of the project: three workers (Google, Yahoo, Bing)
 // over its pages, keywords and engine domains, reading two result pages each.
 // The caller owns the object and releases it once AllFinished(); each worker
-// is released when its results are stored.
+// is released when its results are stored (see StoreTogether).
 TProjectMonitoringInfo *StartProjectMonitoring(const QString &projectFile,
-                                               const TSearchSettings &settings = TSearchSettings());
+                                               const TSearchSettings &settings = TSearchSettings(),
+                                               bool storeTogether = false);

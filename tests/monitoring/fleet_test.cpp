@@ -148,6 +148,9 @@ TEST(ProjectMonitorKey, PeekAgreesWithTheFullReader)
         {kProject + "[Monitoring]\nEnabled=0\nLast Measured=2000-01-01T00:00:00Z\n", false, false},
         {kProject + "[Monitoring]\nEnabled=1\n[Monitoring]\nEnabled=0\n", true, true}, // the first section counts
         {kProject + "[Monitoring Set 1]\nKeyword=shoes\n2026-12-01=3\n[Monitoring]\nEnabled=1\n", true, true},
+        // A header's text inside a long value is no header.
+        {kProject + "Junk=" + QByteArray(4090, 'x') + "[Monitoring]\nEnabled=1\n", false, false},
+        {kProject + "Junk=" + QByteArray(9000, 'x') + "\n[Monitoring]\nEnabled=1\n", true, true},
     };
     for (const Case &c : cases) {
         writeFile(file, c.text);
