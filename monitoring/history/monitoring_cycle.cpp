@@ -30,7 +30,7 @@ QString TMonitoringCycle::StartNextDue(const QStringList &skip)
 void TMonitoringCycle::StartProject(const QString &projectFile, bool stampList)
 {
     FProject = projectFile;
-    FInfo.reset(StartProjectMonitoring(projectFile, FSettings, FStoreTogether));
+    FInfo.reset(StartProjectMonitoring(projectFile, FSettings, FDeferStoring));
     // Stamped as the measurement starts: a run that ends early counts as measured.
     FStampError.clear();
     try {

@@ -26,8 +26,9 @@ public:
     // (unless the caller has stamped it already).
     void StartProject(const QString &projectFile, bool stampList = true);
     bool Measuring() const { return FInfo != nullptr; }
-    // Each measurement stores its three families in one write (for batches).
-    void SetStoreTogether(bool together) { FStoreTogether = together; }
+    // Measurements keep their results for the receiver of MeasurementFinished
+    // to store (TProjectMonitoringInfo::DeferStoring).
+    void SetDeferStoring(bool defer) { FDeferStoring = defer; }
     // Why stamping the measuring time failed, when it did.
     QString StampError() const { return FStampError; }
 
@@ -42,5 +43,5 @@ private:
     std::unique_ptr<TProjectMonitoringInfo> FInfo;
     QString FProject;
     QString FStampError;
-    bool FStoreTogether = false;
+    bool FDeferStoring = false;
 };

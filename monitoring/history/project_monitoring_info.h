@@ -23,6 +23,27 @@ struct TMeasuredPosition {
     std::int32_t Position; // as stored: the position, 0 not found, -1 failed
 };
 
+// What one family's worker delivered, with the engine domains it searched.
+struct TFamilyResults {
+    QStringList Engines;
+    QList<QList<TSearchResultArray>> Positions; // by engine domain, then keyword, then page
+};
+
+// What storing delivered positions gave: every position (stored, or meant
+// to be when the file was gone or could not be written) and why the write
+// failed, if it did.
+struct TStoredPositions {
+    QList<TMeasuredPosition> Measured;
+    QString WriteError;
+};
+
+// Appends the positions to the project's history as `day`'s, every family in
+// one locked write (nothing is written when the file is gone). Works on its
+// arguments only, so it may run on any thread.
+TStoredPositions Store_Measured_Positions(const QString &projectFile, const QStringList &urls,
+                                          const QStringList &keywords, const QList<TFamilyResults> &families,
+                                          const QDate &day);
+
 class TProjectMonitoringInfo : public QObject {
     Q_OBJECT
 public:
@@ -76,10 +97,13 @@ public:
     // The same for positions delivered some other way, dated `day`.
     void StorePositions(TSearchEngine family, const QList<QList<TSearchResultArray>> &positions, const QDate &day);
 
-    // Store the three families' positions in one write when the last has
-    // delivered, instead of each as it arrives: one locked write per project
-    // for a batch that measures many. Set before the workers can finish.
-    bool StoreTogether = false;
+    // Keep the families' positions instead of storing each as it arrives;
+    // the owner reads them from DeferredResults() once AllFinished() and
+    // stores them in one write (Store_Measured_Positions), so that a batch
+    // measuring many projects can write one while it measures the next.
+    // Set before the workers can finish.
+    bool DeferStoring = false;
+    const QList<TFamilyResults> &DeferredResults() const { return FDeferred; }
 
     QStringList WriteErrors;
     // Every position the measurement stored (or would have, when the file
@@ -91,17 +115,15 @@ signals:
     void FamilyFinished(TSearchEngine family);
 
 private:
-    using TFamilyPositions = std::pair<TSearchEngine, QList<QList<TSearchResultArray>>>;
-    void storeFamilies(const QList<TFamilyPositions> &families, const QDate &day);
     void setFinished(TSearchEngine family);
 
-    QList<TFamilyPositions> FPending; // delivered, waiting for the others (StoreTogether)
+    QList<TFamilyResults> FDeferred; // delivered, not stored (DeferStoring)
 };
 
 // Starts a measurement of the project: three workers (Google, Yahoo, Bing)
 // over its pages, keywords and engine domains, reading two result pages each.
 // The caller owns the object and releases it once AllFinished(); each worker
-// is released when its results are stored (see StoreTogether).
+// is released when its results are stored (see DeferStoring).
 TProjectMonitoringInfo *StartProjectMonitoring(const QString &projectFile,
                                                const TSearchSettings &settings = TSearchSettings(),
-                                               bool storeTogether = false);
+                                               bool deferStoring = false);
