@@ -2,6 +2,7 @@
 
 #include "monitoring/reg_location.h"
 #include "monitoring/registry_error.h"
+#include "monitoring/settings_file_update.h"
 
 #include <QFileInfo>
 
@@ -33,15 +34,12 @@ void TGeneralSettings::Load()
 
 void TGeneralSettings::Save() const
 {
-    const auto settings = Open_Reg_Location();
-    settings->beginGroup(QString::fromLatin1(REG_SETTINGS_GROUP));
-    settings->setValue(LogoValue, LogoImg);
-    settings->setValue(BrandValue, BrandName);
-    settings->setValue(UrlValue, BrandUrl);
-    settings->endGroup();
-    settings->sync();
-    if (settings->status() == QSettings::AccessError)
-        throw TRegistryError("Cannot write the settings to " + settings->fileName().toStdString());
+    const QString group = QString::fromLatin1(REG_SETTINGS_GROUP) + u'/';
+    TSettingsChanges changes;
+    changes.SetString(group + LogoValue, LogoImg);
+    changes.SetString(group + BrandValue, BrandName);
+    changes.SetString(group + UrlValue, BrandUrl);
+    Write_Settings_Changes(changes);
 }
 
 QString TGeneralSettings::GetFullBrandUrl() const
