@@ -5,6 +5,7 @@
 #include "monitoring/settings_file_update.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -42,8 +43,25 @@ void TGeneralSettings::Save() const
     Write_Settings_Changes(changes);
 }
 
+QString Brand_Url_Problem(const QString& url)
+{
+    // A scheme is letters, digits, "+", "-" and "." after a letter, then ":";
+    // "host:8080" is a host with a port, not a scheme.
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?!\\d)"));
+    const QRegularExpressionMatch match = scheme.match(url.trimmed());
+    if (!match.hasMatch())
+        return {};
+    const QString name = match.captured(1).toLower();
+    if (name == u"http" || name == u"https")
+        return {};
+    return QStringLiteral("the brand's address must be an http or https address, not \"%1:\"").arg(match.captured(1));
+}
+
 QString TGeneralSettings::GetFullBrandUrl() const
 {
+    // It becomes a link in every report page: a script or data address never does.
+    if (BrandUrl.isEmpty() || !Brand_Url_Problem(BrandUrl).isEmpty())
+        return {};
     if (BrandUrl.contains(QStringLiteral("://")))
         return BrandUrl;
     return QStringLiteral("http://") + BrandUrl;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int HoursUntilDue = 24;
-
 QString PathValue(qsizetype index)
 {
     return QStringLiteral("monitored") + QString::number(index);
@@ -192,7 +190,7 @@ int TMonitoredProjects::FindProjectThatNeedsMeasuring(TDateTime Now, const QStri
 bool TMonitoredProjects::IsDue(int Index, TDateTime Now) const
 {
     const TDateTime checked = Index < LastChecked.size() ? LastChecked.at(Index) : 0;
-    return checked == 0 || WholeHoursBetween(Now, checked) >= HoursUntilDue;
+    return checked == 0 || WholeHoursBetween(Now, checked) >= kHoursUntilDue;
 }
 
 void TMonitoredProjects::UpdateMeasureTime(const QString& ProjectPath)

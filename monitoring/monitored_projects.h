@@ -15,6 +15,9 @@
 #include <QString>
 #include <QStringList>
 
+// A project is due this many whole hours after its last measurement.
+inline constexpr int kHoursUntilDue = 24;
+
 class TMonitoredProjects {
 public:
     // Project file paths in the order they were added.

@@ -1,7 +1,9 @@
 #include "monitoring/stored_settings.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include "monitoring/general_settings.h"
 #include "monitoring/reg_location.h"
 #include "monitoring/registry_error.h"
 #include "monitoring/settings_file_update.h"
@@ -69,6 +71,13 @@ bool IsSettingStored(const TStoredSetting &setting)
 
 QString StoredSettingProblem(const TStoredSetting &setting, const QString &value)
 {
+    // Read by every measurement: a device or a pipe would never end.
+    if (QLatin1String(setting.Name) == QLatin1String(CaCertificates) && !value.isEmpty()
+        && QFileInfo::exists(value) && !QFileInfo(value).isFile())
+        return QStringLiteral("%1 takes a file of PEM certificates; \"%2\" is not a regular file")
+            .arg(QLatin1String(setting.Name), value);
+    if (QLatin1String(setting.Name) == QLatin1String(Url))
+        return Brand_Url_Problem(value);
     if (!setting.Number)
         return {};
     bool numeric = false;

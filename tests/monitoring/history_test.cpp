@@ -63,13 +63,16 @@ TEST_F(History, ChartsTheLastMonthRepeatingValuesAcrossFailedSearches)
     bool any = false;
     QList<bool> found;
     const QString data = info.GetChartJsDataVar(0, any, found, now);
-    // Set 3 names the same triple as set 1 and replaces its measurements: none
-    // of its dates is a day, so the first page has no points at all.
-    EXPECT_EQ(data, u"var d1 = [];\r\nvar d2 = [%1, %2];\r\n"_qs.arg(point(today.addDays(-2), "null"),
-                                                                   point(today.addDays(-1), "null")));
-    EXPECT_FALSE(any);
-    EXPECT_EQ(found, (QList<bool>{false, false}));
-    EXPECT_EQ(info.GetChartJsDataArr(0, found), u"[]"_qs);
+    // Set 3 names the same triple as set 1. Writers add days to the first set
+    // of a triple, so its days win and a later set only adds days the first
+    // lacks; none of set 3's keys is a day, so nothing of it is charted. A
+    // failed search (-1) repeats the last value; "x" reads as not found.
+    EXPECT_EQ(data, u"var d1 = [%1, %2, %3, %4];\r\nvar d2 = [%5, %6];\r\n"_qs.arg(
+                        point(today.addDays(-29), "7"), point(today.addDays(-2), "7"), point(today.addDays(-1), "null"),
+                        point(today, "null"), point(today.addDays(-2), "null"), point(today.addDays(-1), "null")));
+    EXPECT_TRUE(any);
+    EXPECT_EQ(found, (QList<bool>{true, false}));
+    EXPECT_EQ(info.GetChartJsDataArr(0, found), u"[{label: \"http://mine.example/\", data: d1}]"_qs);
 }
 
 TEST_F(History, PageVariablesNameTheFoundAndTheMissingPages)
