@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "analysis/ini/ini_file.h"
 #include "app/project/project_file.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
@@ -62,8 +63,11 @@ const char *helpText()
         "  pagewright-cli project set shop.pgwr --competitor https://rival.example/\n"
         "  pagewright-cli project show shop.pgwr\n"
         "\n"
-        "Exit status: 0 done, 1 wrong usage, 2 the file cannot be read or written\n"
-        "(or exists, for create).\n")).toUtf8();
+        "Values are one line each (a line break is refused). A file that cannot be\n"
+        "written (a read-only folder, a full disk) is left exactly as it was.\n"
+        "\n"
+        "Exit status: 0 done, 1 wrong usage, 2 the file cannot be read (or is over\n"
+        "256 MB) or written (or exists, for create).\n")).toUtf8();
     return help.constData();
 }
 
@@ -118,6 +122,12 @@ int runProject(const QStringList &args, const TCliStreams &streams)
             return usageError(streams, QStringLiteral("show takes no options"));
         if (!QFileInfo(file).isFile())
             return inputError(streams, QStringLiteral("\"%1\": no such project file").arg(arguments.Operands[1]));
+        TProjectData project;
+        try {
+            project = Read_Project_File(file);
+        } catch (const TProjectFileError &failure) {
+            return inputError(streams, QString::fromStdString(failure.what()));
+        }
         bool monitored = false;
         try {
             MonitoredProjects().Load();
@@ -125,7 +135,7 @@ int runProject(const QStringList &args, const TCliStreams &streams)
         } catch (const TRegistryError &) {
             // An unreadable list: the project counts as not monitored.
         }
-        QJsonObject shown = projectJson(Load_Project_File(file), monitored);
+        QJsonObject shown = projectJson(project, monitored);
         const TProjectMonitorKey own = Peek_Project_Monitor_Key(file);
         shown.insert(u"monitoring"_qs, QJsonObject{{u"enabled"_qs, own.Enabled},
                                                    {u"lastMeasured"_qs, own.LastMeasured.isValid()
@@ -144,23 +154,45 @@ int runProject(const QStringList &args, const TCliStreams &streams)
         return inputError(streams, QStringLiteral("\"%1\": no such project file").arg(arguments.Operands[1]));
     if (creating && !arguments.Has("--page"))
         return usageError(streams, QStringLiteral("--page is needed"));
-
     const QString monitor = arguments.Value("--monitor");
     if (arguments.Has("--monitor") && monitor != u"on" && monitor != u"off")
         return usageError(streams, QStringLiteral("--monitor takes on or off"));
-    TProjectData project = creating ? TProjectData::New() : Load_Project_File(file);
-    const QString problem = ApplyProjectInputs(arguments, project);
+    // The options are checked before the file is locked.
+    TProjectData checked = TProjectData::New();
+    const QString problem = ApplyProjectInputs(arguments, checked);
     if (!problem.isEmpty())
         return usageError(streams, problem);
+
+    // Read, change and write in one locked step: only the parts the options
+    // name are written, over the project as it is in the file now, so a
+    // change made meanwhile by another program is kept. A new project is
+    // written whole, and only if the file is still missing under the lock.
+    bool existed = false;
     try {
-        Save_Project_File(file, project);
-    } catch (const TProjectFileError &failure) {
-        return inputError(streams, QString::fromStdString(failure.what()));
-    }
-    if (arguments.Has("--monitor")) {
-        const QString problem = Set_Project_Monitoring(file, monitor == u"on");
-        if (!problem.isEmpty())
-            return inputError(streams, problem);
+        TIniUpdateOptions options;
+        options.MustExist = !creating;
+        const bool written = Update_Ini_File(
+            file,
+            [&](TIniDocument &document) {
+                if (creating && QFileInfo::exists(file)) {
+                    existed = true;
+                    return false;
+                }
+                TProjectData project = creating ? TProjectData::New() : Read_Project(document);
+                unsigned fields = 0;
+                ApplyProjectInputs(arguments, project, &fields);
+                Write_Project(document, project, creating ? kAllProjectFields : fields);
+                if (arguments.Has("--monitor"))
+                    Write_Project_Monitor_Enabled(document, monitor == u"on");
+                return true;
+            },
+            options);
+        if (existed)
+            return inputError(streams, QStringLiteral("\"%1\" exists already (\"project set\" changes it)").arg(arguments.Operands[1]));
+        if (!written)
+            return inputError(streams, QStringLiteral("\"%1\": no such project file").arg(arguments.Operands[1]));
+    } catch (const IniFileError &failure) {
+        return inputError(streams, QStringLiteral("Unable to write to %1 (%2)").arg(file, QString::fromStdString(failure.what())));
     }
     return CliSuccess;
 }

@@ -1,5 +1,6 @@
 #include "analysis/ini/ini_document.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <cstring>
@@ -38,6 +39,13 @@ QStringView headerName(QStringView line)
 }
 
 } // namespace
+
+QString Ini_Value_Text(const QString &value)
+{
+    const bool padded = !value.isEmpty() && trimBlanks(value).size() != value.size();
+    const bool quoted = value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"');
+    return padded || quoted ? u'"' + value + u'"' : value;
+}
 
 TIniDocument::TIniDocument()
     : m_sections(1)
@@ -414,6 +422,41 @@ void TIniDocument::WriteStringAt(int index, const QString &key, const QString &v
             insertAt = i + 1; // new keys go after the section's last non-blank line
     }
     lines.insert(lines.begin() + qsizetype(insertAt), std::move(newLine));
+}
+
+void TIniDocument::WriteStringsAt(int index, const std::vector<std::pair<QString, QString>> &values)
+{
+    std::vector<Line> &lines = m_sections[size_t(index) + 1].lines;
+    // Where each key stands now (the first of duplicates, as a look-up finds it).
+    QHash<QString, size_t> at;
+    at.reserve(qsizetype(lines.size() + values.size()));
+    size_t insertAt = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].isValue()) {
+            const QString folded = keyOf(lines[i]).toString().toCaseFolded();
+            if (!at.contains(folded))
+                at.insert(folded, i);
+        }
+        if (!trimBlanks(textOf(lines[i])).isEmpty())
+            insertAt = i + 1;
+    }
+    std::vector<Line> added;
+    QHash<QString, size_t> addedAt;
+    for (const auto &[key, value] : values) {
+        const QString name = trimBlanks(key).toString();
+        const QString folded = name.toCaseFolded();
+        Line line = writtenLine(name + u'=' + value);
+        if (const auto found = at.constFind(folded); found != at.constEnd())
+            lines[*found] = std::move(line);
+        else if (const auto fresh = addedAt.constFind(folded); fresh != addedAt.constEnd())
+            added[*fresh] = std::move(line);
+        else {
+            addedAt.insert(folded, added.size());
+            added.push_back(std::move(line));
+        }
+    }
+    lines.insert(lines.begin() + qsizetype(insertAt), std::make_move_iterator(added.begin()),
+                 std::make_move_iterator(added.end()));
 }
 
 void TIniDocument::ForEachValueAt(int index, const std::function<void(QStringView key, QStringView value)> &visit) const

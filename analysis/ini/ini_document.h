@@ -17,6 +17,11 @@
 #include <functional>
 #include <vector>
 
+// The text to write for a value so that a read gives it back as it is: a
+// value with blanks at either end, or within a pair of double quotes, is
+// written quoted (the read takes one pair off again).
+QString Ini_Value_Text(const QString &value);
+
 class TIniDocument {
 public:
     // Longest value a read returns, as the private-profile buffers allow.
@@ -62,6 +67,9 @@ public:
     int AppendSection(const QString &section);
     QString ReadStringAt(int index, const QString &key, const QString &defaultValue) const;
     void WriteStringAt(int index, const QString &key, const QString &value);
+    // Many WriteStringAt into one section at once, in a time linear in the
+    // section's lines and the values (a key given twice: the later wins).
+    void WriteStringsAt(int index, const std::vector<std::pair<QString, QString>> &values);
     // Calls `visit` with the key and the value (as a read returns it) of
     // every value line of the section, in file order.
     // The number of lines of the section, its values and others.

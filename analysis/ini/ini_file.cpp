@@ -99,6 +99,20 @@ TIniDocument TIniFile::ReadChecked() const
     return document;
 }
 
+QString TIniFile::ReadProblem() const
+{
+    QFile file(m_fileName);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Cannot read \"%1\": %2").arg(m_fileName, file.errorString());
+    if (!QFileInfo(m_fileName).isFile())
+        return QStringLiteral("Cannot read \"%1\": it is not a regular file").arg(m_fileName);
+    if (file.size() > kMaxIniFileSize)
+        return QStringLiteral("Cannot read \"%1\": it is larger than %2 MB").arg(m_fileName).arg(kMaxIniFileSize >> 20);
+    return {};
+}
+
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     return Read().ReadString(section, key, defaultValue);

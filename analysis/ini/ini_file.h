@@ -62,6 +62,9 @@ public:
     // The same, but a file that exists and cannot be read, or is too large,
     // raises IniFileError saying why; a missing file reads as empty.
     TIniDocument ReadChecked() const;
+    // Why the file, when it exists, cannot be read (or is too large), without
+    // reading it; empty when nothing is found against it.
+    QString ReadProblem() const;
 
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
     int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
