@@ -20,6 +20,10 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <QDeadlineTimer>
 #include "../support/small_filesystem.h"
 #include "../support/test_files.h"
 
@@ -323,8 +327,12 @@ TEST_F(History, AProjectWhoseStampFailsIsMeasuredOnceADay)
 
     TMonitoringCycle cycle{TSearchSettings()};
     EXPECT_EQ(cycle.StartNextDue(), project);
-    for (int i = 0; i < 5 && cycle.Measuring(); ++i)
+    // The workers end at once, but on a busy machine their threads may take a while to report.
+    QDeadlineTimer deadline(10000);
+    while (cycle.Measuring() && !deadline.hasExpired()) {
         QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
     EXPECT_FALSE(cycle.Measuring());
     EXPECT_FALSE(cycle.StampError().isEmpty());
     EXPECT_EQ(cycle.StartNextDue(), QString()); // passed over, not measured again
