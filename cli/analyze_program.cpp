@@ -1,6 +1,6 @@
 #include "cli/analyze_program.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +14,7 @@
 
 #include "analysis/pipeline/analysis.h"
 #include "analysis/model/result_json.h"
-#include "app/browser/browser_environment.h"
+#include "app/browser/browser_program.h"
 #include "app/language.h"
 #include "app/project/project_file.h"
 #include "app/working_directory.h"
@@ -34,13 +34,12 @@ constexpr int kDefaultPageLimitMs = 120000;
 
 std::atomic<bool> gInterrupted{false};
 
-// The browser engine's start-up notes about the missing display and graphics
-// of a headless run say nothing the user can act on; everything else passes.
+// Qt's note about a missing runtime folder says nothing the user can act on;
+// everything else passes.
 QtMessageHandler gDefaultMessageHandler = nullptr;
 void quietStartupNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (message.startsWith(u"No suitable graphics backend found")
-        || message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
+    if (message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
         return;
     gDefaultMessageHandler(type, context, message);
 }
@@ -56,6 +55,8 @@ struct TAnalyzeArguments {
     QString json;
     QString exportFile;
     bool yes = false;
+    // The browser that loads the pages (--browser, else the stored setting).
+    QString browser;
     // With --project: the first --competitor or --keyword given replaces the
     // project's competitors or keyword boxes.
     bool competitorsFromProject = false;
@@ -107,7 +108,7 @@ const std::vector<TCliOption> kAnalyzeOptions = {
     {"--no-rank", false}, {"--google-host", true}, {"--bing-host", true}, {"--popularity-host", true},
     {"--popularity-word", true}, {"--ca-certificates", true}, {"--search-pause", true},
     {"--diagnostic-folder", true}, {"--brand-name", true}, {"--brand-url", true}, {"--logo", true},
-    {"--page-limit", true}, {"--yes", false}, {"--wait", false}, {"--project", true}};
+    {"--page-limit", true}, {"--yes", false}, {"--wait", false}, {"--project", true}, {"--browser", true}};
 
 // A project's inputs as the request's starting point; the run's report is tied
 // to the project (its working directory is found again by the next run).
@@ -222,6 +223,8 @@ QString applyOption(const TCliArgument &option, int &keywordBoxes, TAnalyzeArgum
         if (!QFileInfo(value).isFile())
             return QStringLiteral("the logo \"%1\" is not a file").arg(value);
         request.Branding.LogoImg = QFileInfo(value).absoluteFilePath();
+    } else if (name == u"--browser") {
+        parsed.browser = value;
     } else if (name == u"--wait") {
         request.Options.WaitForWorkingDirectory = true;
     } else if (name == u"--yes") {
@@ -315,15 +318,22 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
         return CliInputError;
     }
 
-    PrepareBrowserProcessEnvironment(true);
+    // The browser is looked for before anything is loaded.
+    SetBrowserProgram(parsed.browser.isEmpty() ? StoredBrowserProgram() : parsed.browser);
+    QString noBrowser;
+    if (FindBrowserProgram(&noBrowser).isEmpty()) {
+        CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: %1; install the package \"%2\" "
+                                             "(apt-get install %2) or name one with --browser PATH\n")
+                                  .arg(noBrowser, QLatin1String(kBrowserPackage)));
+        return CliInputError;
+    }
+
     gDefaultMessageHandler = qInstallMessageHandler(quietStartupNotes);
-    // The engine's start-up report and the platform's notes are not for users.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\nqt.qpa.*=false"));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false"));
     static int argc = 1;
     static char name[] = "pagewright-cli";
     static char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     LoadInterfaceLanguage(StoredInterfaceLanguage()); // failures leave English
 
     // The checks of the Analyze command, before anything is loaded.

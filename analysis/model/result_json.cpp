@@ -66,5 +66,5 @@ QJsonObject ResultToJson(const clAnalyse_Result &result, const QString &workingD
                                  {u"alexaRank"_qs, page->AlexaRank()},
                                  {u"keywords"_qs, keywords}});
     }
-    return {{u"pages"_qs, pages}, {u"workingDirectory"_qs, workingDirectory}};
+    return {{u"pages"_qs, pages}, {u"workingDirectory"_qs, workingDirectory}, {u"browser"_qs, result.Browser}};
 }

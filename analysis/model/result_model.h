@@ -170,6 +170,9 @@ public:
     clAnalyse_Result &operator=(const clAnalyse_Result &) = delete;
 
     std::vector<std::unique_ptr<clPage>> Page;
+    // The browser that loaded the pages ("Chromium 156.0.8078.149"); empty
+    // when none was started.
+    QString Browser;
 
     clPage *Add_Page();
     // Cleans and releases every page, last to first; the array ends empty.

@@ -94,7 +94,7 @@ TFm_Analyse::~TFm_Analyse() = default;
 void TFm_Analyse::CreateBrowser()
 {
     FBrowser.reset(); // its late answers die with it
-    FBrowser = std::make_unique<TBrowserControl>(nullptr, true);
+    FBrowser = std::make_unique<TBrowserControl>();
     // The page measured is the page at the address, not one its refresh leads to.
     FBrowser->SetFollowDocumentNavigations(false);
     connect(FBrowser.get(), &TBrowserControl::NavigateComplete, this, &TFm_Analyse::OnNavigateComplete);
@@ -591,6 +591,7 @@ void TFm_Analyse::AfterCurrentPageValidated()
 
 void TFm_Analyse::FinishRun()
 {
+    FAnalyse_Result->Browser = FBrowser->BrowserVersion();
     FBrowser->Stop();
     FDocumentReadyTimeout.stop();
     FHandlingDocument = true; // no further document events belong to this run

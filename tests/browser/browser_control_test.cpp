@@ -4,12 +4,9 @@
 #include "browser_test_support.h"
 #include "local_http_server.h"
 
-#include <QAuthenticator>
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
-#include <QMouseEvent>
-#include <QWebEngineView>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
@@ -175,7 +172,7 @@ TEST_F(BrowserControlTest, HeadlessRunCancelsCredentialsRequests)
                                           "WWW-Authenticate: Basic realm=\"members\"\r\n", false});
     QUrl asked;
     QObject::connect(&Browser, &TBrowserControl::CredentialsRequested,
-                     [&](const QUrl &url, QAuthenticator *) { asked = url; });
+                     [&](const QUrl &url, const QString &) { asked = url; });
 
     const TLoadOutcome outcome = LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/private")); });
 
@@ -198,16 +195,10 @@ TEST_F(BrowserControlTest, NewWindowsAreRefused)
         "return [r.left + r.width / 2, r.top + r.height / 2];})()").value_or(QVariant());
     ASSERT_EQ(box.toList().size(), 2);
     const QPointF point(box.toList()[0].toDouble(), box.toList()[1].toDouble());
-    QWidget *target = Browser.View()->focusProxy();
-    ASSERT_NE(target, nullptr);
     // On a busy machine the renderer may not take input yet: click again
     // until the engine asks for the window (each click asks once).
     for (int attempt = 0; attempt < 5 && refused.isEmpty(); ++attempt) {
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, point, target->mapToGlobal(point), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(target, &event);
-        }
+        Browser.ClickAt(point);
         WaitUntil([&] { return !refused.isEmpty(); }, 2000);
     }
 

@@ -14,11 +14,10 @@
 
 #include <csignal>
 #include <sys/types.h>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include "app/browser/browser_control.h"
 
+#include "../browser/browser_test_support.h"
 #include "../browser/local_http_server.h"
 #include "analysis/pipeline/analyse_progress.h"
 #include "analysis/pipeline/analyse_window.h"
@@ -245,8 +244,7 @@ TEST_F(AnalysePipeline, TheRenderersDeathEndsOnlyItsPage)
     FPrepare = [&](TFm_Analyse &analysis) {
         TBrowserControl &browser = analysis.Browser();
         const auto killRenderer = [&browser] {
-            const qint64 pid = browser.View()->page()->renderProcessPid();
-            if (pid > 0)
+            for (const qint64 pid : RendererProcesses(browser.BrowserProcessId()))
                 ::kill(pid_t(pid), SIGKILL);
         };
         QObject::connect(&browser, &TBrowserControl::DownloadBegin, &browser, [&loads, &browser, killRenderer] {
