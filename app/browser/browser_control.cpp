@@ -334,6 +334,7 @@ void TBrowserControl::OnBrowserClosed(const QString &reason)
 
 void TBrowserControl::OnRendererGone(const QString &reason)
 {
+    FRendererStopped = true;
     FWorldContext = 0;
     ++FDocumentSerial;
     if (FLoading) {
@@ -465,9 +466,11 @@ void TBrowserControl::OnFrameNavigated(const QJsonObject &frame)
 {
     if (frame.value(QStringLiteral("id")).toString() != FFrameId)
         return; // a sub-frame
-    // A new document: our script world has to be made anew in it.
+    // A new document (with a live renderer): our script world has to be
+    // made anew in it.
     ++FDocumentSerial;
     FWorldContext = 0;
+    FRendererStopped = false;
     const QString url = frame.value(QStringLiteral("url")).toString();
     if (url.startsWith(QLatin1String("chrome-error:")))
         return; // the browser's own page for a failed load; the failure is reported
@@ -693,6 +696,10 @@ void TBrowserControl::Evaluate(const QString &source, TScriptCallback callback)
         if (callback)
             callback(value);
     };
+    if (FRendererStopped) {
+        AnswerLater([answer] { answer(QVariant()); }); // no renderer would answer
+        return;
+    }
     WithScriptWorld([this, source, answer](qint64 context) {
         if (context == 0) {
             AnswerLater([answer] { answer(QVariant()); });
@@ -764,7 +771,7 @@ void TBrowserControl::RunScriptWithin(const QString &source, int withinMs, std::
         if (done)
             done();
     };
-    if (!FReady) {
+    if (!FReady || FRendererStopped) {
         // Nothing to run it on: no renderer would answer.
         AnswerLater(finish);
         return;
@@ -803,7 +810,7 @@ void TBrowserControl::SaveScreenshotWhenPainted(const QString &path, std::functi
         if (done)
             done(saved);
     };
-    if (!FReady) {
+    if (!FReady || FRendererStopped) {
         AnswerLater([finish] { finish(false); });
         return;
     }

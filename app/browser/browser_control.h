@@ -195,7 +195,7 @@ private:
     bool FLoading = false;            // between the start of a load and its end
     bool FOwnNavigationOpen = false;  // our navigation has not committed yet: its redirects are followed
     bool FFollowDocumentNavigations = true;
-    bool FDocumentShown = false;      // a document of ours (not the empty start) is shown
+    bool FRendererStopped = false;    // since the renderer ended, until a new document exists
     std::optional<TPost> FPost;       // the body of the navigation under way
     QUrl FUrl;                        // the document shown, or the address that failed
     QUrl FRequestedUrl;               // the address of the navigation under way
