@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-webengine-dev libqt6webenginecore6-bin fonts-dejavu-core
   desktop-file-utils appstream shared-mime-info
   libqt6svg6
+  chromium
 )
 if [ "${PAGEWRIGHT_WITH_FUZZ:-0}" = 1 ]; then
   PACKAGES+=(clang-14 libclang-rt-14-dev)
