@@ -132,7 +132,12 @@ void TBrowserControl::StartBrowser()
     if (NeedsNoSandbox())
         arguments << QStringLiteral("--no-sandbox");
     FPipe = std::make_unique<TDevToolsPipe>();
-    if (!FPipe->Start(FProgram, arguments)) {
+    // Scripts are off for the whole profile too, so that no document runs
+    // any before the page's own switch applies; PDF documents are downloads
+    // (which are refused), never shown by a viewer of the browser's own.
+    const QByteArray preferences = R"({"profile":{"default_content_setting_values":{"javascript":2,"popups":2}},)"
+                                   R"("plugins":{"always_open_pdf_externally":true}})";
+    if (!FPipe->Start(FProgram, arguments, preferences)) {
         FStartError = FPipe->Error();
         FPipe.reset();
         RunReadyActions();

@@ -101,7 +101,7 @@ QStringList TDevToolsPipe::FixedArguments()
     };
 }
 
-bool TDevToolsPipe::Start(const QString &program, const QStringList &extraArguments)
+bool TDevToolsPipe::Start(const QString &program, const QStringList &extraArguments, const QByteArray &preferences)
 {
     IgnoreBrokenPipes();
     FProfile = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/pagewright-browser-XXXXXX"));
@@ -109,6 +109,15 @@ bool TDevToolsPipe::Start(const QString &program, const QStringList &extraArgume
         FError = QStringLiteral("no temporary profile folder for the browser: %1").arg(FProfile->errorString());
         FProfile.reset();
         return false;
+    }
+    if (!preferences.isEmpty()) {
+        QDir(FProfile->path()).mkpath(QStringLiteral("Default"));
+        QFile file(FProfile->filePath(QStringLiteral("Default/Preferences")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(preferences) != preferences.size()) {
+            FError = QStringLiteral("cannot write the browser's preferences: %1").arg(file.errorString());
+            FProfile.reset();
+            return false;
+        }
     }
 
     int commands[2];

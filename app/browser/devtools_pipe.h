@@ -33,9 +33,10 @@ public:
     // Closes the browser (asking first, then by force) and removes its profile.
     ~TDevToolsPipe() override;
 
-    // Starts `program` with the fixed headless arguments plus `extraArguments`.
-    // False (with Error() saying why) when it cannot be started.
-    bool Start(const QString &program, const QStringList &extraArguments = {});
+    // Starts `program` with the fixed headless arguments plus `extraArguments`;
+    // `preferences` (JSON) become the fresh profile's preferences. False
+    // (with Error() saying why) when it cannot be started.
+    bool Start(const QString &program, const QStringList &extraArguments = {}, const QByteArray &preferences = {});
     bool Running() const { return FPid > 0 && !FClosed; }
     // The browser's process id (its process group's too); 0 when none.
     qint64 ProcessId() const { return FPid; }
