@@ -185,6 +185,45 @@ TEST(CliAnalyze, AnalysesTheExampleSiteIntoJsonAndAReport)
 
     for (int n = 0; n < 2; ++n)
         EXPECT_TRUE(QFileInfo::exists(QDir(work.path()).filePath(QStringLiteral("Report_Files/Page_T%1.JPG").arg(n))));
+
+    // Which browser read the pages, in the results and the report's footer.
+    const QString browser = result[u"browser"].toString();
+    EXPECT_TRUE(browser.startsWith(u"Chromium ") || browser.startsWith(u"Chrome ")) << browser.toStdString();
+    QFile report(result[u"report"].toString());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(report.readAll());
+    const qsizetype footer = html.indexOf(u"<footer");
+    ASSERT_GE(footer, 0);
+    EXPECT_TRUE(html.mid(footer, html.indexOf(u"</footer>", footer) - footer).contains(browser));
+}
+
+// The browser is the stored setting "browser", or --browser for one run; one
+// that cannot be found refuses the run before anything is loaded, naming the
+// package to install.
+TEST(CliAnalyze, RefusesToRunWithoutABrowserAndNamesThePackage)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_CONFIG_HOME"_qs, home.path());
+    const auto cli = [&](const QStringList &args) {
+        return RunCliProcess(QStringLiteral(PW_CLI_PATH), args, 90000, QStringLiteral(PW_SOURCE_DIR), environment);
+    };
+    const QStringList run = {"analyze", "--page=examples/site/index.html", "--keyword=coffee", "--no-validate",
+                             "--no-search", "--no-rank", "--output", home.path() + "/work"};
+    const CliRun flagged = cli(run + QStringList{"--browser", "/no/such/chromium"});
+    EXPECT_EQ(flagged.status, 2);
+    EXPECT_TRUE(flagged.err.contains("\"/no/such/chromium\"")) << flagged.err.toStdString();
+    EXPECT_TRUE(flagged.err.contains("install the package \"chromium\"")) << flagged.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/work/Report_Files"));
+
+    ASSERT_EQ(cli({"settings", "browser", "no-such-browser-program"}).status, 0);
+    const CliRun stored = cli(run);
+    EXPECT_EQ(stored.status, 2);
+    EXPECT_TRUE(stored.err.contains("no-such-browser-program")) << stored.err.toStdString();
+    // The option wins over the setting for its run.
+    const CliRun named = cli(run + QStringList{"--browser", "chromium"});
+    EXPECT_EQ(named.status, 0) << named.err.toStdString();
 }
 
 // The branding of a report: the stored settings, and the options of one run
