@@ -819,16 +819,19 @@ void TBrowserControl::SaveScreenshotWhenPainted(const QString &path, std::functi
         AnswerLater([finish] { finish(false); });
         return;
     }
-    SendToPage(QStringLiteral("Page.captureScreenshot"), {{QStringLiteral("format"), QStringLiteral("png")}},
+    // JPEG travels and decodes faster than PNG; the picture is scaled down
+    // to a thumbnail anyway.
+    SendToPage(QStringLiteral("Page.captureScreenshot"),
+               {{QStringLiteral("format"), QStringLiteral("jpeg")}, {QStringLiteral("quality"), 95}},
                [this, finish](const QJsonObject &result, const QString &error) {
                    if (!error.isEmpty()) {
                        finish(false);
                        return;
                    }
-                   const QByteArray png =
+                   const QByteArray jpeg =
                        QByteArray::fromBase64(result.value(QStringLiteral("data")).toString().toLatin1());
                    QImage image;
-                   if (!image.loadFromData(png, "PNG")) {
+                   if (!image.loadFromData(jpeg, "JPG")) {
                        finish(false);
                        return;
                    }

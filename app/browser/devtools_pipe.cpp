@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -47,6 +48,19 @@ int MoveHigh(int fd)
 void SetNonBlocking(int fd)
 {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+// Where the throw-away profile goes: a memory-backed folder where there is
+// one (the user's runtime folder, else /dev/shm), so that making and removing
+// its files costs little; else the temporary folder.
+QString ProfileBase()
+{
+    for (const QString &folder : {qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/dev/shm")}) {
+        const QFileInfo info(folder);
+        if (!folder.isEmpty() && info.isDir() && info.isWritable())
+            return folder;
+    }
+    return QDir::tempPath();
 }
 
 QString SystemError(const char *what, int error)
@@ -104,7 +118,7 @@ QStringList TDevToolsPipe::FixedArguments()
 bool TDevToolsPipe::Start(const QString &program, const QStringList &extraArguments, const QByteArray &preferences)
 {
     IgnoreBrokenPipes();
-    FProfile = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/pagewright-browser-XXXXXX"));
+    FProfile = std::make_unique<QTemporaryDir>(ProfileBase() + QStringLiteral("/pagewright-browser-XXXXXX"));
     if (!FProfile->isValid()) {
         FError = QStringLiteral("no temporary profile folder for the browser: %1").arg(FProfile->errorString());
         FProfile.reset();
