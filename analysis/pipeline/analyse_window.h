@@ -19,6 +19,7 @@
 class IAnalyseMessages;
 class IAnalyseProgress;
 class TBrowserControl;
+struct TValidationVerdict;
 
 enum TBrowserDownloadMode { bdmInitialization, bdmPageDownload, bdmPageValidation };
 
@@ -119,7 +120,7 @@ private:
     void AfterCurrentPageMeasured();
     void StartCurrentPageValidation();
     void FinishCurrentPageValidation();
-    void StoreValidationVerdict(const QString &verdict);
+    void StoreValidationVerdict(const TValidationVerdict &verdict);
     void AfterCurrentPageValidated();
     void FinishRun();
     void WriteReportAndClose();

@@ -164,6 +164,11 @@ TEST(CliAnalyze, AnalysesTheExampleSiteIntoJsonAndAReport)
 
     const QJsonObject mine = pages[0].toObject();
     EXPECT_TRUE(mine[u"url"].toString().startsWith(u"file:///"));
+    // The verdict and the time as numbers beside their texts.
+    EXPECT_EQ(mine[u"validationStatus"].toString(), u"-"_qs);
+    EXPECT_EQ(mine[u"validation"].toObject()[u"kind"].toString(), u"no-answer"_qs);
+    EXPECT_GE(mine[u"downloadMs"].toInteger(-1), 0);
+    EXPECT_TRUE(mine[u"downloadTime"].toString().startsWith(u"0.")) << mine[u"downloadTime"].toString().toStdString();
     EXPECT_EQ(mine[u"title"].toString(), u"home coffee roasting guide | bean & flame\r\n"_qs);
     EXPECT_EQ(mine[u"outboundLinks"].toInt(), 3); // forum, reviews, shop; mailto has no host on a local page
     const QJsonArray keywords = mine[u"keywords"].toArray();

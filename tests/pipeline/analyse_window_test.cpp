@@ -66,8 +66,8 @@ protected:
         FAnalysis->SetResultHandler([this](const clAnalyse_Result &result) {
             for (const auto &page : result.Page) {
                 const clKeyword &k = *page->Keywords[0];
-                FPages.push_back({page->URL(), page->Download_time(), page->Title(), page->Body(),
-                                  page->Validation_Status(), page->Load_Error(), page->OutboundLinks(), k.Body->Word_Count(),
+                FPages.push_back({page->URL(), Download_Time_Text(page->Download_ms()), page->Title(), page->Body(),
+                                  Validation_Status_Text(page->Validation_Result()), page->Load_Error(), page->OutboundLinks(), k.Body->Word_Count(),
                                   k.Body->Keyword_count(), k.Title->Keyword_count()});
             }
         });
