@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
@@ -235,9 +234,6 @@ void TDevToolsPipe::Send(const QString &method, const QJsonObject &params, const
     if (answer)
         FAnswers.emplace(id, std::move(answer));
     const QByteArray text = QJsonDocument(message).toJson(QJsonDocument::Compact);
-    static const bool trace = qEnvironmentVariableIsSet("PAGEWRIGHT_DEVTOOLS_TRACE");
-    if (trace)
-        std::fprintf(stderr, "-> %s\n", text.left(300).constData());
     FOutgoing += text;
     FOutgoing += '\0';
     FlushWrites();
@@ -310,9 +306,6 @@ void TDevToolsPipe::OnReadable()
 
 void TDevToolsPipe::Dispatch(const QByteArray &message)
 {
-    static const bool trace = qEnvironmentVariableIsSet("PAGEWRIGHT_DEVTOOLS_TRACE");
-    if (trace)
-        std::fprintf(stderr, "<- %s\n", message.left(300).constData());
     QJsonParseError parseError;
     const QJsonObject object = QJsonDocument::fromJson(message, &parseError).object();
     if (parseError.error != QJsonParseError::NoError)
