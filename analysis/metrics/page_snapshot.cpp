@@ -1,5 +1,7 @@
 #include "analysis/metrics/page_snapshot.h"
 
+#include "analysis/audits/audit_snapshot_script.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,6 +10,7 @@ const char kPageSnapshotScript[] = R"js(
 (function () {
   var d = document;
   var i, j;
+  var audit = )js" PW_AUDIT_COLLECTOR_JS R"js(;
   // Static lists: a live collection is walked anew after every change of
   // the document, which made these loops quadratic on large pages.
   var scripts = d.querySelectorAll('script');
@@ -53,7 +56,8 @@ const char kPageSnapshotScript[] = R"js(
     body: texts('body'),
     imgAlt: imgAlt,
     imgAltInA: imgAltInA,
-    linkHosts: linkHosts
+    linkHosts: linkHosts,
+    audit: audit
   });
 })()
 )js";
@@ -89,5 +93,6 @@ TPageSnapshot PageSnapshotFromJson(const QByteArray &json)
     page.ImgAlt = stringList(root.value(u"imgAlt"));
     page.ImgAltInA = stringList(root.value(u"imgAltInA"));
     page.LinkHosts = stringList(root.value(u"linkHosts"));
+    page.Audit = AuditSnapshotFromJson(root.value(u"audit").toObject());
     return page;
 }
