@@ -47,6 +47,12 @@ inline constexpr char kAnalyzeHelp[] =
     "                        validator may take to answer (default 120, 0 for no\n"
     "                        limit: a page that never loads then waits for Ctrl-C)\n"
     "  --yes                 go on when a host name does not resolve\n"
+    "  --fail-on ID[,ID...]  exit with status 5 (after writing the report) when one of\n"
+    "                        these technical checks fails on your page; \"any\" names\n"
+    "                        all twelve: http-status, indexable, robots-txt,\n"
+    "                        canonical, hreflang, link-text, crawlable-links,\n"
+    "                        image-alt, title, meta-description, viewport,\n"
+    "                        structured-data; \"readability\" may be named as well\n"
     "\n"
     "Report branding:\n"
     "  --brand-name TEXT     the brand name shown in the report\n"
@@ -76,4 +82,4 @@ inline constexpr char kAnalyzeHelp[] =
     "\n"
     "Exit status: 0 done, 1 wrong usage, 2 input refused (also a working directory\n"
     "in use by another analysis) or the analysis program missing, 3 working directory not creatable, 4 report not written or exported,\n"
-    "130 cancelled with Ctrl-C.\n";
+    "5 a check named by --fail-on failed on your page, 130 cancelled with Ctrl-C.\n";

@@ -1,7 +1,5 @@
 #include "analysis/metrics/page_snapshot.h"
 
-#include "analysis/audits/audit_snapshot_script.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,7 +8,9 @@ const char kPageSnapshotScript[] = R"js(
 (function () {
   var d = document;
   var i, j;
-  var audit = )js" PW_AUDIT_COLLECTOR_JS R"js(;
+  var audit = )js"
+#include "analysis/audits/audit_snapshot_script.inc"
+R"js(;
   // Static lists: a live collection is walked anew after every change of
   // the document, which made these loops quadratic on large pages.
   var scripts = d.querySelectorAll('script');

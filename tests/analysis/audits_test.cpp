@@ -1,5 +1,6 @@
 // The technical checks over hand-made snapshots, HTTP answers and robots.txt
 // answers: one case per verdict and per edge a crawler decides.
+#include "analysis/audits/audit_selection.h"
 #include "analysis/audits/language_tags.h"
 #include "analysis/audits/link_header.h"
 #include "analysis/audits/page_audits_run.h"
@@ -298,5 +299,35 @@ TEST(Audits, EveryPageGetsAllTwelveVerdicts)
         TAuditId id;
         ASSERT_TRUE(Audit_Id_From_Name(QString::fromLatin1(Audit_Id_Name(TAuditId(i))), id));
         EXPECT_EQ(int(id), i);
+    }
+}
+
+TEST(AuditSelection, NamesAnyAndUnknownIds)
+{
+    TPageAudits audits;
+    audits.Measured = true;
+    audits[TAuditId::Title].Verdict = TAuditVerdict::Fail;
+    audits[TAuditId::Viewport].Verdict = TAuditVerdict::Pass;
+    audits.Readability.Verdict = TAuditVerdict::Fail;
+    struct Case { const char *text; bool valid; QStringList failed; };
+    const Case cases[] = {
+        {"title", true, {u"title"_qs}},
+        {"viewport", true, {}},
+        {" Viewport , TITLE ", true, {u"title"_qs}},
+        {"any", true, {u"title"_qs}},
+        {"any,readability", true, {u"title"_qs, u"readability"_qs}},
+        {"titel", false, {}},
+        {"title,", false, {}},
+        {"", false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        TAuditSelection selection;
+        QString error;
+        EXPECT_EQ(Audit_Selection_From_Text(QString::fromLatin1(c.text), selection, error), c.valid);
+        if (c.valid)
+            EXPECT_EQ(selection.Failed(audits), c.failed);
+        else
+            EXPECT_FALSE(error.isEmpty());
     }
 }
