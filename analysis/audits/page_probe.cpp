@@ -62,16 +62,21 @@ QNetworkReply *TPageProbe::Get(const QUrl &url)
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kProbeUserAgent));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    // Redirects are followed here, hop by hop, like the browser does: to any
+    // web address, https to http included.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(FLimitMs);
-    QNetworkReply *reply = FManager->get(request);
-    // Like the browser: any redirect to a web address, https to http included.
-    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
-        if (isWebAddress(target))
-            emit reply->redirectAllowed();
-    });
-    return reply;
+    return FManager->get(request);
+}
+
+// The address a redirect answer sends to; empty when it is no redirect.
+QUrl TPageProbe::RedirectTarget(QNetworkReply *reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (!isRedirect(status) || !reply->hasRawHeader("Location"))
+        return QUrl();
+    const QUrl target = reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location").trimmed()));
+    return isWebAddress(target) ? target : QUrl();
 }
 
 void TPageProbe::OnPageHeaders()
@@ -79,10 +84,20 @@ void TPageProbe::OnPageHeaders()
     if (!FPageReply || FAnswer.Received)
         return;
     const QVariant status = FPageReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
+    if (!status.isValid() || status.toInt() < 200)
         return;
-    if (isRedirect(status.toInt()) && FPageReply->hasRawHeader("Location"))
-        return; // the redirect is being followed
+    const QUrl next = RedirectTarget(FPageReply);
+    if (!next.isEmpty() && FHops < kMaxRedirects) {
+        ++FHops;
+        QNetworkReply *reply = FPageReply;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+        FPageReply = Get(next);
+        connect(FPageReply, &QNetworkReply::metaDataChanged, this, &TPageProbe::OnPageHeaders);
+        connect(FPageReply, &QNetworkReply::finished, this, &TPageProbe::OnPageDone);
+        return;
+    }
     FAnswer.Received = true;
     FAnswer.Status = status.toInt();
     FAnswer.FinalUrl = FPageReply->url().toString();
@@ -118,15 +133,42 @@ void TPageProbe::StartRobots(const QUrl &site)
     QUrl robots = site.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
     robots.setPath(u"/robots.txt"_qs);
     FRobots.Requested = true;
-    FRobotsReply = Get(robots);
+    FHops = 0;
+    StartRobotsAt(robots);
+}
+
+void TPageProbe::StartRobotsAt(const QUrl &address)
+{
+    FRobotsReply = Get(address);
+    connect(FRobotsReply, &QNetworkReply::metaDataChanged, this, &TPageProbe::OnRobotsData);
     connect(FRobotsReply, &QNetworkReply::readyRead, this, &TPageProbe::OnRobotsData);
     connect(FRobotsReply, &QNetworkReply::finished, this, &TPageProbe::OnRobotsDone);
+}
+
+void TPageProbe::OnRobotsGivenUp(const QString &why)
+{
+    FRobots.Received = false;
+    FRobots.Error = why;
+    Finish();
 }
 
 void TPageProbe::OnRobotsData()
 {
     if (!FRobotsReply)
         return;
+    const QUrl next = RedirectTarget(FRobotsReply);
+    if (!next.isEmpty()) {
+        QNetworkReply *reply = FRobotsReply;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+        FRobotsReply.clear();
+        if (FHops++ < kMaxRedirects)
+            StartRobotsAt(next);
+        else
+            OnRobotsGivenUp(u"too many redirects"_qs);
+        return;
+    }
     const qint64 room = kMaxRobotsTxtBytes - FRobots.Body.size();
     FRobots.Body += FRobotsReply->read(qMax<qint64>(room, 0));
     if (FRobots.Body.size() >= kMaxRobotsTxtBytes) {

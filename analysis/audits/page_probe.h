@@ -36,6 +36,9 @@ private:
     void OnPageHeaders();
     void OnPageDone();
     void StartRobots(const QUrl &site);
+    void StartRobotsAt(const QUrl &address);
+    void OnRobotsGivenUp(const QString &why);
+    static QUrl RedirectTarget(QNetworkReply *reply);
     void OnRobotsData();
     void OnRobotsDone();
     void OnLimit();
@@ -50,4 +53,5 @@ private:
     TPageHttpAnswer FAnswer;
     TRobotsTxtAnswer FRobots;
     bool FFinished = false;
+    int FHops = 0; // redirects followed by the current request
 };
