@@ -2,9 +2,7 @@
 // elements.
 #include "analysis/audits/page_audits_run.h"
 
-#include <QRegularExpression>
 #include <QSet>
-#include <QUrl>
 
 namespace {
 
@@ -27,11 +25,27 @@ QString collapsed(const QString &text)
     return text.simplified();
 }
 
+QStringView withoutFragment(const QString &address)
+{
+    const qsizetype hash = address.indexOf(u'#');
+    return hash < 0 ? QStringView(address) : QStringView(address).left(hash);
+}
+
+// Both addresses as the browser resolved them: equal up to the fragment.
 bool sameDocument(const QString &href, const QString &page)
 {
-    const QUrl a = QUrl(href).adjusted(QUrl::RemoveFragment);
-    const QUrl b = QUrl(page).adjusted(QUrl::RemoveFragment);
-    return a == b;
+    return withoutFragment(href) == withoutFragment(page);
+}
+
+// The address without any blank, as browsers read a javascript: address.
+QString withoutBlanks(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!c.isSpace())
+            out += c;
+    return out;
 }
 
 void listLimited(TAuditResult &result, int &listed, const QString &line)
@@ -55,8 +69,13 @@ TAuditResult Audit_Link_Text(const TAuditInput &input)
     const QString page = input.Snapshot.DocumentUrl.isEmpty() ? input.EffectiveUrl() : input.Snapshot.DocumentUrl;
     int listed = 0;
     for (const TAuditAnchor &anchor : input.Snapshot.Anchors) {
+        if (!anchor.HasHref)
+            continue;
+        const QString text = collapsed(anchor.Text).toLower();
+        if (!vagueTexts().contains(text))
+            continue;
         const QString href = anchor.Href.trimmed();
-        if (!anchor.HasHref || href.isEmpty())
+        if (href.isEmpty())
             continue;
         const QString lower = href.toLower();
         if (lower.startsWith(u"javascript:") || lower.startsWith(u"mailto:") || lower.startsWith(u"tel:"))
@@ -65,9 +84,6 @@ TAuditResult Audit_Link_Text(const TAuditInput &input)
             continue; // not followed, so its text tells a crawler nothing
         if (!anchor.ResolvedHref.isEmpty() && sameDocument(anchor.ResolvedHref, page))
             continue; // a jump within the page
-        const QString text = collapsed(anchor.Text).toLower();
-        if (!vagueTexts().contains(text))
-            continue;
         result.Verdict = TAuditVerdict::Fail;
         listLimited(result, listed, QStringLiteral("\"%1\" -> %2").arg(collapsed(anchor.Text), href));
     }
@@ -83,8 +99,7 @@ TAuditResult Audit_Crawlable_Links(const TAuditInput &input)
     for (const TAuditAnchor &anchor : input.Snapshot.Anchors) {
         if (!anchor.Role.isEmpty())
             continue; // declared as something else than a link (a button, a tab)
-        QString href = anchor.Href;
-        href.remove(QRegularExpression(u"\\s"_qs));
+        const QString href = withoutBlanks(anchor.Href);
         const bool noHref = !anchor.HasHref || href.isEmpty();
         const bool script = href.startsWith(u"javascript:", Qt::CaseInsensitive);
         if (noHref && !anchor.HasOnclick)

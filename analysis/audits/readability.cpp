@@ -8,7 +8,12 @@ namespace {
 
 bool isVowel(QChar c, bool german)
 {
-    switch (c.toLower().unicode()) {
+    char16_t u = c.unicode();
+    if (u < 128)
+        u |= 0x20; // ASCII lower case
+    else if (u >= 0xC0 && u <= 0xDE)
+        u += 0x20; // Latin-1 capitals
+    switch (u) {
     case u'a': case u'e': case u'i': case u'o': case u'u': case u'y':
         return true;
     case u'\u00e4': case u'\u00f6': case u'\u00fc':
