@@ -4,7 +4,7 @@
 TAuditResult Audit_Http_Status(const TAuditInput &input)
 {
     TAuditResult result;
-    if (input.IsLocalFile())
+    if (input.IsLocalFile() || !input.Answer.Requested)
         return result; // a file has no HTTP answer
     if (!input.Answer.Received) {
         result.Verdict = TAuditVerdict::Fail;

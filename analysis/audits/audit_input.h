@@ -64,7 +64,8 @@ struct TAuditSnapshot {
 
 // The main document's HTTP answer after redirects.
 struct TPageHttpAnswer {
-    bool Received = false; // false: no answer (not an http(s) page, or the request failed)
+    bool Requested = false; // false for pages that are no http(s) pages
+    bool Received = false;  // false: the request failed
     QString Error;         // why there is no answer
     QString FinalUrl;
     int Status = 0;

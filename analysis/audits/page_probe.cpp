@@ -50,6 +50,7 @@ void TPageProbe::Start(const QString &address, int limitMs)
         QMetaObject::invokeMethod(this, &TPageProbe::Finish, Qt::QueuedConnection);
         return;
     }
+    FAnswer.Requested = true;
     FManager = std::make_unique<QNetworkAccessManager>();
     FManager->setProxy(QNetworkProxy::NoProxy);
     FPageReply = Get(url);

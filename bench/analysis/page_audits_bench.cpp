@@ -66,7 +66,7 @@ TAuditInput inputFor(const TAuditSnapshot &snapshot)
     TAuditInput input;
     input.PageAddress = u"https://example.org/roasting"_qs;
     input.Snapshot = snapshot;
-    input.Answer.Received = true;
+    input.Answer.Requested = input.Answer.Received = true;
     input.Answer.Status = 200;
     input.Answer.FinalUrl = input.PageAddress;
     input.Answer.Headers = {{"x-robots-tag", "noarchive"}, {"link", "<https://example.org/roasting>; rel=canonical"}};

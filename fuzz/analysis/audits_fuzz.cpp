@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     TAuditInput input;
     input.PageAddress = firstLine;
-    input.Answer.Received = true;
+    input.Answer.Requested = input.Answer.Received = true;
     input.Answer.Status = 200;
     input.Answer.FinalUrl = firstLine;
     input.Answer.Headers = {{"x-robots-tag", bytes}, {"link", bytes}};

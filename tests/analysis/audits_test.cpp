@@ -20,7 +20,7 @@ TAuditInput webPage()
     TAuditInput input;
     input.PageAddress = kPage;
     input.Snapshot.DocumentUrl = kPage;
-    input.Answer.Received = true;
+    input.Answer.Requested = input.Answer.Received = true;
     input.Answer.Status = 200;
     input.Answer.FinalUrl = kPage;
     input.Robots.Requested = true;
@@ -91,7 +91,8 @@ TEST(Audits, HttpStatus)
         {"399", [](TAuditInput &i) { i.Answer.Status = 399; }, Pass},
         {"404 after redirects", [](TAuditInput &i) { i.Answer.Status = 404; }, Fail},
         {"500", [](TAuditInput &i) { i.Answer.Status = 500; }, Fail},
-        {"no answer", [](TAuditInput &i) { i.Answer = {}; i.Answer.Error = u"refused"_qs; }, Fail},
+        {"no answer", [](TAuditInput &i) { i.Answer = {}; i.Answer.Requested = true; i.Answer.Error = u"refused"_qs; }, Fail},
+        {"no web address", [](TAuditInput &i) { i.PageAddress = u"about:blank"_qs; i.Answer = {}; }, NotApplicable},
         {"local file", [](TAuditInput &i) { i.PageAddress = u"file:///home/u/x.html"_qs; i.Answer = {}; }, NotApplicable},
     });
 }

@@ -75,8 +75,9 @@ TEST(PageProbe, MissingRobotsTxtServerErrorsAndOversizedFiles)
         EXPECT_EQ(page.Answer().Status, 200);
         EXPECT_TRUE(page.Robots().Received);
         EXPECT_EQ(page.Robots().Status, c.status);
-        if (c.bytes >= 0)
+        if (c.bytes >= 0) {
             EXPECT_EQ(page.Robots().Body.size(), c.bytes);
+        }
     }
 }
 
@@ -94,7 +95,7 @@ TEST(PageProbe, EveryWaitEnds)
 
     TPageProbe local;
     ASSERT_TRUE(probe(local, u"file:///tmp/page.html"_qs));
-    EXPECT_FALSE(local.Answer().Received);
+    EXPECT_FALSE(local.Answer().Requested);
     EXPECT_FALSE(local.Robots().Requested);
 
     TPageProbe refused;
