@@ -17,6 +17,17 @@ bool isWebAddress(const QUrl &url)
     return (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
 
+// Stops a reply we no longer listen to. Not from inside its own signal: the
+// network library then reports the stop twice.
+void dropReply(QNetworkReply *reply)
+{
+    reply->disconnect();
+    QMetaObject::invokeMethod(reply, [reply] {
+        reply->abort();
+        reply->deleteLater();
+    }, Qt::QueuedConnection);
+}
+
 bool isRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -90,10 +101,7 @@ void TPageProbe::OnPageHeaders()
     const QUrl next = RedirectTarget(FPageReply);
     if (!next.isEmpty() && FHops < kMaxRedirects) {
         ++FHops;
-        QNetworkReply *reply = FPageReply;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
+        dropReply(FPageReply);
         FPageReply = Get(next);
         connect(FPageReply, &QNetworkReply::metaDataChanged, this, &TPageProbe::OnPageHeaders);
         connect(FPageReply, &QNetworkReply::finished, this, &TPageProbe::OnPageDone);
@@ -104,11 +112,8 @@ void TPageProbe::OnPageHeaders()
     FAnswer.FinalUrl = FPageReply->url().toString();
     for (const auto &header : FPageReply->rawHeaderPairs())
         FAnswer.Headers.append({header.first.toLower(), header.second});
-    QNetworkReply *reply = FPageReply;
+    dropReply(FPageReply); // the body is the browser's business
     FPageReply.clear();
-    reply->disconnect(this);
-    reply->abort(); // the body is the browser's business
-    reply->deleteLater();
     StartRobots(QUrl(FAnswer.FinalUrl));
 }
 
@@ -159,10 +164,7 @@ void TPageProbe::OnRobotsData()
         return;
     const QUrl next = RedirectTarget(FRobotsReply);
     if (!next.isEmpty()) {
-        QNetworkReply *reply = FRobotsReply;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
+        dropReply(FRobotsReply);
         FRobotsReply.clear();
         if (FHops++ < kMaxRedirects)
             StartRobotsAt(next);
@@ -177,11 +179,8 @@ void TPageProbe::OnRobotsData()
         const QVariant status = FRobotsReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         FRobots.Received = status.isValid();
         FRobots.Status = status.toInt();
-        QNetworkReply *reply = FRobotsReply;
+        dropReply(FRobotsReply);
         FRobotsReply.clear();
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
         Finish();
     }
 }
@@ -209,14 +208,12 @@ void TPageProbe::OnLimit()
         return;
     const QString late = QStringLiteral("no answer within %1 seconds").arg(FLimitMs / 1000.0);
     if (FPageReply) {
-        FPageReply->disconnect(this);
-        FPageReply->abort();
+        dropReply(FPageReply);
         FPageReply.clear();
         FAnswer.Error = late;
     }
     if (FRobotsReply) {
-        FRobotsReply->disconnect(this);
-        FRobotsReply->abort();
+        dropReply(FRobotsReply);
         FRobotsReply.clear();
         FRobots.Error = late;
     }

@@ -89,7 +89,8 @@ TEST(PageAudits, AGoodPageAMissingOneAndARedirect)
                                "<link rel=\"alternate\" hreflang=\"x-default\" href=\"" + self + "\">"
                                "<script type=\"application/ld+json\">{\"@type\":\"HowTo\"}</script>",
                            "<p>Roasting.</p><a href=\"/guide\">Roasting guide</a><img src=\"a.png\" alt=\"\">"
-                           "<a href=\"#top\">more</a><a id=\"top\"></a>"));
+                           "<a href=\"#top\">more</a><a id=\"top\"></a>"
+                           "<noscript><img src=\"pixel.gif\"><a href=\"/x\">here</a></noscript>"));
     site.Serve("/missing", TCannedReply{404, "text/html", page("<title> </title>"), {}, false});
     site.Serve("/redirect", TCannedReply{301, "text/html", {}, "Location: /ok\r\n", false});
 
