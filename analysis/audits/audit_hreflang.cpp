@@ -9,7 +9,8 @@ TAuditResult Audit_Hreflang(const TAuditInput &input)
 {
     TAuditResult result;
     result.Verdict = TAuditVerdict::Pass;
-    for (const TAuditLink &link : Head_And_Header_Links(input)) {
+    // Misplaced ones are checked too: a crawler may still read them.
+    for (const TAuditLink &link : All_Links(input)) {
         if (!Is_Hreflang_Link(link))
             continue;
         if (!Is_Valid_Hreflang(link.Hreflang)) {

@@ -15,6 +15,14 @@ QList<TAuditLink> Head_And_Header_Links(const TAuditInput &input)
     return links;
 }
 
+QList<TAuditLink> All_Links(const TAuditInput &input)
+{
+    QList<TAuditLink> links = input.Snapshot.Links;
+    if (input.Answer.Received)
+        links += Links_From_Link_Headers(input.Answer.HeaderValues("link"));
+    return links;
+}
+
 bool Has_Rel(const TAuditLink &link, QStringView rel)
 {
     for (const QString &token : link.Rel.split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts))

@@ -177,6 +177,7 @@ TEST(Audits, Hreflang)
         {"valid", [](TAuditInput &i) { addLink(i, "alternate", "https://example.com/de", "de-AT"); addLink(i, "alternate", "https://example.com/", "x-default"); }, Pass},
         {"unknown language", [](TAuditInput &i) { addLink(i, "alternate", "https://example.com/xx", "xx"); }, Fail},
         {"relative href", [](TAuditInput &i) { addLink(i, "alternate", "/de", "de"); }, Fail},
+        {"invalid, in the body", [](TAuditInput &i) { addLink(i, "alternate", "https://example.com/", "english", false); }, Fail},
         {"alternate without hreflang is no language link", [](TAuditInput &i) { addLink(i, "alternate", "/feed.xml"); }, Pass},
         {"from a Link header", [](TAuditInput &i) { addHeader(i, "link", "<https://example.com/de>; rel=\"alternate\"; hreflang=\"en-UK\""); }, Fail},
     });
