@@ -25,6 +25,16 @@ QString collapsed(const QString &text)
     return text.simplified();
 }
 
+// Longer than any vague text, counting no blanks (spares most links the copies).
+bool tooLongToBeVague(const QString &text)
+{
+    int letters = 0;
+    for (QChar c : text)
+        if (!c.isSpace() && ++letters > 24)
+            return true;
+    return false;
+}
+
 QStringView withoutFragment(const QString &address)
 {
     const qsizetype hash = address.indexOf(u'#');
@@ -69,7 +79,7 @@ TAuditResult Audit_Link_Text(const TAuditInput &input)
     const QString page = input.Snapshot.DocumentUrl.isEmpty() ? input.EffectiveUrl() : input.Snapshot.DocumentUrl;
     int listed = 0;
     for (const TAuditAnchor &anchor : input.Snapshot.Anchors) {
-        if (!anchor.HasHref)
+        if (!anchor.HasHref || tooLongToBeVague(anchor.Text))
             continue;
         const QString text = collapsed(anchor.Text).toLower();
         if (!vagueTexts().contains(text))

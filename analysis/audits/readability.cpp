@@ -23,9 +23,24 @@ bool isVowel(QChar c, bool german)
     }
 }
 
+bool isAsciiLetter(char16_t u)
+{
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+}
+
+// Letters and digits, with a short way for ASCII (most of any page).
 bool isWordChar(QChar c)
 {
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return isAsciiLetter(u) || (u >= u'0' && u <= u'9');
     return c.isLetterOrNumber();
+}
+
+bool isLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 128 ? isAsciiLetter(u) : c.isLetter();
 }
 
 // Sentence ends: ".", "!", "?", "…" followed by a blank or the end.
@@ -101,7 +116,7 @@ int Count_Syllables(QStringView word, bool german)
     bool inVowels = false;
     int letters = 0;
     for (QChar c : word) {
-        if (!c.isLetter())
+        if (!isLetter(c))
             continue;
         ++letters;
         const bool vowel = isVowel(c, german);

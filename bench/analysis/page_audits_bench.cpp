@@ -87,7 +87,21 @@ void BM_PageAudits_1MB(benchmark::State &state)
 }
 BENCHMARK(BM_PageAudits_1MB)->Unit(benchmark::kMillisecond);
 
-void BM_PageAudits_1MB_WithJsonRead(benchmark::State &state)
+// What a page costs beyond the snapshot's JSON document, which the page
+// measurements parse anyway: reading the audit part out of it, and the checks.
+void BM_PageAudits_1MB_FromSnapshotObject(benchmark::State &state)
+{
+    const QJsonObject audit = QJsonDocument::fromJson(bigPageJson()).object();
+    TAuditInput input = inputFor({});
+    for (auto _ : state) {
+        input.Snapshot = AuditSnapshotFromJson(audit);
+        benchmark::DoNotOptimize(Run_Page_Audits(input));
+    }
+}
+BENCHMARK(BM_PageAudits_1MB_FromSnapshotObject)->Unit(benchmark::kMillisecond);
+
+// The same with the audit part's JSON text parsed as well.
+void BM_PageAudits_1MB_FromJsonText(benchmark::State &state)
 {
     const QByteArray json = bigPageJson();
     TAuditInput input = inputFor({});
@@ -96,7 +110,7 @@ void BM_PageAudits_1MB_WithJsonRead(benchmark::State &state)
         benchmark::DoNotOptimize(Run_Page_Audits(input));
     }
 }
-BENCHMARK(BM_PageAudits_1MB_WithJsonRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageAudits_1MB_FromJsonText)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
