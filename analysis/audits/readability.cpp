@@ -6,14 +6,20 @@
 
 namespace {
 
-bool isVowel(QChar c, bool german)
+// Lower case for ASCII and Latin-1 letters; anything else as it is.
+inline char16_t folded(QChar c)
 {
-    char16_t u = c.unicode();
+    const char16_t u = c.unicode();
     if (u < 128)
-        u |= 0x20; // ASCII lower case
-    else if (u >= 0xC0 && u <= 0xDE)
-        u += 0x20; // Latin-1 capitals
-    switch (u) {
+        return (u >= u'A' && u <= u'Z') ? char16_t(u | 0x20) : u;
+    if (u >= 0xC0 && u <= 0xDE && u != 0xD7)
+        return char16_t(u + 0x20);
+    return u;
+}
+
+inline bool isVowel(QChar c, bool german)
+{
+    switch (folded(c)) {
     case u'a': case u'e': case u'i': case u'o': case u'u': case u'y':
         return true;
     case u'\u00e4': case u'\u00f6': case u'\u00fc':
@@ -23,13 +29,13 @@ bool isVowel(QChar c, bool german)
     }
 }
 
-bool isAsciiLetter(char16_t u)
+inline bool isAsciiLetter(char16_t u)
 {
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
 }
 
 // Letters and digits, with a short way for ASCII (most of any page).
-bool isWordChar(QChar c)
+inline bool isWordChar(QChar c)
 {
     const char16_t u = c.unicode();
     if (u < 128)
@@ -37,7 +43,7 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber();
 }
 
-bool isLetter(QChar c)
+inline bool isLetter(QChar c)
 {
     const char16_t u = c.unicode();
     return u < 128 ? isAsciiLetter(u) : c.isLetter();
@@ -127,9 +133,9 @@ int Count_Syllables(QStringView word, bool german)
     if (letters == 0)
         return 1; // a number reads as one word of one syllable
     if (!german && groups > 1 && word.size() > 2) {
-        const QChar last = word.back().toLower();
-        const QChar before = word[word.size() - 2].toLower();
-        if (last == u'e' && before != u'l' && !isVowel(before, false))
+        const char16_t last = folded(word.back());
+        const QChar before = word[word.size() - 2];
+        if (last == u'e' && folded(before) != u'l' && !isVowel(before, false))
             --groups; // "make", but not "table"
     }
     return std::max(groups, 1);
