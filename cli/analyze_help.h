@@ -49,6 +49,12 @@ inline constexpr char kAnalyzeHelp[] =
     "  --yes                 go on when a host name does not resolve\n"
     "  --browser PATH        the Chromium-based browser that loads the pages (default:\n"
     "                        the stored setting \"browser\", else chromium on PATH)\n"
+    "  --fail-on ID[,ID...]  exit with status 5 (after writing the report) when one of\n"
+    "                        these technical checks fails on your page; \"any\" names\n"
+    "                        all twelve: http-status, indexable, robots-txt,\n"
+    "                        canonical, hreflang, link-text, crawlable-links,\n"
+    "                        image-alt, title, meta-description, viewport,\n"
+    "                        structured-data; \"readability\" may be named as well\n"
     "\n"
     "Report branding:\n"
     "  --brand-name TEXT     the brand name shown in the report\n"
@@ -77,5 +83,5 @@ inline constexpr char kAnalyzeHelp[] =
     "Without --output every run gets a fresh working directory of its own.\n"
     "\n"
     "Exit status: 0 done, 1 wrong usage, 2 input refused (also a working directory\n"
-    "in use by another analysis), the analysis program or the browser missing, 3 working directory not creatable, 4 report not written or exported,\n"
-    "130 cancelled with Ctrl-C.\n";
+    "in use by another analysis), the analysis program or the browser missing, 3 working directory not creatable,\n"
+    "4 report not written or exported, 5 a check named by --fail-on failed on your page, 130 cancelled with Ctrl-C.\n";

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <csignal>
 
+#include "analysis/audits/audit_selection.h"
 #include "analysis/pipeline/analysis.h"
 #include "analysis/model/result_json.h"
 #include "app/browser/browser_program.h"
@@ -29,6 +30,7 @@ namespace {
 
 constexpr int kCliWorkingDirectoryError = 3;
 constexpr int kCliReportError = 4;
+constexpr int kCliAuditFailed = 5;
 constexpr int kCliCancelled = 130;
 constexpr int kDefaultPageLimitMs = 120000;
 
@@ -54,6 +56,8 @@ struct TAnalyzeArguments {
     TAnalysisRequest request;
     QString json;
     QString exportFile;
+    // --fail-on: the checks that fail the run when they fail on the user's page.
+    TAuditSelection failOn;
     bool yes = false;
     // The browser that loads the pages (--browser, else the stored setting).
     QString browser;
@@ -108,7 +112,8 @@ const std::vector<TCliOption> kAnalyzeOptions = {
     {"--no-rank", false}, {"--google-host", true}, {"--bing-host", true}, {"--popularity-host", true},
     {"--popularity-word", true}, {"--ca-certificates", true}, {"--search-pause", true},
     {"--diagnostic-folder", true}, {"--brand-name", true}, {"--brand-url", true}, {"--logo", true},
-    {"--page-limit", true}, {"--yes", false}, {"--wait", false}, {"--project", true}, {"--browser", true}};
+    {"--page-limit", true}, {"--yes", false}, {"--wait", false}, {"--project", true}, {"--browser", true},
+    {"--fail-on", true}};
 
 // A project's inputs as the request's starting point; the run's report is tied
 // to the project (its working directory is found again by the next run).
@@ -229,6 +234,10 @@ QString applyOption(const TCliArgument &option, int &keywordBoxes, TAnalyzeArgum
         request.Options.WaitForWorkingDirectory = true;
     } else if (name == u"--yes") {
         parsed.yes = true;
+    } else if (name == u"--fail-on") {
+        QString error;
+        if (!Audit_Selection_From_Text(value, parsed.failOn, error))
+            return QStringLiteral("--fail-on: %1 (the checks: any, %2)").arg(error, Audit_Names_Listed());
     }
     return QString();
 }
@@ -354,7 +363,10 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     TAnalysis analysis(progress, progress);
 
     bool jsonWritten = true;
+    QStringList failedChecks; // of those --fail-on names, on the user's page
     QObject::connect(&analysis, &TAnalysis::ResultReady, [&](const clAnalyse_Result &result, const QString &report) {
+        if (!result.Page.empty())
+            failedChecks = parsed.failOn.Failed(result.Page.front()->Audits);
         for (const auto &page : result.Page)
             if (!page->Load_Error().isEmpty())
                 CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: warning: %1 could not be loaded: %2\n")
@@ -405,7 +417,14 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
             return kCliReportError;
         }
     }
-    return jsonWritten ? CliSuccess : CliInputError;
+    if (!jsonWritten)
+        return CliInputError;
+    if (!failedChecks.isEmpty()) {
+        CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: failed checks on your page: %1\n")
+                                  .arg(failedChecks.join(u", ")));
+        return kCliAuditFailed;
+    }
+    return CliSuccess;
 }
 
 } // namespace

@@ -86,6 +86,7 @@ TFm_Analyse::TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages,
     connect(&FValidationLimit, &QTimer::timeout, this, &TFm_Analyse::OnValidationLimit);
     CreateBrowser();
     FClock.start();
+    connect(&FAudits, &TPageAuditCollector::Delivered, this, &TFm_Analyse::BackgroundLookupDelivered);
     FReportWriter = [](clAnalyse_Result &result) { return Generate_Report(result); };
 }
 
@@ -143,6 +144,7 @@ void TFm_Analyse::Begin_Analyse(const QString &pages, const QString &keywords, c
     FGoogleEnginesSL = commaList(googleEngines);
 
     FAnalyse_Result = std::make_unique<clAnalyse_Result>();
+    FAudits.Reset(int(FPage_List.size()));
     for (qsizetype p = 1; p < FPage_List.size(); ++p)
         FAnalyse_Result->Add_Page();
     for (auto &page : FAnalyse_Result->Page)
@@ -474,6 +476,7 @@ void TFm_Analyse::InitializeCurrentPageDownload()
         if (!Current(run))
             return;
         FHandlingDocument = false;
+        FAudits.StartPage(FCurrent_Page, FPage_List.at(FCurrent_Page));
         FBrowser->Navigate(FPage_List.at(FCurrent_Page));
     });
 }
@@ -504,6 +507,7 @@ void TFm_Analyse::MeasureCurrentPage(const QByteArray &snapshotJson)
 {
     clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
     const TPageSnapshot snapshot = PageSnapshotFromJson(snapshotJson);
+    FAudits.SetSnapshot(FCurrent_Page, snapshot.Audit);
     page.setOutboundLinks(Count_Outbound_Links(snapshot));
     const TPlaceTexts texts = Place_Texts(snapshot, page.URL());
     for (qsizetype k = 0; k < FKeyword_List.size(); ++k)
@@ -595,7 +599,7 @@ void TFm_Analyse::FinishRun()
     FBrowser->Stop();
     FDocumentReadyTimeout.stop();
     FHandlingDocument = true; // no further document events belong to this run
-    if (FLookupsDelivered && !FLookupsDelivered()) {
+    if ((FLookupsDelivered && !FLookupsDelivered()) || !FAudits.AllDelivered()) {
         FWaitingForLookups = true; // BackgroundLookupDelivered() goes on
         return;
     }
@@ -606,7 +610,7 @@ void TFm_Analyse::BackgroundLookupDelivered()
 {
     if (!FWaitingForLookups || FAnalyse_Stop)
         return;
-    if (FLookupsDelivered && !FLookupsDelivered())
+    if ((FLookupsDelivered && !FLookupsDelivered()) || !FAudits.AllDelivered())
         return;
     FWaitingForLookups = false;
     WriteReportAndClose();
@@ -614,6 +618,7 @@ void TFm_Analyse::BackgroundLookupDelivered()
 
 void TFm_Analyse::WriteReportAndClose()
 {
+    FAudits.StoreInto(*FAnalyse_Result);
     if (FReportWriter) {
         try {
             FReportPath = FReportWriter(*FAnalyse_Result);
@@ -669,6 +674,7 @@ void TFm_Analyse::FormClose()
         FAnalyse_Result.reset();
     }
     FColor_List.clear();
+    FAudits.Reset(0); // probes still under way stop here
     FAnalyse_Stop = true;
     ReleaseWorkingDirectory();
     // A run that got a working directory hands it to the project's file.

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "analysis/model/result_model.h"
+#include "analysis/pipeline/page_audit_collector.h"
 #include "analysis/validation/validation_service.h"
 
 class IAnalyseMessages;
@@ -179,4 +180,7 @@ private:
     std::function<bool()> FLookupsDelivered;
     std::function<QString(clAnalyse_Result &)> FReportWriter;
     std::function<void(const clAnalyse_Result &)> FResultHandler;
+    // The technical checks' probes and snapshots; the report waits for them
+    // like for the background lookups.
+    TPageAuditCollector FAudits;
 };
