@@ -9,6 +9,7 @@
 #include "monitoring/history/monitoring_cycle.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -323,8 +324,10 @@ TEST_F(History, AProjectWhoseStampFailsIsMeasuredOnceADay)
 
     TMonitoringCycle cycle{TSearchSettings()};
     EXPECT_EQ(cycle.StartNextDue(), project);
-    for (int i = 0; i < 5 && cycle.Measuring(); ++i)
-        QCoreApplication::processEvents();
+    // The three workers have nothing to search and end at once.
+    QDeadlineTimer deadline(10000);
+    while (cycle.Measuring() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_FALSE(cycle.Measuring());
     EXPECT_FALSE(cycle.StampError().isEmpty());
     EXPECT_EQ(cycle.StartNextDue(), QString()); // passed over, not measured again
