@@ -58,7 +58,7 @@ inline constexpr char kAnalyzeHelp[] =
     "\n"
     "Report branding:\n"
     "  --brand-name TEXT     the brand name shown in the report\n"
-    "  --brand-url URL       the brand's web address shown in the report\n"
+    "  --brand-url URL       the brand's web address shown in the report (http or https)\n"
     "  --logo FILE           the logo image shown in the report\n"
     "\n"
     "Search positions and popularity:\n"

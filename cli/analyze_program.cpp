@@ -1,4 +1,5 @@
 #include "cli/analyze_program.h"
+#include "monitoring/general_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,6 +66,8 @@ struct TAnalyzeArguments {
     // project's competitors or keyword boxes.
     bool competitorsFromProject = false;
     bool keywordsFromProject = false;
+    // The project named cannot be read: input refused, not wrong usage.
+    bool projectUnreadable = false;
 };
 
 // Exactly "#" and six hexadecimal digits: no sign, blank or "0x" inside.
@@ -122,7 +125,13 @@ QString applyProject(const QString &projectFile, TAnalyzeArguments &parsed)
     const QString file = QFileInfo(projectFile).absoluteFilePath();
     if (!QFileInfo(file).isFile())
         return QStringLiteral("--project \"%1\": no such project file").arg(projectFile);
-    const TProjectData project = Load_Project_File(file);
+    TProjectData project;
+    try {
+        project = Read_Project_File(file);
+    } catch (const TProjectFileError &failure) {
+        parsed.projectUnreadable = true;
+        return QStringLiteral("--project: %1").arg(QString::fromStdString(failure.what()));
+    }
     TAnalysisRequest &request = parsed.request;
     request.Page = Page_Address_From_Input(project.PageAddress);
     request.Competitors.clear();
@@ -223,6 +232,8 @@ QString applyOption(const TCliArgument &option, int &keywordBoxes, TAnalyzeArgum
     } else if (name == u"--brand-name") {
         request.Branding.BrandName = value;
     } else if (name == u"--brand-url") {
+        if (const QString problem = Brand_Url_Problem(value); !problem.isEmpty())
+            return QStringLiteral("--brand-url: %1").arg(problem);
         request.Branding.BrandUrl = value;
     } else if (name == u"--logo") {
         if (!QFileInfo(value).isFile())
@@ -319,7 +330,7 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     const QString error = parseArguments(args, parsed);
     if (!error.isEmpty()) {
         CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: %1\n").arg(error));
-        return CliUsageError;
+        return parsed.projectUnreadable ? CliInputError : CliUsageError;
     }
     const QString refused = outputProblem(parsed);
     if (!refused.isEmpty()) {
