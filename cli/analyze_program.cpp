@@ -1,7 +1,7 @@
 #include "cli/analyze_program.h"
 #include "monitoring/general_settings.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,9 +13,10 @@
 #include <cctype>
 #include <csignal>
 
+#include "analysis/audits/audit_selection.h"
 #include "analysis/pipeline/analysis.h"
 #include "analysis/model/result_json.h"
-#include "app/browser/browser_environment.h"
+#include "app/browser/browser_program.h"
 #include "app/language.h"
 #include "app/project/project_file.h"
 #include "app/working_directory.h"
@@ -30,18 +31,18 @@ namespace {
 
 constexpr int kCliWorkingDirectoryError = 3;
 constexpr int kCliReportError = 4;
+constexpr int kCliAuditFailed = 5;
 constexpr int kCliCancelled = 130;
 constexpr int kDefaultPageLimitMs = 120000;
 
 std::atomic<bool> gInterrupted{false};
 
-// The browser engine's start-up notes about the missing display and graphics
-// of a headless run say nothing the user can act on; everything else passes.
+// Qt's note about a missing runtime folder says nothing the user can act on;
+// everything else passes.
 QtMessageHandler gDefaultMessageHandler = nullptr;
 void quietStartupNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (message.startsWith(u"No suitable graphics backend found")
-        || message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
+    if (message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
         return;
     gDefaultMessageHandler(type, context, message);
 }
@@ -56,7 +57,11 @@ struct TAnalyzeArguments {
     TAnalysisRequest request;
     QString json;
     QString exportFile;
+    // --fail-on: the checks that fail the run when they fail on the user's page.
+    TAuditSelection failOn;
     bool yes = false;
+    // The browser that loads the pages (--browser, else the stored setting).
+    QString browser;
     // With --project: the first --competitor or --keyword given replaces the
     // project's competitors or keyword boxes.
     bool competitorsFromProject = false;
@@ -110,7 +115,8 @@ const std::vector<TCliOption> kAnalyzeOptions = {
     {"--no-rank", false}, {"--google-host", true}, {"--bing-host", true}, {"--popularity-host", true},
     {"--popularity-word", true}, {"--ca-certificates", true}, {"--search-pause", true},
     {"--diagnostic-folder", true}, {"--brand-name", true}, {"--brand-url", true}, {"--logo", true},
-    {"--page-limit", true}, {"--yes", false}, {"--wait", false}, {"--project", true}};
+    {"--page-limit", true}, {"--yes", false}, {"--wait", false}, {"--project", true}, {"--browser", true},
+    {"--fail-on", true}};
 
 // A project's inputs as the request's starting point; the run's report is tied
 // to the project (its working directory is found again by the next run).
@@ -233,10 +239,16 @@ QString applyOption(const TCliArgument &option, int &keywordBoxes, TAnalyzeArgum
         if (!QFileInfo(value).isFile())
             return QStringLiteral("the logo \"%1\" is not a file").arg(value);
         request.Branding.LogoImg = QFileInfo(value).absoluteFilePath();
+    } else if (name == u"--browser") {
+        parsed.browser = value;
     } else if (name == u"--wait") {
         request.Options.WaitForWorkingDirectory = true;
     } else if (name == u"--yes") {
         parsed.yes = true;
+    } else if (name == u"--fail-on") {
+        QString error;
+        if (!Audit_Selection_From_Text(value, parsed.failOn, error))
+            return QStringLiteral("--fail-on: %1 (the checks: any, %2)").arg(error, Audit_Names_Listed());
     }
     return QString();
 }
@@ -326,15 +338,22 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
         return CliInputError;
     }
 
-    PrepareBrowserProcessEnvironment(true);
+    // The browser is looked for before anything is loaded.
+    SetBrowserProgram(parsed.browser.isEmpty() ? StoredBrowserProgram() : parsed.browser);
+    QString noBrowser;
+    if (FindBrowserProgram(&noBrowser).isEmpty()) {
+        CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: %1; install the package \"%2\" "
+                                             "(apt-get install %2) or name one with --browser PATH\n")
+                                  .arg(noBrowser, QLatin1String(kBrowserPackage)));
+        return CliInputError;
+    }
+
     gDefaultMessageHandler = qInstallMessageHandler(quietStartupNotes);
-    // The engine's start-up report and the platform's notes are not for users.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\nqt.qpa.*=false"));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false"));
     static int argc = 1;
     static char name[] = "pagewright-cli";
     static char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     LoadInterfaceLanguage(StoredInterfaceLanguage()); // failures leave English
 
     // The checks of the Analyze command, before anything is loaded.
@@ -355,7 +374,10 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     TAnalysis analysis(progress, progress);
 
     bool jsonWritten = true;
+    QStringList failedChecks; // of those --fail-on names, on the user's page
     QObject::connect(&analysis, &TAnalysis::ResultReady, [&](const clAnalyse_Result &result, const QString &report) {
+        if (!result.Page.empty())
+            failedChecks = parsed.failOn.Failed(result.Page.front()->Audits);
         for (const auto &page : result.Page)
             if (!page->Load_Error().isEmpty())
                 CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: warning: %1 could not be loaded: %2\n")
@@ -406,7 +428,14 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
             return kCliReportError;
         }
     }
-    return jsonWritten ? CliSuccess : CliInputError;
+    if (!jsonWritten)
+        return CliInputError;
+    if (!failedChecks.isEmpty()) {
+        CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: failed checks on your page: %1\n")
+                                  .arg(failedChecks.join(u", ")));
+        return kCliAuditFailed;
+    }
+    return CliSuccess;
 }
 
 } // namespace

@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-webengine-dev libqt6webenginecore6-bin fonts-dejavu-core
   desktop-file-utils appstream shared-mime-info
   libqt6svg6
+  chromium
 )
 # Node and npm validate the Kubernetes manifests (scripts/validate-kubernetes.sh);
 # a Node installed another way serves as well.

@@ -59,8 +59,8 @@ void TIniDocument::parseValue(Line &line, QStringView text)
     const qsizetype equals = text.indexOf(u'=');
     if (equals >= 0) {
         const QStringView key = trimBlanks(text.first(equals));
-        line.keyBegin = key.isEmpty() ? 0 : key.data() - text.data();
-        line.keyLength = key.size();
+        line.keyBegin = key.isEmpty() ? 0 : qint32(key.data() - text.data());
+        line.keyLength = qint32(key.size());
     }
 }
 
@@ -145,10 +145,10 @@ TIniDocument TIniDocument::parse(QString text, QByteArray bytes, qsizetype textS
             doc.m_sections.push_back({lineText.toString(), name.toString(), {}, lineBytes.first, lineBytes.second});
         } else {
             Line line;
-            line.begin = from;
-            line.length = end - from;
-            line.byteBegin = lineBytes.first;
-            line.byteLength = lineBytes.second;
+            line.begin = qint32(from);
+            line.length = qint32(end - from);
+            line.byteBegin = qint32(lineBytes.first);
+            line.byteLength = qint32(lineBytes.second);
             // A "[" line without "]" is neither a header nor a value.
             if (!trimBlanks(lineText).startsWith(u'['))
                 parseValue(line, lineText);
@@ -190,21 +190,40 @@ bool TIniDocument::endsWithLineFeed(qsizetype byteBegin, qsizetype byteLength) c
     return byteLength >= 2 && end[-2] == 0 && end[-1] == '\n';
 }
 
+void TIniDocument::ForgetBytes()
+{
+    m_bytes = QByteArray();
+    for (Section &section : m_sections) {
+        section.headerByteBegin = -1;
+        for (Line &line : section.lines)
+            line.byteBegin = -1;
+    }
+}
+
 QByteArray TIniDocument::toBytes() const
 {
     QByteArray out;
     out.reserve(m_bytes.size() + 256);
     out += m_byteOrderMark;
     bool lineOpen = false; // the last raw piece ended without a line end
+    // Written lines are gathered and encoded together: a merge writes
+    // hundreds of thousands of short lines.
+    QString pending;
+    auto flush = [&] {
+        if (!pending.isEmpty())
+            encodeInto(out, pending);
+        pending.clear();
+    };
     auto raw = [&](qsizetype begin, qsizetype length) {
+        flush();
         out.append(m_bytes.constData() + begin, length);
         lineOpen = !endsWithLineFeed(begin, length);
     };
     auto written = [&](QStringView text) {
         if (lineOpen)
-            encodeInto(out, m_lineEnd);
-        encodeInto(out, text);
-        encodeInto(out, m_lineEnd);
+            pending += m_lineEnd;
+        pending += text;
+        pending += m_lineEnd;
         lineOpen = false;
     };
     for (size_t s = 0; s < m_sections.size(); ++s) {
@@ -222,6 +241,7 @@ QByteArray TIniDocument::toBytes() const
                 written(textOf(line));
         }
     }
+    flush();
     return out;
 }
 

@@ -39,6 +39,9 @@ public:
     // was read (its encoding and line end included), every written line in the
     // file's encoding (UTF-16 with the byte order read, else UTF-8).
     QByteArray toBytes() const;
+    // Lets go of the bytes read (a reader that never writes keeps only the
+    // text); toBytes then encodes every line anew.
+    void ForgetBytes();
 
     bool SectionExists(const QString &section) const;
     bool ValueExists(const QString &section, const QString &key) const;
@@ -82,12 +85,14 @@ private:
     // allocation per line.
     struct Line {
         QString own;             // the text of a written line
-        qsizetype begin = 0;     // a read line: where it lies in m_source
-        qsizetype length = 0;
-        qsizetype keyBegin = -1; // a value line: where its trimmed key starts in the line
-        qsizetype keyLength = 0;
-        qsizetype byteBegin = -1; // a line read from bytes: where they lie in m_bytes, line end included
-        qsizetype byteLength = 0;
+        // Offsets are 32 bits: files over 256 MB are never read, and a
+        // history has hundreds of thousands of lines.
+        qint32 begin = 0;     // a read line: where it lies in m_source
+        qint32 length = 0;
+        qint32 keyBegin = -1; // a value line: where its trimmed key starts in the line
+        qint32 keyLength = 0;
+        qint32 byteBegin = -1; // a line read from bytes: where they lie in m_bytes, line end included
+        qint32 byteLength = 0;
         bool written = false;
         bool isValue() const { return keyBegin >= 0; }
     };

@@ -30,7 +30,7 @@ QString readDocument(const QString &fileName, TIniDocument &document)
         return QStringLiteral("Cannot read \"%1\": it is not a regular file").arg(fileName);
     if (file.size() > kMaxIniFileSize)
         return QStringLiteral("Cannot read \"%1\": it is larger than %2 MB").arg(fileName).arg(kMaxIniFileSize >> 20);
-    const QByteArray bytes = file.read(kMaxIniFileSize + 1);
+    const QByteArray bytes = file.read(file.size());
     if (bytes.size() != file.size() || file.error() != QFileDevice::NoError)
         return QStringLiteral("Cannot read \"%1\": %2").arg(fileName, file.errorString());
     document = TIniDocument::fromBytes(bytes);
@@ -87,6 +87,7 @@ TIniDocument TIniFile::Read() const
     TIniDocument document;
     if (!readDocument(m_fileName, document).isEmpty())
         return TIniDocument();
+    document.ForgetBytes(); // a read for reading: only the text is kept
     return document;
 }
 
@@ -96,6 +97,7 @@ TIniDocument TIniFile::ReadChecked() const
     const QString problem = readDocument(m_fileName, document);
     if (!problem.isEmpty())
         fail(problem);
+    document.ForgetBytes();
     return document;
 }
 

@@ -86,6 +86,7 @@ TFm_Analyse::TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages,
     connect(&FValidationLimit, &QTimer::timeout, this, &TFm_Analyse::OnValidationLimit);
     CreateBrowser();
     FClock.start();
+    connect(&FAudits, &TPageAuditCollector::Delivered, this, &TFm_Analyse::BackgroundLookupDelivered);
     FReportWriter = [](clAnalyse_Result &result) { return Generate_Report(result); };
 }
 
@@ -94,7 +95,7 @@ TFm_Analyse::~TFm_Analyse() = default;
 void TFm_Analyse::CreateBrowser()
 {
     FBrowser.reset(); // its late answers die with it
-    FBrowser = std::make_unique<TBrowserControl>(nullptr, true);
+    FBrowser = std::make_unique<TBrowserControl>();
     // The page measured is the page at the address, not one its refresh leads to.
     FBrowser->SetFollowDocumentNavigations(false);
     connect(FBrowser.get(), &TBrowserControl::NavigateComplete, this, &TFm_Analyse::OnNavigateComplete);
@@ -143,6 +144,7 @@ void TFm_Analyse::Begin_Analyse(const QString &pages, const QString &keywords, c
     FGoogleEnginesSL = commaList(googleEngines);
 
     FAnalyse_Result = std::make_unique<clAnalyse_Result>();
+    FAudits.Reset(int(FPage_List.size()));
     for (qsizetype p = 1; p < FPage_List.size(); ++p)
         FAnalyse_Result->Add_Page();
     for (auto &page : FAnalyse_Result->Page)
@@ -393,7 +395,7 @@ void TFm_Analyse::AbandonCurrentPage(const QString &reason)
     CreateBrowser();
     clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
     page.setURL(FPage_List.at(FCurrent_Page));
-    page.setDownload_time(Download_Time(FDownloading, FDownloaded));
+    page.setDownload_ms(qMax<qint64>(0, FDownloaded - FDownloading));
     page.setLoad_Error(FPageLoadError);
     MeasureCurrentPage(QByteArray()); // an empty page
 }
@@ -406,7 +408,7 @@ void TFm_Analyse::OnValidationLimit()
     FDocumentReadyTimeout.stop();
     FDocumentLoadTimeout = false;
     CreateBrowser();
-    FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_Status(strValidation_Could_Not_Check());
+    FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_Result({TValidationResult::NotChecked});
     AfterCurrentPageValidated();
 }
 
@@ -474,6 +476,7 @@ void TFm_Analyse::InitializeCurrentPageDownload()
         if (!Current(run))
             return;
         FHandlingDocument = false;
+        FAudits.StartPage(FCurrent_Page, FPage_List.at(FCurrent_Page));
         FBrowser->Navigate(FPage_List.at(FCurrent_Page));
     });
 }
@@ -483,7 +486,7 @@ void TFm_Analyse::FinishCurrentPage()
     FHandlingDocument = true;
     clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
     page.setURL(FPage_List.at(FCurrent_Page));
-    page.setDownload_time(Download_Time(FDownloading, FDownloaded));
+    page.setDownload_ms(qMax<qint64>(0, FDownloaded - FDownloading));
     page.setLoad_Error(FPageLoadError);
 
     // The screenshot shows the page as loaded, before measuring changes it.
@@ -504,6 +507,7 @@ void TFm_Analyse::MeasureCurrentPage(const QByteArray &snapshotJson)
 {
     clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
     const TPageSnapshot snapshot = PageSnapshotFromJson(snapshotJson);
+    FAudits.SetSnapshot(FCurrent_Page, snapshot.Audit);
     page.setOutboundLinks(Count_Outbound_Links(snapshot));
     const TPlaceTexts texts = Place_Texts(snapshot, page.URL());
     for (qsizetype k = 0; k < FKeyword_List.size(); ++k)
@@ -535,7 +539,7 @@ void TFm_Analyse::StartCurrentPageValidation()
     if (!FOptions.Validate) {
         // Without the validator every page keeps the "-" verdict.
         for (auto &page : FAnalyse_Result->Page)
-            page->setValidation_Status(QStringLiteral("-"));
+            page->setValidation_Result({TValidationResult::NoAnswer});
         FProgress.SetValidatingProgress(int(FPage_List.size()));
         FinishRun();
         return;
@@ -552,16 +556,16 @@ void TFm_Analyse::FinishCurrentPageValidation()
 {
     FHandlingDocument = true;
     const int run = FRun;
-    Get_Validation_Satus(*FBrowser, [this, run](const QString &verdict) {
+    Get_Validation_Satus(*FBrowser, [this, run](const TValidationVerdict &verdict) {
         if (Current(run))
             StoreValidationVerdict(verdict);
     });
 }
 
-void TFm_Analyse::StoreValidationVerdict(const QString &verdict)
+void TFm_Analyse::StoreValidationVerdict(const TValidationVerdict &verdict)
 {
     clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
-    page.setValidation_Status(verdict);
+    page.setValidation_Result(verdict.Result());
     if (!IsLocalFile(FPage_List.at(FCurrent_Page))) {
         AfterCurrentPageValidated();
         return;
@@ -591,10 +595,11 @@ void TFm_Analyse::AfterCurrentPageValidated()
 
 void TFm_Analyse::FinishRun()
 {
+    FAnalyse_Result->Browser = FBrowser->BrowserVersion();
     FBrowser->Stop();
     FDocumentReadyTimeout.stop();
     FHandlingDocument = true; // no further document events belong to this run
-    if (FLookupsDelivered && !FLookupsDelivered()) {
+    if ((FLookupsDelivered && !FLookupsDelivered()) || !FAudits.AllDelivered()) {
         FWaitingForLookups = true; // BackgroundLookupDelivered() goes on
         return;
     }
@@ -605,7 +610,7 @@ void TFm_Analyse::BackgroundLookupDelivered()
 {
     if (!FWaitingForLookups || FAnalyse_Stop)
         return;
-    if (FLookupsDelivered && !FLookupsDelivered())
+    if ((FLookupsDelivered && !FLookupsDelivered()) || !FAudits.AllDelivered())
         return;
     FWaitingForLookups = false;
     WriteReportAndClose();
@@ -613,6 +618,7 @@ void TFm_Analyse::BackgroundLookupDelivered()
 
 void TFm_Analyse::WriteReportAndClose()
 {
+    FAudits.StoreInto(*FAnalyse_Result);
     if (FReportWriter) {
         try {
             FReportPath = FReportWriter(*FAnalyse_Result);
@@ -668,6 +674,7 @@ void TFm_Analyse::FormClose()
         FAnalyse_Result.reset();
     }
     FColor_List.clear();
+    FAudits.Reset(0); // probes still under way stop here
     FAnalyse_Stop = true;
     ReleaseWorkingDirectory();
     // A run that got a working directory hands it to the project's file.

@@ -14,11 +14,13 @@
 #include <memory>
 
 #include "analysis/model/result_model.h"
+#include "analysis/pipeline/page_audit_collector.h"
 #include "analysis/validation/validation_service.h"
 
 class IAnalyseMessages;
 class IAnalyseProgress;
 class TBrowserControl;
+struct TValidationVerdict;
 
 enum TBrowserDownloadMode { bdmInitialization, bdmPageDownload, bdmPageValidation };
 
@@ -119,7 +121,7 @@ private:
     void AfterCurrentPageMeasured();
     void StartCurrentPageValidation();
     void FinishCurrentPageValidation();
-    void StoreValidationVerdict(const QString &verdict);
+    void StoreValidationVerdict(const TValidationVerdict &verdict);
     void AfterCurrentPageValidated();
     void FinishRun();
     void WriteReportAndClose();
@@ -178,4 +180,7 @@ private:
     std::function<bool()> FLookupsDelivered;
     std::function<QString(clAnalyse_Result &)> FReportWriter;
     std::function<void(const clAnalyse_Result &)> FResultHandler;
+    // The technical checks' probes and snapshots; the report waits for them
+    // like for the background lookups.
+    TPageAuditCollector FAudits;
 };

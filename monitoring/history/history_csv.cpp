@@ -132,12 +132,23 @@ struct TImportedSet {
     std::vector<std::pair<QString, QString>> Days; // date key, position
 };
 
+// "yyyy-MM-dd" naming a real day.
+bool isDateKey(QStringView text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+    return QDate::isValid(text.first(4).toInt(), text.sliced(5, 2).toInt(), text.sliced(8, 2).toInt());
+}
+
 void checkRow(int line, const QStringList &fields)
 {
     if (fields.size() != 5)
         refuse(line, QStringLiteral("%1 columns where 5 are needed (%2)").arg(fields.size()).arg(QLatin1String(HISTORY_CSV_HEADER)));
     const QString &date = fields[3];
-    if (date.size() != 10 || !QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid())
+    if (!isDateKey(date))
         refuse(line, QStringLiteral("\"%1\" is not a date as yyyy-MM-dd").arg(date));
     bool ok = false;
     const int position = fields[4].trimmed().toInt(&ok);
@@ -207,7 +218,8 @@ int Import_History_Csv(const QString &projectFile, const QString &csv)
     // written in one pass over its section, so the cost grows with the rows,
     // not with rows times the days stored.
     std::vector<TImportedSet> sets;
-    QHash<QString, size_t> setOf;
+    QHash<QString, size_t> setOf;        // by the triple as a look-up matches it
+    QHash<QString, size_t> spelledSetOf; // by the triple as the rows spell it
     int rows = 0;
     bool first = true;
     parseCsv(csv, [&](int line, const QStringList &fields) {
@@ -216,13 +228,20 @@ int Import_History_Csv(const QString &projectFile, const QString &csv)
         if (header)
             return;
         checkRow(line, fields);
-        const QString keyword = importedText(fields[0]), engine = importedText(fields[1]),
-                      page = importedText(fields[2]);
-        const QString key = keyword.toCaseFolded() + u'\n' + engine.toCaseFolded() + u'\n' + page.toCaseFolded();
-        auto found = setOf.constFind(key);
-        if (found == setOf.constEnd()) {
-            found = setOf.insert(key, sets.size());
-            sets.push_back({keyword, engine, page, {}});
+        // Rows name their set as written first (cheap), then as a look-up
+        // matches it (without regard to letter case).
+        const QString spelled = fields[0] + u'\n' + fields[1] + u'\n' + fields[2];
+        auto found = spelledSetOf.constFind(spelled);
+        if (found == spelledSetOf.constEnd()) {
+            const QString keyword = importedText(fields[0]), engine = importedText(fields[1]),
+                          page = importedText(fields[2]);
+            const QString key = keyword.toCaseFolded() + u'\n' + engine.toCaseFolded() + u'\n' + page.toCaseFolded();
+            found = setOf.constFind(key);
+            if (found == setOf.constEnd()) {
+                found = setOf.insert(key, sets.size());
+                sets.push_back({keyword, engine, page, {}});
+            }
+            found = spelledSetOf.insert(spelled, *found);
         }
         sets[*found].Days.emplace_back(fields[3], QString::number(fields[4].trimmed().toInt()));
         ++rows;

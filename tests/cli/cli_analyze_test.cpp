@@ -164,6 +164,11 @@ TEST(CliAnalyze, AnalysesTheExampleSiteIntoJsonAndAReport)
 
     const QJsonObject mine = pages[0].toObject();
     EXPECT_TRUE(mine[u"url"].toString().startsWith(u"file:///"));
+    // The verdict and the time as numbers beside their texts.
+    EXPECT_EQ(mine[u"validationStatus"].toString(), u"-"_qs);
+    EXPECT_EQ(mine[u"validation"].toObject()[u"kind"].toString(), u"no-answer"_qs);
+    EXPECT_GE(mine[u"downloadMs"].toInteger(-1), 0);
+    EXPECT_TRUE(mine[u"downloadTime"].toString().startsWith(u"0.")) << mine[u"downloadTime"].toString().toStdString();
     EXPECT_EQ(mine[u"title"].toString(), u"home coffee roasting guide | bean & flame\r\n"_qs);
     EXPECT_EQ(mine[u"outboundLinks"].toInt(), 3); // forum, reviews, shop; mailto has no host on a local page
     const QJsonArray keywords = mine[u"keywords"].toArray();
@@ -185,6 +190,45 @@ TEST(CliAnalyze, AnalysesTheExampleSiteIntoJsonAndAReport)
 
     for (int n = 0; n < 2; ++n)
         EXPECT_TRUE(QFileInfo::exists(QDir(work.path()).filePath(QStringLiteral("Report_Files/Page_T%1.JPG").arg(n))));
+
+    // Which browser read the pages, in the results and the report's footer.
+    const QString browser = result[u"browser"].toString();
+    EXPECT_TRUE(browser.startsWith(u"Chromium ") || browser.startsWith(u"Chrome ")) << browser.toStdString();
+    QFile report(result[u"report"].toString());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(report.readAll());
+    const qsizetype footer = html.indexOf(u"<footer");
+    ASSERT_GE(footer, 0);
+    EXPECT_TRUE(html.mid(footer, html.indexOf(u"</footer>", footer) - footer).contains(browser));
+}
+
+// The browser is the stored setting "browser", or --browser for one run; one
+// that cannot be found refuses the run before anything is loaded, naming the
+// package to install.
+TEST(CliAnalyze, RefusesToRunWithoutABrowserAndNamesThePackage)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_CONFIG_HOME"_qs, home.path());
+    const auto cli = [&](const QStringList &args) {
+        return RunCliProcess(QStringLiteral(PW_CLI_PATH), args, 90000, QStringLiteral(PW_SOURCE_DIR), environment);
+    };
+    const QStringList run = {"analyze", "--page=examples/site/index.html", "--keyword=coffee", "--no-validate",
+                             "--no-search", "--no-rank", "--output", home.path() + "/work"};
+    const CliRun flagged = cli(run + QStringList{"--browser", "/no/such/chromium"});
+    EXPECT_EQ(flagged.status, 2);
+    EXPECT_TRUE(flagged.err.contains("\"/no/such/chromium\"")) << flagged.err.toStdString();
+    EXPECT_TRUE(flagged.err.contains("install the package \"chromium\"")) << flagged.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/work/Report_Files"));
+
+    ASSERT_EQ(cli({"settings", "browser", "no-such-browser-program"}).status, 0);
+    const CliRun stored = cli(run);
+    EXPECT_EQ(stored.status, 2);
+    EXPECT_TRUE(stored.err.contains("no-such-browser-program")) << stored.err.toStdString();
+    // The option wins over the setting for its run.
+    const CliRun named = cli(run + QStringList{"--browser", "chromium"});
+    EXPECT_EQ(named.status, 0) << named.err.toStdString();
 }
 
 // The branding of a report: the stored settings, and the options of one run
@@ -370,4 +414,53 @@ TEST_F(CliAnalyzeOwnSettings, WorkingDirectoriesAreNeverSharedOrTakenOver)
     EXPECT_TRUE(foreign.err.contains(FWork.path().toUtf8() + "/Report_Files was not written by Pagewright"))
         << foreign.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(own));
+}
+
+// The technical checks in the JSON, and --fail-on: status 5 once the report
+// and the JSON are written, when a named check failed on the user's page.
+TEST(CliAnalyze, TechnicalChecksInTheJsonAndFailOn)
+{
+    struct Case { const char *failOn; int status; const char *said; };
+    const Case cases[] = {
+        {"title,meta-description", 0, nullptr},
+        {"viewport", 5, "failed checks on your page: viewport"},
+        {"any", 5, "failed checks on your page: image-alt, viewport"},
+        {"titel", 1, "no check is named \"titel\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.failOn);
+        QTemporaryDir work;
+        ASSERT_TRUE(work.isValid());
+        const QString json = work.filePath(u"result.json"_qs);
+        const CliRun run = analyze({u"--page"_qs, u"examples/site/index.html"_qs, u"--keyword"_qs, u"coffee"_qs,
+                                    u"--no-validate"_qs, u"--no-search"_qs, u"--no-rank"_qs, u"--output"_qs,
+                                    work.path(), u"--json"_qs, json, u"--fail-on="_qs + QLatin1String(c.failOn)});
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        if (c.said) {
+            EXPECT_TRUE(run.err.contains(c.said)) << run.err.toStdString();
+        }
+        if (c.status == 1)
+            continue;
+        EXPECT_TRUE(QFileInfo::exists(work.filePath(u"Full Report.html"_qs)));
+        QFile file(json);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QJsonObject page = QJsonDocument::fromJson(file.readAll()).object()[u"pages"].toArray()[0].toObject();
+        const QJsonObject audits = page[u"audits"].toObject();
+        EXPECT_EQ(audits.keys(), (QStringList{u"canonical"_qs, u"crawlable-links"_qs, u"hreflang"_qs,
+                                              u"http-status"_qs, u"image-alt"_qs, u"indexable"_qs, u"link-text"_qs,
+                                              u"meta-description"_qs, u"robots-txt"_qs, u"structured-data"_qs,
+                                              u"title"_qs, u"viewport"_qs}));
+        EXPECT_EQ(audits[u"http-status"].toObject()[u"verdict"].toString(), u"not-applicable"_qs); // a file
+        EXPECT_EQ(audits[u"viewport"].toObject()[u"verdict"].toString(), u"fail"_qs);
+        EXPECT_EQ(audits[u"image-alt"].toObject()[u"details"].toArray().size(), 1);
+        const QJsonObject readability = page[u"readability"].toObject();
+        EXPECT_EQ(readability.keys(), (QStringList{u"averageSentenceWords"_qs, u"fleschReadingEase"_qs,
+                                                   u"longParagraphShare"_qs, u"longSentenceShare"_qs,
+                                                   u"longestStretchWithoutHeading"_qs, u"verdict"_qs}));
+        EXPECT_EQ(readability[u"verdict"].toString(), u"pass"_qs);
+    }
+    const CliRun help = analyze({u"--help"_qs});
+    for (const char *id : {"http-status", "indexable", "robots-txt", "canonical", "hreflang", "link-text",
+                           "crawlable-links", "image-alt", "title", "meta-description", "viewport", "structured-data"})
+        EXPECT_TRUE(help.out.contains(id)) << id;
 }

@@ -9,6 +9,7 @@
 #include "monitoring/history/monitoring_cycle.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,10 +21,6 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-
-#include <QThread>
-
-#include <QDeadlineTimer>
 #include "../support/small_filesystem.h"
 #include "../support/test_files.h"
 
@@ -327,12 +324,10 @@ TEST_F(History, AProjectWhoseStampFailsIsMeasuredOnceADay)
 
     TMonitoringCycle cycle{TSearchSettings()};
     EXPECT_EQ(cycle.StartNextDue(), project);
-    // The workers end at once, but on a busy machine their threads may take a while to report.
+    // The three workers have nothing to search and end at once.
     QDeadlineTimer deadline(10000);
-    while (cycle.Measuring() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
+    while (cycle.Measuring() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_FALSE(cycle.Measuring());
     EXPECT_FALSE(cycle.StampError().isEmpty());
     EXPECT_EQ(cycle.StartNextDue(), QString()); // passed over, not measured again

@@ -4,6 +4,7 @@
 #include "monitoring/registry_error.h"
 #include "monitoring/settings_file_update.h"
 #include "settings_sandbox.h"
+#include "../support/small_filesystem.h"
 
 #include <QRandomGenerator>
 
@@ -67,7 +68,8 @@ TEST_F(SettingsFileUpdate, ValuesReadBackAsQSettingsWritesThem)
 TEST_F(SettingsFileUpdate, OnlyTheNamedValuesChange)
 {
     const QByteArray before = "[General]\nInterfaceLanguage=German\n\n[Settings]\n; kept\nbrand=\"  padded  \"\n"
-                              "url=http://a.example/\n\n[Window]\nWidth=800\n";
+                              "url=http://a.example/\n\n[Window]\nWidth=800\n[Websites]\nYour%20Websites\\URL_0=a\n"
+                              "Competitor%20Website%201\\URL_0=b\nYour%20Websites\\URL_1=c\n";
     QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
     {
         QFile file(SettingsFile());
@@ -78,11 +80,16 @@ TEST_F(SettingsFileUpdate, OnlyTheNamedValuesChange)
     changes.SetString("Settings/url", "https://b.example/");
     changes.Remove("Window/Width");
     changes.SetNumber("Window/Height", 600);
+    changes.RemoveGroup("Websites/Your Websites");
+    changes.SetString("Websites/Your Websites/URL_0", "d");
     Write_Settings_Changes(changes);
     QFile file(SettingsFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("[General]\nInterfaceLanguage=German\n\n[Settings]\n; kept\nbrand=\"  padded  \"\n"
-                                         "url=https://b.example/\n\n[Window]\nHeight=600\n"));
+                                         "url=https://b.example/\n\n[Window]\nHeight=600\n[Websites]\n"
+                                         "Competitor%20Website%201\\URL_0=b\nYour%20Websites\\URL_0=d\n"));
+    EXPECT_EQ(Open_Reg_Location()->value("Websites/Your Websites/URL_0").toString(), "d");
+    EXPECT_FALSE(Open_Reg_Location()->contains("Websites/Your Websites/URL_1"));
 }
 
 TEST_F(SettingsFileUpdate, ANewStoreIsPrivateFromItsCreation)
@@ -100,34 +107,36 @@ TEST_F(SettingsFileUpdate, ANewStoreIsPrivateFromItsCreation)
 
 TEST_F(SettingsFileUpdate, AFailedWriteLeavesTheStoreAsItWasAndSaysWhy)
 {
+    // The store on a full file system where one can be mounted (as root),
+    // else in a folder without write permission.
+    TSmallFileSystem small(256);
+    if (small.Mounted())
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, small.Path());
     TSettingsChanges first;
     first.SetString("Settings/brand", "kept");
     Write_Settings_Changes(first);
-    const QString folder = QFileInfo(SettingsFile()).absolutePath();
-    QFile original(SettingsFile());
+    const QString file = Open_Reg_Location()->fileName();
+    const QString folder = QFileInfo(file).absolutePath();
+    QFile original(file);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     const QByteArray before = original.readAll();
     original.close();
 
-    // A folder nobody may write in: root may, so it is made immutable instead
-    // where it can be; otherwise the check is skipped.
-    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    const bool blocked = ::access(QFile::encodeName(folder).constData(), W_OK) != 0;
-    if (blocked) {
-        TSettingsChanges second;
-        second.SetString("Settings/brand", "lost");
-        try {
-            Write_Settings_Changes(second);
-            ADD_FAILURE() << "the write was reported as done";
-        } catch (const TRegistryError &error) {
-            EXPECT_TRUE(QString(error.what()).contains("read-only")) << error.what();
-        }
+    if (small.Mounted())
+        small.FillLeaving(0);
+    else
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    TSettingsChanges second;
+    second.SetString("Settings/brand", QString(8192, u'x'));
+    try {
+        Write_Settings_Changes(second);
+        ADD_FAILURE() << "the write was reported as done";
+    } catch (const TRegistryError &error) {
+        EXPECT_TRUE(QString(error.what()).contains(small.Mounted() ? "the disk is full" : "read-only")) << error.what();
     }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(original.readAll(), before);
-    if (!blocked)
-        GTEST_SKIP() << "running as root: a read-only folder cannot be made here (the full-disk tests cover the rest)";
 }
 
 } // namespace
