@@ -12,6 +12,11 @@ PACKAGES=(
   libqt6svg6
   chromium
 )
+# Node and npm validate the Kubernetes manifests (scripts/validate-kubernetes.sh);
+# a Node installed another way serves as well.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  PACKAGES+=(nodejs npm)
+fi
 if [ "${PAGEWRIGHT_WITH_FUZZ:-0}" = 1 ]; then
   PACKAGES+=(clang-14 libclang-rt-14-dev)
 fi
