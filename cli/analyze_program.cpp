@@ -140,9 +140,8 @@ QString applyProject(const QString &projectFile, TAnalyzeArguments &parsed)
             request.Competitors.append(Page_Address_From_Input(competitor));
     for (int i = 0; i < kProjectKeywords; ++i)
         request.Keywords[size_t(i)] = {project.Keywords[size_t(i)], Swatch_Color_Name(project.Colors[size_t(i)])};
-    request.Engines[seGoogle] = Engine_Selection_Text(project.SelectedGoogleEngines);
-    request.Engines[seBing] = Engine_Selection_Text(project.SelectedBingEngines);
-    request.Engines[seYahoo] = Engine_Selection_Text(project.SelectedYahooEngines);
+    for (TSearchEngine family : Engine_Display_Order)
+        request.Engines[family] = Engine_Selection_Text(project.SelectedEngines[family]);
     request.Options.ProjectFile = file;
     parsed.competitorsFromProject = true;
     parsed.keywordsFromProject = true;

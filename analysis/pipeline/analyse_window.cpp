@@ -112,8 +112,8 @@ void TFm_Analyse::SetBackgroundLookups(std::function<void(TFm_Analyse &)> start,
     FLookupsDelivered = std::move(allDelivered);
 }
 
-TAnalyseOutcome TFm_Analyse::Start_Analyse(const QString &pages, const QString &keywords, const QString &yahooEngines,
-                                           const QString &bingEngines, const QString &googleEngines)
+TAnalyseOutcome TFm_Analyse::Start_Analyse(const QString &pages, const QString &keywords,
+                                           const std::array<QString, TSearchEngineCount> &engines)
 {
     QEventLoop loop;
     TAnalyseOutcome outcome = TAnalyseOutcome::Finished;
@@ -122,14 +122,14 @@ TAnalyseOutcome TFm_Analyse::Start_Analyse(const QString &pages, const QString &
                                                            outcome = result;
                                                            loop.quit();
                                                        });
-    Begin_Analyse(pages, keywords, yahooEngines, bingEngines, googleEngines);
+    Begin_Analyse(pages, keywords, engines);
     loop.exec(); // the run goes on in the browser's events until FormClose
     disconnect(connection);
     return outcome;
 }
 
-void TFm_Analyse::Begin_Analyse(const QString &pages, const QString &keywords, const QString &yahooEngines,
-                                const QString &bingEngines, const QString &googleEngines)
+void TFm_Analyse::Begin_Analyse(const QString &pages, const QString &keywords,
+                                const std::array<QString, TSearchEngineCount> &engines)
 {
     ++FRun;
     FCurrent_Page = 0;
@@ -139,9 +139,8 @@ void TFm_Analyse::Begin_Analyse(const QString &pages, const QString &keywords, c
     const TKeywordList keywordList = Parse_Keyword_Text(keywords);
     FKeyword_List = keywordList.Keywords;
     FColor_List = keywordList.Colors;
-    FYahooEnginesSL = commaList(yahooEngines);
-    FBingEnginesSL = commaList(bingEngines);
-    FGoogleEnginesSL = commaList(googleEngines);
+    for (size_t family = 0; family < engines.size(); ++family)
+        FEnginesSL[family] = commaList(engines[family]);
 
     FAnalyse_Result = std::make_unique<clAnalyse_Result>();
     FAudits.Reset(int(FPage_List.size()));

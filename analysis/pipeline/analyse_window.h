@@ -10,9 +10,11 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <memory>
 
+#include "analysis/model/engine_families.h"
 #include "analysis/model/result_model.h"
 #include "analysis/pipeline/page_audit_collector.h"
 #include "analysis/validation/validation_service.h"
@@ -73,21 +75,21 @@ public:
 
     // Pages: addresses, one per line. Keywords: lines; a line containing
     // "Color=#" sets the colour of the keywords after it. Engines: the
-    // project's comma-separated selections.
-    TAnalyseOutcome Start_Analyse(const QString &pages, const QString &keywords, const QString &yahooEngines,
-                                  const QString &bingEngines, const QString &googleEngines);
+    // project's comma-separated selection of each family, indexed by
+    // TSearchEngine.
+    TAnalyseOutcome Start_Analyse(const QString &pages, const QString &keywords,
+                                  const std::array<QString, TSearchEngineCount> &engines = {});
     // The same without waiting: RunFinished follows, never before this returns.
-    void Begin_Analyse(const QString &pages, const QString &keywords, const QString &yahooEngines,
-                       const QString &bingEngines, const QString &googleEngines);
+    void Begin_Analyse(const QString &pages, const QString &keywords,
+                       const std::array<QString, TSearchEngineCount> &engines = {});
     void Cancel_Analyse();
 
     // Valid during a run (for the background lookups' completion handlers).
     clAnalyse_Result *Analyse_Result() const { return FAnalyse_Result.get(); }
     const QStringList &Page_List() const { return FPage_List; }
     const QStringList &Keyword_List() const { return FKeyword_List; }
-    const QStringList &GoogleEnginesSL() const { return FGoogleEnginesSL; }
-    const QStringList &BingEnginesSL() const { return FBingEnginesSL; }
-    const QStringList &YahooEnginesSL() const { return FYahooEnginesSL; }
+    // The run's engines of each family, indexed by TSearchEngine.
+    const TEngineSelections &EnginesSL() const { return FEnginesSL; }
     bool Analyse_Stop() const { return FAnalyse_Stop; }
     QString ReportPath() const { return FReportPath; }
     TBrowserControl &Browser() const { return *FBrowser; }
@@ -160,9 +162,7 @@ private:
     QStringList FPage_List;
     QStringList FKeyword_List;
     QStringList FColor_List;
-    QStringList FGoogleEnginesSL;
-    QStringList FBingEnginesSL;
-    QStringList FYahooEnginesSL;
+    TEngineSelections FEnginesSL;
     qint64 FDownloading = 0;
     qint64 FDownloaded = 0;
     int FCurrent_Page = 0;

@@ -48,8 +48,7 @@ void TAnalysis::Start(TAnalysisRequest request)
     FLookups.SetOptions(FRequest.Lookups);
     FAnalyse->SetOptions(FRequest.Options);
     ++FPending;
-    FAnalyse->Begin_Analyse(pages, keywords, FRequest.Engines[seYahoo], FRequest.Engines[seBing],
-                            FRequest.Engines[seGoogle]);
+    FAnalyse->Begin_Analyse(pages, keywords, FRequest.Engines);
 }
 
 void TAnalysis::Cancel()

@@ -53,12 +53,9 @@ void TBackgroundLookups::Start(TFm_Analyse &analysis)
 
     const QString catalogue = FOptions.CataloguePath.isEmpty() ? Engine_Catalogue_Path() : FOptions.CataloguePath;
     const int run = FRun;
-    // The project's engine selection of each family, indexed by TSearchEngine.
-    const std::array<const QStringList *, TSearchEngineCount> selections{
-        &analysis.GoogleEnginesSL(), &analysis.YahooEnginesSL(), &analysis.BingEnginesSL()};
     for (const TEngineFamily &family : Engine_Families) {
         // Without searching, a worker with no engine delivers empty results at once.
-        const QStringList engines = FOptions.Search ? *selections[family.Engine] : QStringList();
+        const QStringList engines = FOptions.Search ? analysis.EnginesSL()[family.Engine] : QStringList();
         QStringList params;
         ReadSearchParams(params, QLatin1String(family.IniName), engines, catalogue);
         auto &slot = FPosThreads[family.Engine];

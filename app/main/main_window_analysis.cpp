@@ -21,9 +21,8 @@ void TFm_Main::CmdAnalyseExecute()
             request.Competitors.append(Page_Address_From_Input(box->currentText().trimmed()));
     for (int i = 0; i < kProjectKeywords; ++i)
         request.Keywords[size_t(i)] = {FKeywords[size_t(i)]->text(), Swatch_Color_Name(FColors[size_t(i)])};
-    request.Engines[seGoogle] = Engine_Selection_Text(SelectedGoogleEngines);
-    request.Engines[seBing] = Engine_Selection_Text(SelectedBingEngines);
-    request.Engines[seYahoo] = Engine_Selection_Text(SelectedYahooEngines);
+    for (TSearchEngine family : Engine_Display_Order)
+        request.Engines[family] = Engine_Selection_Text(SelectedEngines[family]);
 
     for (const TAnalysisProblem &problem : Check_Analysis_Request(request)) {
         const QString caption = problem.Caption.isEmpty() ? MainText(TMainText::strAppTitle) : problem.Caption;

@@ -35,9 +35,7 @@ QString projectFilter(bool withAllFiles)
 void TFm_Main::ClearProjectAttributes()
 {
     FLoadingInputs = true;
-    SelectedGoogleEngines = {DEFAULT_GOOGLE_ENGINE};
-    SelectedBingEngines = {DEFAULT_BING_ENGINE};
-    SelectedYahooEngines = {DEFAULT_YAHOO_ENGINE};
+    SelectedEngines = TProjectData::New().SelectedEngines;
     FPageAddress->setEditText(QString());
     for (QComboBox *box : FCompetitors)
         box->setEditText(QString());
@@ -59,9 +57,7 @@ TProjectData TFm_Main::projectFromInputs() const
         project.Keywords[size_t(i)] = FKeywords[size_t(i)]->text();
         project.Colors[size_t(i)] = FColors[size_t(i)];
     }
-    project.SelectedGoogleEngines = SelectedGoogleEngines;
-    project.SelectedBingEngines = SelectedBingEngines;
-    project.SelectedYahooEngines = SelectedYahooEngines;
+    project.SelectedEngines = SelectedEngines;
     return project;
 }
 
@@ -75,9 +71,7 @@ void TFm_Main::inputsFromProject(const TProjectData &project)
         FKeywords[size_t(i)]->setText(project.Keywords[size_t(i)]);
         SetKeywordColor(i, project.Colors[size_t(i)]);
     }
-    SelectedGoogleEngines = project.SelectedGoogleEngines;
-    SelectedBingEngines = project.SelectedBingEngines;
-    SelectedYahooEngines = project.SelectedYahooEngines;
+    SelectedEngines = project.SelectedEngines;
     FLoadingInputs = false;
 }
 

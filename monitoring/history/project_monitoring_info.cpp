@@ -144,10 +144,9 @@ TProjectMonitoringInfo::TProjectMonitoringInfo(const QString &projectFile, QObje
         if (!keyword.isEmpty())
             AllowedKeywords.append(keyword);
     // Read_Project gives every family its default when none selects anything.
-    GoogleEnginesSL = project.SelectedGoogleEngines;
-    BingEnginesSL = project.SelectedBingEngines;
-    YahooEnginesSL = project.SelectedYahooEngines;
-    AllowedEngines = GoogleEnginesSL + BingEnginesSL + YahooEnginesSL;
+    EnginesSL = project.SelectedEngines;
+    for (TSearchEngine family : Engine_Display_Order)
+        AllowedEngines += EnginesSL[family];
 
     const QLatin1String prefix(HISTORY_SET_PREFIX);
     QSet<QString> seen;
@@ -297,19 +296,6 @@ QString TProjectMonitoringInfo::GetChartJsDateFormat(const QString &shortDateFor
     return format;
 }
 
-const QStringList &TProjectMonitoringInfo::FamilyEngines(TSearchEngine family) const
-{
-    switch (family) {
-    case seGoogle:
-        return GoogleEnginesSL;
-    case seYahoo:
-        return YahooEnginesSL;
-    case seBing:
-        break;
-    }
-    return BingEnginesSL;
-}
-
 TStoredPositions Store_Measured_Positions(const QString &projectFile, const QStringList &urls,
                                           const QStringList &keywords, const QList<TFamilyResults> &families,
                                           const QDate &day)
@@ -364,17 +350,7 @@ void TProjectMonitoringInfo::OnSearchPosDetectionTerminated(TSearchPosDetectionT
 
 void TProjectMonitoringInfo::setFinished(TSearchEngine family)
 {
-    switch (family) {
-    case seGoogle:
-        MonGooglePosFinished = true;
-        break;
-    case seYahoo:
-        MonYahooPosFinished = true;
-        break;
-    case seBing:
-        MonBingPosFinished = true;
-        break;
-    }
+    PosFinished[family] = true;
     emit FamilyFinished(family);
 }
 
@@ -383,27 +359,18 @@ TProjectMonitoringInfo *StartProjectMonitoring(const QString &projectFile, const
 {
     auto *info = new TProjectMonitoringInfo(projectFile);
     info->DeferStoring = deferStoring;
-    for (TSearchEngine family : {seGoogle, seYahoo, seBing}) {
+    for (const TEngineFamily &entry : Engine_Families) {
+        const TSearchEngine family = entry.Engine;
         const QStringList &engines = info->FamilyEngines(family);
         QStringList params;
-        ReadSearchParams(params, QLatin1String(Engine_Family(family).IniName), engines);
+        ReadSearchParams(params, QLatin1String(entry.IniName), engines);
         auto *worker = new TSearchPosDetectionThread(info->AllowedUrls, info->AllowedKeywords, family, true, engines,
                                                      params, settings, info);
         QObject::connect(worker, &QThread::finished, info, [info, worker] {
             info->OnSearchPosDetectionTerminated(worker);
             worker->deleteLater();
         });
-        switch (family) {
-        case seGoogle:
-            info->MonGooglePosFinished = false;
-            break;
-        case seYahoo:
-            info->MonYahooPosFinished = false;
-            break;
-        case seBing:
-            info->MonBingPosFinished = false;
-            break;
-        }
+        info->PosFinished[family] = false;
         worker->start();
     }
     return info;

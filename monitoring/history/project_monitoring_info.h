@@ -7,8 +7,11 @@
 #include <QObject>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
+#include "analysis/model/engine_families.h"
 #include "monitoring/history/chart_data.h"
 #include "monitoring/search/search_engine.h"
 #include "monitoring/search/search_settings.h"
@@ -58,12 +61,9 @@ public:
     QStringList AllowedUrls;     // the page, then the competitors, non-empty ones only
     QStringList AllowedEngines;  // every selected engine domain (Google, Bing, Yahoo)
     QStringList AllowedKeywords; // the non-empty keywords in order
-    QStringList GoogleEnginesSL;
-    QStringList BingEnginesSL;
-    QStringList YahooEnginesSL;
-    bool MonGooglePosFinished = false;
-    bool MonBingPosFinished = false;
-    bool MonYahooPosFinished = false;
+    TEngineSelections EnginesSL; // indexed by TSearchEngine
+    // Whether each family's worker has delivered, indexed by TSearchEngine.
+    std::array<bool, TSearchEngineCount> PosFinished{};
 
     int ChartCount() const { return int(Charts.size()); }
     QString GetKeyword(int Idx) const { return Charts[Idx].Keyword; }
@@ -86,8 +86,11 @@ public:
                   const QString &url);
 
     // The engine domains of a family.
-    const QStringList &FamilyEngines(TSearchEngine family) const;
-    bool AllFinished() const { return MonGooglePosFinished && MonBingPosFinished && MonYahooPosFinished; }
+    const QStringList &FamilyEngines(TSearchEngine family) const { return EnginesSL[family]; }
+    bool AllFinished() const
+    {
+        return std::all_of(PosFinished.begin(), PosFinished.end(), [](bool finished) { return finished; });
+    }
 
     // Completion of a family's worker: its positions are appended to the
     // project file as today's, in one locked write (nothing is written when

@@ -73,7 +73,7 @@ protected:
         });
         if (cancelAfterMs > 0)
             QTimer::singleShot(cancelAfterMs, FAnalysis.get(), [this] { FAnalysis->Cancel_Analyse(); });
-        return FAnalysis->Start_Analyse(pages, keywords, QString(), QString(), QString());
+        return FAnalysis->Start_Analyse(pages, keywords);
     }
 
     QTemporaryDir FWork;
@@ -129,7 +129,7 @@ TEST_F(AnalysePipeline, AReportThatCannotBeWrittenEndsTheRunWithItsMessage)
     FAnalysis = std::make_unique<TFm_Analyse>(FUi, FUi);
     FAnalysis->SetOptions(FOptions);
     FAnalysis->SetReportWriter([](clAnalyse_Result &) -> QString { throw std::runtime_error("disk full"); });
-    EXPECT_EQ(FAnalysis->Start_Analyse(FServer.Url(u"/mine"_qs), u"coffee"_qs, {}, {}, {}),
+    EXPECT_EQ(FAnalysis->Start_Analyse(FServer.Url(u"/mine"_qs), u"coffee"_qs),
               TAnalyseOutcome::ReportFailed);
     EXPECT_EQ(FUi.Messages, QStringList{u"disk full"_qs});
     EXPECT_EQ(FUi.Log.last(), u"close"_qs);
@@ -145,8 +145,8 @@ TEST_F(AnalysePipeline, WaitsForEveryBackgroundLookupBeforeTheReport)
     FAnalysis = std::make_unique<TFm_Analyse>(FUi, FUi);
     FAnalysis->SetOptions(FOptions);
     lookups.AttachTo(*FAnalysis);
-    EXPECT_EQ(FAnalysis->Start_Analyse(FServer.Url(u"/mine"_qs), u"coffee"_qs, u"search.yahoo.com"_qs,
-                                       u"bing.com"_qs, u"google.com"_qs),
+    EXPECT_EQ(FAnalysis->Start_Analyse(FServer.Url(u"/mine"_qs), u"coffee"_qs,
+                                       {u"google.com"_qs, u"search.yahoo.com"_qs, u"bing.com"_qs}),
               TAnalyseOutcome::Finished);
     const qsizetype report = FUi.Log.indexOf(u"report"_qs);
     ASSERT_GT(report, 0);

@@ -41,7 +41,7 @@ std::vector<TPageAudits> RunPages(const QStringList &pages)
         for (const auto &page : result.Page)
             audits.push_back(page->Audits);
     });
-    EXPECT_EQ(analysis.Start_Analyse(pages.join(u'\n'), u"coffee"_qs, QString(), QString(), QString()),
+    EXPECT_EQ(analysis.Start_Analyse(pages.join(u'\n'), u"coffee"_qs),
               TAnalyseOutcome::Finished);
     return audits;
 }
