@@ -82,7 +82,9 @@ bool readSeconds(const QString &text, double lowest, double highest, double &sec
 }
 
 // Why the JSON cannot be written to `target` (before anything is loaded);
-// empty when it can.
+// empty when it can. A folder that does not exist yet is made when the JSON
+// is written (it may be inside the --output folder the run creates), so the
+// nearest folder that does exist decides.
 QString jsonTargetProblem(const QString &target)
 {
     if (target == u"-")
@@ -92,11 +94,13 @@ QString jsonTargetProblem(const QString &target)
         return QStringLiteral("it is a folder");
     if (file.exists())
         return file.isWritable() ? QString() : QStringLiteral("it is not writable");
-    const QFileInfo folder(file.absolutePath());
-    if (!folder.isDir())
-        return QStringLiteral("the folder \"%1\" does not exist").arg(folder.filePath());
-    if (!folder.isWritable())
-        return QStringLiteral("the folder \"%1\" is not writable").arg(folder.filePath());
+    QFileInfo ancestor(file.absolutePath());
+    while (!ancestor.exists() && !ancestor.isSymLink() && !ancestor.isRoot())
+        ancestor.setFile(ancestor.absolutePath());
+    if (!ancestor.isDir())
+        return QStringLiteral("\"%1\" is not a folder").arg(ancestor.filePath());
+    if (!ancestor.isWritable())
+        return QStringLiteral("the folder \"%1\" is not writable").arg(ancestor.filePath());
     return QString();
 }
 
@@ -280,7 +284,7 @@ bool writeJson(const QString &target, const QByteArray &json, const TCliStreams 
         return true;
     }
     QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(json) != json.size()) {
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(json) != json.size()) {
         CliWrite(streams.err, QStringLiteral("pagewright-cli: cannot write \"%1\"\n").arg(target));
         return false;
     }

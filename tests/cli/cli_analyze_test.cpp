@@ -187,6 +187,24 @@ TEST(CliAnalyze, AnalysesTheExampleSiteIntoJsonAndAReport)
         EXPECT_TRUE(QFileInfo::exists(QDir(work.path()).filePath(QStringLiteral("Report_Files/Page_T%1.JPG").arg(n))));
 }
 
+// The README's main job: the JSON goes into folders that do not exist yet,
+// one of them the --output folder the run itself creates.
+TEST(CliAnalyze, WritesJsonIntoFoldersTheRunCreates)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString output = work.filePath(u"build/example-analysis"_qs);
+    const QString json = output + u"/deeper/result.json"_qs;
+    const CliRun run = analyze({u"--page"_qs, u"examples/site/index.html"_qs, u"--keyword"_qs, u"coffee"_qs,
+                                u"--no-validate"_qs, u"--no-search"_qs, u"--no-rank"_qs, u"--output"_qs, output,
+                                u"--json"_qs, json});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QFile file(json);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object()[u"pages"].toArray().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(QDir(output).filePath(u"Full Report.html"_qs)));
+}
+
 // The branding of a report: the stored settings, and the options of one run
 // over them; the analysis reads the same store as every other program.
 TEST(CliAnalyze, BrandsTheReportFromStoredSettingsOrTheRunsOptions)
@@ -283,7 +301,7 @@ TEST_F(CliAnalyzeOwnSettings, RefusesUnusableInputBeforeAnyWork)
         {{u"--page"_qs, u"examples/site/no-such-page.html"_qs}, 2, u"no-such-page.html\" does not exist"_qs},
         {{u"--page"_qs, u"file:///no/such/page.html"_qs}, 2, u"\"/no/such/page.html\" does not exist"_qs},
         {{u"--page"_qs, u"examples/site"_qs}, 2, u"is a folder"_qs},
-        {{u"--page"_qs, page, u"--json"_qs, u"/no/such/folder/out.json"_qs}, 2, u"--json \"/no/such/folder/out.json\""_qs},
+        {{u"--page"_qs, page, u"--json"_qs, page + u"/out.json"_qs}, 2, u"index.html\" is not a folder"_qs},
         {{u"--page"_qs, page, u"--json"_qs, u"examples"_qs}, 2, u"it is a folder"_qs},
         {{u"--page"_qs, page, u"--output"_qs, u"/"_qs}, 2, u"file system root"_qs},
         {{u"--page"_qs, page, u"--output"_qs, u"/tmp/.."_qs}, 2, u"file system root"_qs},
