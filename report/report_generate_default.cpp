@@ -13,8 +13,3 @@ TReportSectionBuilders Report_Section_Builders()
     sections.Suggestions = &Add_Suggestion_for_improvement;
     return sections;
 }
-
-QString Generate_Report(const clAnalyse_Result &pAnalyse_Result)
-{
-    return Generate_Report(pAnalyse_Result, TReportEnvironment::Current(), Report_Section_Builders());
-}

@@ -138,9 +138,9 @@ TFm_Main::TFm_Main(IWindowDialogs &dialogs, QWidget *parent)
     resize(1280, 772);
     FMessages = std::make_unique<TWindowMessages>(FDialogs, this);
     FProgress = new TFm_Progress(this);
-    FAnalysis = std::make_unique<TAnalysis>(*FProgress, *FMessages);
+    FAnalysis = std::make_unique<TAnalysisProcess>(*FProgress, *FMessages);
     connect(FProgress, &TFm_Progress::CancelRequested, this, &TFm_Main::Cancel_Analyse);
-    connect(FAnalysis.get(), &TAnalysis::Finished, this, &TFm_Main::analysisFinished);
+    connect(FAnalysis.get(), &TAnalysisProcess::Finished, this, &TFm_Main::analysisFinished);
 
     buildActions();
     buildMenusAndToolBar();
@@ -184,8 +184,8 @@ TFm_Main::TFm_Main(IWindowDialogs &dialogs, QWidget *parent)
 
 TFm_Main::~TFm_Main()
 {
-    // The run's browser and workers go before the window they report to, and
-    // the pane's page before its profile.
+    // The run's child process goes before the window it reports to, and the
+    // pane's page before its profile.
     FAnalysis.reset();
     delete FBrowserPage;
 }

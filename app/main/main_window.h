@@ -11,7 +11,8 @@
 #include <array>
 #include <memory>
 
-#include "analysis/pipeline/analysis.h"
+#include "analysis/pipeline/analysis_request.h"
+#include "app/main/analysis_process.h"
 #include "app/main/main_text_table.h"
 #include "app/main/window_dialogs.h"
 #include "app/project/project_file.h"
@@ -69,6 +70,11 @@ public:
     void CmdAnalyseExecute();
     void Cancel_Analyse();
     bool AnalysisRunning() const;
+    // The running analysis (a child process), for tests.
+    TAnalysisProcess &Analysis() const { return *FAnalysis; }
+    // Ends the program as a closing session does: open modal dialogs are
+    // closed as Cancel and unsaved changes are not asked about.
+    void EndSession();
     TFm_Progress *ProgressWindow() const { return FProgress; }
 
     void SelectTab(TTab tab);
@@ -100,6 +106,8 @@ signals:
     // The pane has loaded a page (after the window's own handling).
     void PageShown(const QUrl &url);
     void AnalysisFinished(const TAnalysisOutcome &outcome);
+    // The window has been closed for good: the program ends.
+    void Closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -140,7 +148,7 @@ private:
     IWindowDialogs &FDialogs;
     std::unique_ptr<TWindowMessages> FMessages;
     TFm_Progress *FProgress = nullptr;
-    std::unique_ptr<TAnalysis> FAnalysis;
+    std::unique_ptr<TAnalysisProcess> FAnalysis;
     TRecentProjects FRecent;
 
     QWidget *FPanel = nullptr;
@@ -173,4 +181,5 @@ private:
     bool UpdatingControls = false;
     bool FLoadingInputs = false;
     bool FClosing = false;
+    bool FEndingSession = false;
 };

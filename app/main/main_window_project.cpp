@@ -2,6 +2,9 @@
 // to save, closing, the monitoring switch and the report export.
 #include "app/main/main_window.h"
 
+#include <QApplication>
+#include <QDialog>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -173,16 +176,38 @@ void TFm_Main::NewProject()
 
 void TFm_Main::closeEvent(QCloseEvent *event)
 {
-    if (Project_Modified && Save_Project(true, false) == srCancelled) {
+    if (!FEndingSession && Project_Modified && Save_Project(true, false) == srCancelled) {
         event->ignore();
         return;
     }
-    Cancel_Analyse();
-    if (FNotificationCenter)
+    // A run going on ends with the window: its child is stopped and its
+    // unfinished staging folder removed.
+    FAnalysis->Stop(2000);
+    if (FNotificationCenter && !FEndingSession)
         FNotificationCenter->ShowNotification(QString::fromLatin1(NOTIFY_EXIT)); // waits until it is closed
     saveWindowState();
     Remove_Working_Directorys();
     event->accept();
+    // Toasts, the web dialog or the progress window may still be shown: the
+    // program ends with its main window, not with its last window.
+    emit Closed();
+}
+
+void TFm_Main::EndSession()
+{
+    FEndingSession = true;
+    // Innermost first: each closed dialog returns to the one it was opened from.
+    for (int guard = 0; guard < 16; ++guard) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == this)
+            break;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        QCoreApplication::processEvents();
+    }
+    close();
 }
 
 bool TFm_Main::MonitoringChecked() const
