@@ -457,8 +457,13 @@ QWidget *TFm_Main::buildReportSide()
     layout->addWidget(FBrowser, 1);
 
     connect(FTabs, &QTabBar::currentChanged, this, &TFm_Main::tabChanged);
-    connect(FViews, &QButtonGroup::idClicked, this, [this] { tabChanged(FTabs->currentIndex()); });
-    connect(FMonitoring, &QCheckBox::clicked, this, &TFm_Main::monitoringClicked);
+    // Check boxes and radio buttons act on their state change: a screen
+    // reader toggles them without the click a mouse or key makes.
+    connect(FViews, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked && !UpdatingControls)
+            tabChanged(FTabs->currentIndex());
+    });
+    connect(FMonitoring, &QCheckBox::toggled, this, &TFm_Main::monitoringClicked);
     connect(FBrowserPage, &QWebEnginePage::loadFinished, this, &TFm_Main::browserLoaded);
     connect(FBrowserPage, &TMainBrowserPage::Command, this, &TFm_Main::RunPageCommand);
     connect(FBrowserPage, &TMainBrowserPage::OpenExternally, this, [](const QUrl &url) { Open_External_Address(url.toString()); });

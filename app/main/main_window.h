@@ -128,6 +128,7 @@ private:
     void browserLoaded(bool ok);
     void renderRecentProjects();
     void monitoringClicked(bool checked);
+    void checkView(TView view);
     void chooseColor(int index);
     void useFilePath();
     void openPageInBrowser();

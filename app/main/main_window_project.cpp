@@ -217,8 +217,7 @@ bool TFm_Main::MonitoringChecked() const
 
 void TFm_Main::SetMonitoringChecked(bool checked)
 {
-    FMonitoring->setChecked(checked);
-    monitoringClicked(checked);
+    FMonitoring->setChecked(checked); // toggled() does the rest
 }
 
 void TFm_Main::monitoringClicked(bool checked)
