@@ -193,7 +193,7 @@ TEST(CliAnalyze, WritesJsonIntoFoldersTheRunCreates)
 {
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
-    const QString output = work.filePath(u"build/example-analysis"_qs);
+    const QString output = work.filePath(u"example-analysis"_qs);
     const QString json = output + u"/deeper/result.json"_qs;
     const CliRun run = analyze({u"--page"_qs, u"examples/site/index.html"_qs, u"--keyword"_qs, u"coffee"_qs,
                                 u"--no-validate"_qs, u"--no-search"_qs, u"--no-rank"_qs, u"--output"_qs, output,
@@ -203,6 +203,30 @@ TEST(CliAnalyze, WritesJsonIntoFoldersTheRunCreates)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object()[u"pages"].toArray().size(), 1);
     EXPECT_TRUE(QFileInfo::exists(QDir(output).filePath(u"Full Report.html"_qs)));
+}
+
+// The whole request as one JSON document, as the window hands it over.
+TEST(CliAnalyze, ReadsTheWholeRequestFromAFile)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString request = work.filePath(u"request.json"_qs);
+    struct Case { QByteArray json; int status; const char *text; };
+    const Case cases[] = {
+        {"{\"page\":\"file://" PW_SOURCE_DIR "/examples/site/index.html\",\"keywords\":[{\"text\":\"Coffee\"}],"
+         "\"options\":{\"validate\":false,\"workingDirectory\":\"" + work.filePath(u"out"_qs).toUtf8() + "\"},"
+         "\"lookups\":{\"search\":false,\"rank\":false}}", 0, "Full Report.html"},
+        {"{\"page\":7}", 1, "\"page\" is not text"},
+    };
+    for (const Case &c : cases) {
+        QFile file(request);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.json);
+        file.close();
+        const CliRun run = analyze({u"--request"_qs, request});
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        EXPECT_TRUE((run.out + run.err).contains(c.text)) << run.out.toStdString() << run.err.toStdString();
+    }
 }
 
 // The branding of a report: the stored settings, and the options of one run
@@ -315,6 +339,7 @@ TEST_F(CliAnalyzeOwnSettings, RefusesUnusableInputBeforeAnyWork)
         {{u"--page"_qs, page, u"--page-timeout"_qs, u"nan"_qs}, 1, u"0.1 to 3600"_qs},
         {{u"--page"_qs, page, u"--page-limit"_qs, u"-1"_qs}, 1, u"--page-limit"_qs},
         {{u"--page"_qs, page, u"--page-limit"_qs, u"inf"_qs}, 1, u"--page-limit"_qs},
+        {{u"--request"_qs, u"-"_qs}, 1, u"--keyword does not go with --request"_qs},
     };
     for (const Case &c : cases) {
         const CliRun run = analyze(fine + c.arguments, 30000);
