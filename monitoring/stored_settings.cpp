@@ -68,11 +68,6 @@ QString StoredSettingValue(const TStoredSetting &setting)
     return settings->contains(key) ? settings->value(key).toString() : QString::fromLatin1(setting.Default);
 }
 
-bool IsSettingStored(const TStoredSetting &setting)
-{
-    return Open_Reg_Location()->contains(keyOf(setting));
-}
-
 QString StoredSettingProblem(const TStoredSetting &setting, const QString &value)
 {
     if (!setting.Number)
