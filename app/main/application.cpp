@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "app/main/close_request_filter.h"
 #include "app/main/termination_watch.h"
 #include "app/language.h"
 #include "app/main/main_browser_page.h"
@@ -72,6 +73,7 @@ int Run_Pagewright(int argc, char **argv)
     // SIGTERM (a session ending, "kill") and SIGINT end the program the way
     // closing its window does, open dialogs closed as Cancel.
     TTerminationWatch termination([&window] { window.EndSession(); });
+    TCloseRequestFilter closeRequests(&window, [&window] { window.CloseOverModalDialogs(); });
     // For start-up measurements: end as soon as the window has been painted once.
     TFirstPaintProbe probe(&window, qEnvironmentVariableIsSet("PAGEWRIGHT_QUIT_AFTER_FIRST_PAINT"));
     window.show();

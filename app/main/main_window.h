@@ -75,6 +75,9 @@ public:
     // Ends the program as a closing session does: open modal dialogs are
     // closed as Cancel and unsaved changes are not asked about.
     void EndSession();
+    // The close button of the window while a modal dialog is open: the
+    // dialogs are closed as Cancel, then the window closes as usual.
+    void CloseOverModalDialogs();
     TFm_Progress *ProgressWindow() const { return FProgress; }
 
     void SelectTab(TTab tab);
@@ -129,6 +132,7 @@ private:
     void renderRecentProjects();
     void monitoringClicked(bool checked);
     void checkView(TView view);
+    void closeModalDialogs();
     void chooseColor(int index);
     void useFilePath();
     void openPageInBrowser();

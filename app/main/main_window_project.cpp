@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTimer>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -193,9 +194,8 @@ void TFm_Main::closeEvent(QCloseEvent *event)
     emit Closed();
 }
 
-void TFm_Main::EndSession()
+void TFm_Main::closeModalDialogs()
 {
-    FEndingSession = true;
     // Innermost first: each closed dialog returns to the one it was opened from.
     for (int guard = 0; guard < 16; ++guard) {
         QWidget *modal = QApplication::activeModalWidget();
@@ -205,9 +205,23 @@ void TFm_Main::EndSession()
             dialog->reject();
         else
             modal->close();
-        QCoreApplication::processEvents();
+        if (QApplication::activeModalWidget() == modal)
+            modal->hide(); // a dialog that refused to close
     }
-    close();
+}
+
+void TFm_Main::CloseOverModalDialogs()
+{
+    closeModalDialogs();
+    // The dialogs' own loops end first; then the window closes as usual.
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void TFm_Main::EndSession()
+{
+    FEndingSession = true;
+    closeModalDialogs();
+    QTimer::singleShot(0, this, [this] { close(); });
 }
 
 bool TFm_Main::MonitoringChecked() const
