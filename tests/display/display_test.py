@@ -416,6 +416,29 @@ def exit_with_modal_dialog(display):
         session.finish()
 
 
+def sigterm_with_modal_dialog(display):
+    session = Session(display)
+    try:
+        session.start()
+        window = session.main_window()
+        if not check(window is not None, "SIGTERM: the main window appears"):
+            return
+        press(session.program.pid, "menu item", "Settings", opens_modal=True)
+        check(wait_for(lambda: len(display.windows(session.program.pid)) == 2, 20),
+              "SIGTERM: the Options dialog is shown")
+        start = time.monotonic()
+        session.program.terminate()
+        try:
+            session.program.wait(10)
+            took = time.monotonic() - start
+        except subprocess.TimeoutExpired:
+            took = None
+        check(took is not None and took < EXIT_LIMIT, "SIGTERM: the program ends in %s s" % took)
+        check(session.program.returncode == 0, "SIGTERM: as a normal end (status %s)" % session.program.returncode)
+    finally:
+        session.finish()
+
+
 def monitoring_box_toggled_over_atspi(display):
     session = Session(display)
     try:
@@ -464,6 +487,7 @@ SCENARIOS = {
     "toast": (exit_with_toast, True),
     "web-dialog": (exit_with_web_dialog, True),
     "modal": (exit_with_modal_dialog, True),
+    "sigterm": (sigterm_with_modal_dialog, True),
     "monitoring": (monitoring_box_toggled_over_atspi, True),
     "no-wm": (one_window_without_window_manager, False),
 }
