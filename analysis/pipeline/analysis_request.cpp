@@ -1,5 +1,6 @@
 #include "analysis/pipeline/analysis_request.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -20,9 +21,11 @@ TAnalysisRequest::TAnalysisRequest()
 
 QString Page_Address_From_Input(const QString &input)
 {
-    if (input.contains(u"://") || !QFileInfo(input).isFile())
+    // "~/..." is the user's home folder, as a shell reads it.
+    const QString path = input.startsWith(u"~/") ? QDir::homePath() + input.mid(1) : input;
+    if (input.contains(u"://") || !QFileInfo(path).isFile())
         return input;
-    return QStringLiteral("file://") + QFileInfo(input).absoluteFilePath();
+    return QStringLiteral("file://") + QFileInfo(path).absoluteFilePath();
 }
 
 QString Add_Ca_Certificates(TAnalysisRequest &request, const QString &pemFile)

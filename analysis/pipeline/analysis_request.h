@@ -37,8 +37,9 @@ struct TAnalysisRequest {
     TGeneralSettings Branding;        // the report's logo, brand name and address
 };
 
-// A page as typed: the path of an existing local file becomes the "file://"
-// address of its absolute path; anything else stays as it is.
+// A page as typed: the path of an existing local file (also "~/..." in the
+// home folder) becomes the "file://" address of its absolute path; anything
+// else stays as it is.
 QString Page_Address_From_Input(const QString &input);
 
 // The stored outside addresses and pacing applied to a request: validator,

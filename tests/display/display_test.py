@@ -480,6 +480,43 @@ def one_window_without_window_manager(display):
         session.finish()
 
 
+def readme_picture(display):
+    """The README's picture: the example site's report in the window, the
+    example in a neutral place in the home folder (PW_README_PICTURE names the
+    file written)."""
+    session = Session(display)
+    try:
+        site = os.path.join(session.home, "pagewright", "examples", "site")
+        shutil.copytree(EXAMPLE, site)
+        path = os.path.join(session.home, "example.pgwr")
+        with open(path, "w", encoding="utf-8") as file:
+            file.write("[Web Page]\nMy web page address=~/pagewright/examples/site/index.html\n"
+                       "Competitor website 1=~/pagewright/examples/site/competitor1.html\n"
+                       "[Keywords]\nKeyword 1=home coffee roasting\nKeyword 2=green coffee beans\n"
+                       "[Search Engines]\nGoogle=google.com\nBing=bing.com\nYahoo=127.0.0.1:1\n")
+        session.start(path)
+        window = session.main_window()
+        if not check(window is not None, "picture: the main window appears"):
+            return
+        check(press(session.program.pid, "push button", "Analyze"), "picture: Analyze pressed")
+        reports = os.path.join(session.home, "data", "Tallowby", "Pagewright", "Reports")
+        check(wait_for(lambda: any("Full Report.html" in files and ".pagewright-staging" not in root
+                                   for root, _, files in os.walk(reports)), 60), "picture: the report is written")
+        wait_for(lambda: len(display.windows(session.program.pid)) == 1, 20)
+        time.sleep(3)  # the report's pictures and fonts
+        frame = display.run(["xwininfo", "-frame", "-id", window]).stdout
+        values = dict(line.strip().split(":", 1) for line in frame.splitlines() if ":" in line)
+        x, y = int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+        width, height = int(values["Width"]), int(values["Height"])
+        target = os.environ.get("PW_README_PICTURE", os.path.join(PICTURES or ".", "main-window.png"))
+        display.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, x, y), "+repage",
+                     target])
+        check(os.path.exists(target), "picture: written to " + target)
+        session.close_and_time(window)
+    finally:
+        session.finish()
+
+
 SCENARIOS = {
     "idle": (one_window_and_exit_when_idle, True),
     "analysis": (analysis_then_exit, True),
@@ -490,11 +527,13 @@ SCENARIOS = {
     "sigterm": (sigterm_with_modal_dialog, True),
     "monitoring": (monitoring_box_toggled_over_atspi, True),
     "no-wm": (one_window_without_window_manager, False),
+    "readme-picture": (readme_picture, True),
 }
 
 
 def main():
-    wanted = sys.argv[3:] or list(SCENARIOS)
+    # The README's picture is taken when asked for, not as a test.
+    wanted = sys.argv[3:] or [name for name in SCENARIOS if name != "readme-picture"]
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1)

@@ -193,4 +193,14 @@ TEST(AnalysisRequest, ARequestForAProject)
     EXPECT_EQ(request.Engines[seBing], u"bing.com,de.bing.com"_qs);
     EXPECT_EQ(request.Options.ProjectFile, u"/p/x.pgwr"_qs);
     EXPECT_EQ(request.Options.PageLimitMs, kDefaultPageLimitMs);
+
+    // A path in the home folder as a shell writes it; one that is no file stays as typed.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", PW_SOURCE_DIR);
+    project.PageAddress = u"~/examples/site/index.html"_qs;
+    project.Competitors = {u"~/examples/site/none.html"_qs, QString()};
+    const TAnalysisRequest fromHome = Analysis_Request_For_Project(project, QString(), problem);
+    qputenv("HOME", home);
+    EXPECT_EQ(fromHome.Page, u"file://" PW_SOURCE_DIR "/examples/site/index.html"_qs);
+    EXPECT_EQ(fromHome.Competitors, QStringList{u"~/examples/site/none.html"_qs});
 }
