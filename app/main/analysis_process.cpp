@@ -255,6 +255,26 @@ void TAnalysisProcess::Stop(int waitMs)
             process->waitForFinished(qMax(100, int(waitMs - clock.elapsed())));
         }
     }
+    // What the child said before it ended may name its staging folder.
+    class TSilent : public IAnalyseProgress, public IAnalyseMessages {
+    public:
+        void InitializeProgressForm(int, int) override {}
+        void SetDownloadingProgress(int) override {}
+        void SetValidatingProgress(int) override {}
+        void SetSearchPosProgress(int) override {}
+        void SetAlexaProgress(int) override {}
+        void SetReportProgress(bool) override {}
+        void CloseProgress() override {}
+        void ShowInformation(const QString &) override {}
+        void ShowStop(const QString &) override {}
+    } silent;
+    const QByteArray rest = FPending + process->readAllStandardOutput();
+    FPending.clear();
+    for (const QByteArray &line : rest.split('\n')) {
+        TProgressLineEvent event;
+        if (Read_Progress_Line(line, silent, silent, event) && event.Kind == TProgressLineEvent::Folder)
+            FStaging = event.Staging;
+    }
     delete process;
     removeLeftovers();
     FProgress.CloseProgress();

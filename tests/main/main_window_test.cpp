@@ -264,8 +264,8 @@ protected:
         EXPECT_TRUE(script.open(QIODevice::WriteOnly));
         script.write(QByteArray("#!/bin/sh\ncat > /dev/null\n"
                                 "d=\"$PWD/tmp/wd/.pagewright-staging\"; mkdir -p \"$d\"; echo x > \"$d/.pagewright\"\n"
-                                "echo $$ > \"$PWD/tmp/child.pid\"\n"
                                 "printf '{\"event\":\"folder\",\"target\":\"%s\",\"staging\":\"%s\"}\\n' \"$PWD/tmp/wd\" \"$d\"\n"
+                                "echo $$ > \"$PWD/tmp/child.pid\"\n"
                                 "printf '{\"event\":\"progress\",\"stage\":\"init\",\"pages\":1,\"searchEngines\":3}\\n'\n")
                      + end + '\n');
         script.close();
