@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -148,6 +149,7 @@ private:
 
     // Window state in the settings.
     void loadWindowState();
+    void startMaximized();
     void saveWindowState();
 
     IWindowDialogs &FDialogs;
@@ -187,4 +189,7 @@ private:
     bool FLoadingInputs = false;
     bool FClosing = false;
     bool FEndingSession = false;
+    // Running for a moment after a start that asked for a maximized window:
+    // a window manager that drops that state is asked once more.
+    QTimer FMaximizeWhenShown;
 };

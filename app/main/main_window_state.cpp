@@ -67,6 +67,13 @@ QRect Fit_On_Screen(QRect frame)
 
 } // namespace
 
+void TFm_Main::startMaximized()
+{
+    setWindowState(Qt::WindowMaximized);
+    FMaximizeWhenShown.setSingleShot(true);
+    FMaximizeWhenShown.start(3000);
+}
+
 void TFm_Main::loadWindowState()
 {
     auto store = Open_Reg_Location();
@@ -79,7 +86,7 @@ void TFm_Main::loadWindowState()
                              store->value(QStringLiteral("Height"), current.height()).toInt());
         setGeometry(Fit_On_Screen(restored));
         if (store->value(QStringLiteral("State"), 0).toInt() == 2)
-            setWindowState(Qt::WindowMaximized);
+            startMaximized();
         store->endGroup();
     } else {
         // First start: centred and maximized.
@@ -88,7 +95,7 @@ void TFm_Main::loadWindowState()
             frame.moveCenter(screen->availableGeometry().center());
             setGeometry(Fit_On_Screen(frame));
         }
-        setWindowState(Qt::WindowMaximized);
+        startMaximized();
     }
 
     try {

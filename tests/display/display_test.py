@@ -288,6 +288,8 @@ def one_window_and_exit_when_idle(display):
         display.picture("start.png")
         windows = display.windows(session.program.pid)
         check(len(windows) == 1, "idle: exactly one window of the program (%s)" % windows)
+        state = display.run(["xprop", "-id", window, "_NET_WM_STATE"]).stdout
+        check("_NET_WM_STATE_MAXIMIZED_HORZ" in state, "idle: a first start opens maximized (%s)" % state.strip())
         took = session.close_and_time(window)
         check(took is not None and took < EXIT_LIMIT, "idle: Exit ends the process in %s s" % took)
     finally:
