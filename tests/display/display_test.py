@@ -108,9 +108,10 @@ class Session:
     """One user: fresh settings and data folders, services pointed at closed
     local ports, a project of the example site."""
 
-    def __init__(self, display):
+    def __init__(self, display, home=None):
         self.display = display
-        self.home = tempfile.mkdtemp(prefix="pw-display-")
+        self.home = home or tempfile.mkdtemp(prefix="pw-display-")
+        os.makedirs(self.home, exist_ok=True)
         runtime = os.path.join(self.home, "runtime")
         os.makedirs(runtime, mode=0o700)
         self.env = dict(os.environ, HOME=self.home, DISPLAY=display.name, QT_QPA_PLATFORM="xcb",
@@ -486,7 +487,9 @@ def readme_picture(display):
     """The README's picture: the example site's report in the window, the
     example in a neutral place in the home folder (PW_README_PICTURE names the
     file written)."""
-    session = Session(display)
+    # The report names the pages' paths: a home folder as a reader's would be.
+    neutral = "/home/you"
+    session = Session(display, None if os.path.exists(neutral) else neutral)
     try:
         site = os.path.join(session.home, "pagewright", "examples", "site")
         shutil.copytree(EXAMPLE, site)
