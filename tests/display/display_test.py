@@ -69,11 +69,24 @@ class Display:
             number += chunk
         os.close(read)
         self.name = ":" + number.decode().strip()
+        if not number.strip():
+            raise RuntimeError("Xvfb did not start")
         self.wm = None
         if window_manager:
-            self.wm = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=self.name),
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            if not wait_for(lambda: self.run(["wmctrl", "-m"]).returncode == 0, 20):
+            # A loaded machine may take a while; an openbox that died is started once more.
+            for attempt in range(2):
+                log = tempfile.TemporaryFile()
+                self.wm = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=self.name),
+                                           stdout=subprocess.DEVNULL, stderr=log)
+                if wait_for(lambda: self.wm.poll() is not None or self.run(["wmctrl", "-m"]).returncode == 0,
+                            45, 0.2) and self.wm.poll() is None:
+                    break
+                log.seek(0)
+                error = log.read().decode(errors="replace") if self.wm.poll() is not None else "no answer"
+                print("      (openbox attempt %d: %s)" % (attempt + 1, error.strip()[-300:]), flush=True)
+                self.wm.kill()
+                self.wm.wait(5)
+            else:
                 raise RuntimeError("openbox did not start")
 
     def run(self, command, **kwargs):
@@ -545,11 +558,17 @@ def main():
     try:
         for name in wanted:
             scenario, window_manager = SCENARIOS[name]
-            display = Display(window_manager, float(os.environ["PW_DISPLAY_SCALE"])
-                              if os.environ.get("PW_DISPLAY_SCALE") else None)
+            try:
+                display = Display(window_manager, float(os.environ["PW_DISPLAY_SCALE"])
+                                  if os.environ.get("PW_DISPLAY_SCALE") else None)
+            except Exception as error:
+                check(False, "%s: no display: %s" % (name, error))
+                continue
             try:
                 print("--- " + name, flush=True)
                 scenario(display)
+            except Exception as error:  # one scenario's trouble does not hide the others'
+                check(False, "%s: %s: %s" % (name, type(error).__name__, error))
             finally:
                 display.close()
     finally:
