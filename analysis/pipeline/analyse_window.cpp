@@ -1,7 +1,6 @@
 #include "analysis/pipeline/analyse_window.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 

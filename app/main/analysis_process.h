@@ -7,7 +7,6 @@
 // child's unfinished staging folder is removed.
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 
