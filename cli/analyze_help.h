@@ -53,6 +53,8 @@ inline constexpr char kAnalyzeHelp[] =
     "                        validator may take to answer (default 120, 0 for no\n"
     "                        limit: a page that never loads then waits for Ctrl-C)\n"
     "  --yes                 go on when a host name does not resolve\n"
+    "  --browser PATH        the Chromium-based browser that loads the pages (default:\n"
+    "                        the stored setting \"browser\", else chromium on PATH)\n"
     "\n"
     "Report branding:\n"
     "  --brand-name TEXT     the brand name shown in the report\n"
@@ -81,5 +83,5 @@ inline constexpr char kAnalyzeHelp[] =
     "Without --output every run gets a fresh working directory of its own.\n"
     "\n"
     "Exit status: 0 done, 1 wrong usage, 2 input refused (also a working directory\n"
-    "in use by another analysis) or the analysis program missing, 3 working directory not creatable, 4 report not written or exported,\n"
+    "in use by another analysis), the analysis program or the browser missing, 3 working directory not creatable, 4 report not written or exported,\n"
     "130 cancelled with Ctrl-C or ended (SIGTERM).\n";

@@ -1,6 +1,6 @@
 #include "cli/analyze_program.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +17,7 @@
 #include "analysis/pipeline/progress_lines.h"
 #include "analysis/pipeline/project_request.h"
 #include "analysis/model/result_json.h"
-#include "app/browser/browser_environment.h"
+#include "app/browser/browser_program.h"
 #include "app/language.h"
 #include "app/project/project_file.h"
 #include "cli/analyze_help.h"
@@ -35,13 +35,12 @@ constexpr int kCliCancelled = 130;
 
 std::atomic<bool> gInterrupted{false};
 
-// The browser engine's start-up notes about the missing display and graphics
-// of a headless run say nothing the user can act on; everything else passes.
+// Qt's note about a missing runtime folder says nothing the user can act on;
+// everything else passes.
 QtMessageHandler gDefaultMessageHandler = nullptr;
 void quietStartupNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (message.startsWith(u"No suitable graphics backend found")
-        || message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
+    if (message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
         return;
     gDefaultMessageHandler(type, context, message);
 }
@@ -58,6 +57,8 @@ struct TAnalyzeArguments {
     QString exportFile;
     bool yes = false;
     bool progressLines = false; // events as JSON lines on standard output
+    // The browser that loads the pages (--browser, else the stored setting).
+    QString browser;
     // With --project: the first --competitor or --keyword given replaces the
     // project's competitors or keyword boxes.
     bool competitorsFromProject = false;
@@ -113,14 +114,15 @@ const std::vector<TCliOption> kAnalyzeOptions = {
     {"--no-rank", false}, {"--google-host", true}, {"--bing-host", true}, {"--popularity-host", true},
     {"--popularity-word", true}, {"--ca-certificates", true}, {"--search-pause", true},
     {"--diagnostic-folder", true}, {"--brand-name", true}, {"--brand-url", true}, {"--logo", true},
-    {"--page-limit", true}, {"--yes", false}, {"--wait", false}, {"--project", true}, {"--request", true},
-    {"--progress-lines", false}};
+    {"--page-limit", true}, {"--yes", false}, {"--wait", false}, {"--project", true}, {"--browser", true},
+    {"--request", true}, {"--progress-lines", false}};
 
-// What may go with --request: where the results go and how the run talks.
+// What may go with --request: where the results go, how the run talks and
+// which browser it uses.
 bool goesWithRequest(const QString &option)
 {
     return option == u"--json" || option == u"--export" || option == u"--yes" || option == u"--progress-lines"
-           || option == u"--request";
+           || option == u"--request" || option == u"--browser";
 }
 
 // The whole request from a JSON document in a file, or on standard input for "-".
@@ -241,6 +243,8 @@ QString applyOption(const TCliArgument &option, int &keywordBoxes, TAnalyzeArgum
         if (!QFileInfo(value).isFile())
             return QStringLiteral("the logo \"%1\" is not a file").arg(value);
         request.Branding.LogoImg = QFileInfo(value).absoluteFilePath();
+    } else if (name == u"--browser") {
+        parsed.browser = value;
     } else if (name == u"--wait") {
         request.Options.WaitForWorkingDirectory = true;
     } else if (name == u"--yes") {
@@ -347,18 +351,34 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
         return CliUsageError;
     }
 
+    // The browser is looked for before anything is loaded.
+    SetBrowserProgram(parsed.browser.isEmpty() ? StoredBrowserProgram() : parsed.browser);
+    QString noBrowser;
+    if (FindBrowserProgram(&noBrowser).isEmpty()) {
+        const QString message = QStringLiteral("%1; install the package \"%2\" (apt-get install %2) or name one "
+                                               "with --browser PATH")
+                                    .arg(noBrowser, QLatin1String(kBrowserPackage));
+        CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: %1\n").arg(message));
+        if (parsed.progressLines) {
+            // The window that started this program says why.
+            TProgressLineWriter lines(streams.out);
+            lines.ShowStop(message);
+            TAnalysisOutcome outcome;
+            outcome.Kind = TAnalysisOutcome::Refused;
+            lines.Finished(outcome);
+        }
+        return CliInputError;
+    }
+
     gInterrupted = false;
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
-    PrepareBrowserProcessEnvironment(true);
     gDefaultMessageHandler = qInstallMessageHandler(quietStartupNotes);
-    // The engine's start-up report and the platform's notes are not for users.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\nqt.qpa.*=false"));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false"));
     static int argc = 1;
     static char name[] = "pagewright-cli";
     static char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     LoadInterfaceLanguage(StoredInterfaceLanguage()); // failures leave English
 
     // With --progress-lines everything the run has to say goes as JSON lines

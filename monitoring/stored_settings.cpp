@@ -26,6 +26,8 @@ const std::vector<TStoredSetting> kSettings = {
     {DiagnosticFolder, REG_SETTINGS_GROUP, "", "an existing folder where every fetched result page is kept",
      false},
     {NotificationService, REG_SETTINGS_GROUP, "", "the news service's address (empty: no request)", false},
+    {Browser, REG_SETTINGS_GROUP, "", "the Chromium-based browser that loads analysed pages (empty: chromium on PATH)",
+     false},
 };
 
 QString keyOf(const TStoredSetting &setting)
@@ -112,6 +114,11 @@ TServiceSettings TServiceSettings::Load()
     loaded.DiagnosticFolder = valueOf(SettingName::DiagnosticFolder);
     loaded.NotificationService = valueOf(SettingName::NotificationService);
     return loaded;
+}
+
+QString StoredBrowserProgram()
+{
+    return valueOf(SettingName::Browser);
 }
 
 QString StoredInterfaceLanguage()

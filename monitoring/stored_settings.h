@@ -49,6 +49,7 @@ inline constexpr char CaCertificates[] = "ca-certificates";
 inline constexpr char SearchPause[] = "search-pause";
 inline constexpr char DiagnosticFolder[] = "diagnostic-folder";
 inline constexpr char NotificationService[] = "notification-service";
+inline constexpr char Browser[] = "browser";
 }
 
 // The outside addresses and the search pacing as the programs use them.
@@ -66,6 +67,9 @@ struct TServiceSettings {
     // The stored values, defaults where none is stored.
     static TServiceSettings Load();
 };
+
+// The stored browser program for analyses; empty: look for chromium on PATH.
+QString StoredBrowserProgram();
 
 // The stored interface language; "English" when none is stored.
 QString StoredInterfaceLanguage();

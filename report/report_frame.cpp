@@ -124,6 +124,11 @@ QString Add_Table_Footer(TReportContext &context)
 {
     TSimpleTemplateEngine engine;
     engine.SetVariable(QStringLiteral("strReportCreatedWith"), Report_Created_With_Text(context));
+    // Which browser read the pages: a current engine may read a page
+    // differently from an older one.
+    const QString browser = context.GAnalyse_Result.Browser;
+    engine.SetVariable(QStringLiteral("strBrowser"),
+                       browser.isEmpty() ? QString() : QStringLiteral(" &middot; ") + Html_Escape_Text(browser));
     return Run_Report_Template(context, engine, QStringLiteral("Report table footer.txt"));
 }
 

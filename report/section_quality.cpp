@@ -111,14 +111,11 @@ TCheckResult Set_Page_load_Time(TReportContext &context, int Index_of_Page)
 {
     TCheckResult check;
     const clPage *page = context.PageAt(Index_of_Page);
-    QString time = page ? page->wsDownload_time : QString();
-    if (time.isEmpty())
-        time = QStringLiteral("0");
-    check.Value = time + QLatin1Char(' ') + ReportText(TReportText::strSeconds);
-    // "0.4" is under a second; whole seconds count, anything else as 0.
-    const bool underASecond = time.size() > 1 && time.at(1) == QLatin1Char('.');
-    const int seconds = time.toInt(); // 0 when not a number
-    if (underASecond || seconds <= 5) {
+    const qint64 ms = page ? qMax<qint64>(0, page->iDownload_ms) : 0;
+    check.Value = (page ? Download_Time_Text(ms) : QStringLiteral("0")) + QLatin1Char(' ')
+        + ReportText(TReportText::strSeconds);
+    // Up to five whole seconds is fine.
+    if (ms / 1000 <= 5) {
         check.Image = Positive();
     } else {
         check.Image = Negative();
@@ -134,8 +131,8 @@ TValidationCheck Set_W3C_Validation_Results(TReportContext &context, int Index_o
     const clPage *page = context.PageAt(Index_of_Page);
     if (!page)
         return check;
-    const TValidationVerdict verdict = TValidationVerdict::FromText(page->wsValidation_Status);
-    check.Status = verdict.Kind == TValidationVerdict::Errors ? verdict.Display() : page->wsValidation_Status;
+    const TValidationVerdict verdict = TValidationVerdict::FromResult(page->Validation);
+    check.Status = verdict.Display();
     check.Address = verdict.Result_Address(TValidationService(), page->wsURL, page->wsValidation_URL);
     switch (verdict.Kind) {
     case TValidationVerdict::Errors:

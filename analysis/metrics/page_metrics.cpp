@@ -156,8 +156,5 @@ int Count_Outbound_Links(const TPageSnapshot &page)
 
 QString Download_Time(qint64 downloading, qint64 downloaded)
 {
-    const qint64 ms = qMax<qint64>(0, downloaded - downloading);
-    if (ms >= 1000)
-        return QString::number(ms / 1000);
-    return QStringLiteral("0.") + QString::number(ms / 100);
+    return Download_Time_Text(downloaded - downloading);
 }

@@ -53,9 +53,12 @@ QJsonObject ResultToJson(const clAnalyse_Result &result, const QString &workingD
             keywords.append(keywordJson(*keyword));
         // A result file is shared like a report: no user name or password in it.
         pages.append(QJsonObject{{u"url"_qs, AddressWithoutCredentials(page->URL())},
-                                 {u"downloadTime"_qs, page->Download_time()},
+                                 {u"downloadTime"_qs, Download_Time_Text(page->Download_ms())},
+                                 {u"downloadMs"_qs, page->Download_ms()},
                                  {u"loadError"_qs, page->Load_Error()},
-                                 {u"validationStatus"_qs, page->Validation_Status()},
+                                 {u"validationStatus"_qs, Validation_Status_Text(page->Validation_Result())},
+                                 {u"validation"_qs, QJsonObject{{u"kind"_qs, Validation_Kind_Name(page->Validation_Result().Kind)},
+                                                               {u"errorCount"_qs, page->Validation_Result().ErrorCount}}},
                                  {u"validationUrl"_qs, page->Validation_URL()},
                                  {u"title"_qs, page->Title()},
                                  {u"metaDescription"_qs, page->Meta_Description()},
@@ -66,5 +69,5 @@ QJsonObject ResultToJson(const clAnalyse_Result &result, const QString &workingD
                                  {u"alexaRank"_qs, page->AlexaRank()},
                                  {u"keywords"_qs, keywords}});
     }
-    return {{u"pages"_qs, pages}, {u"workingDirectory"_qs, workingDirectory}};
+    return {{u"pages"_qs, pages}, {u"workingDirectory"_qs, workingDirectory}, {u"browser"_qs, result.Browser}};
 }

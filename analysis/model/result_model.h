@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/model/search_engine_enum.h"
+#include "analysis/model/validation_result.h"
 
 // The place on a page where a keyword is measured.
 enum TTagType : quint8 {
@@ -118,8 +119,8 @@ public:
     clPage &operator=(const clPage &) = delete;
 
     QString wsURL;
-    QString wsDownload_time;
-    QString wsValidation_Status;
+    qint64 iDownload_ms = 0;       // from the start of the load to its end
+    TValidationResult Validation;  // the validator's verdict
     QString wsValidation_URL;
     QString wsTitle;
     QString wsMeta_Description;
@@ -134,10 +135,10 @@ public:
 
     const QString &URL() const { return wsURL; }
     void setURL(const QString &value) { wsURL = value; }
-    const QString &Download_time() const { return wsDownload_time; }
-    void setDownload_time(const QString &value) { wsDownload_time = value; }
-    const QString &Validation_Status() const { return wsValidation_Status; }
-    void setValidation_Status(const QString &value) { wsValidation_Status = value; }
+    qint64 Download_ms() const { return iDownload_ms; }
+    void setDownload_ms(qint64 value) { iDownload_ms = value; }
+    const TValidationResult &Validation_Result() const { return Validation; }
+    void setValidation_Result(const TValidationResult &value) { Validation = value; }
     const QString &Validation_URL() const { return wsValidation_URL; }
     void setValidation_URL(const QString &value) { wsValidation_URL = value; }
     const QString &Title() const { return wsTitle; }
@@ -170,6 +171,9 @@ public:
     clAnalyse_Result &operator=(const clAnalyse_Result &) = delete;
 
     std::vector<std::unique_ptr<clPage>> Page;
+    // The browser that loaded the pages ("Chromium 156.0.8078.149"); empty
+    // when none was started.
+    QString Browser;
 
     clPage *Add_Page();
     // Cleans and releases every page, last to first; the array ends empty.

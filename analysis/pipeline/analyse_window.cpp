@@ -96,7 +96,7 @@ TFm_Analyse::~TFm_Analyse() = default;
 void TFm_Analyse::CreateBrowser()
 {
     FBrowser.reset(); // its late answers die with it
-    FBrowser = std::make_unique<TBrowserControl>(nullptr, true);
+    FBrowser = std::make_unique<TBrowserControl>();
     // The page measured is the page at the address, not one its refresh leads to.
     FBrowser->SetFollowDocumentNavigations(false);
     connect(FBrowser.get(), &TBrowserControl::NavigateComplete, this, &TFm_Analyse::OnNavigateComplete);
@@ -378,7 +378,7 @@ void TFm_Analyse::AbandonCurrentPage(const QString &reason)
     CreateBrowser();
     clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
     page.setURL(FPage_List.at(FCurrent_Page));
-    page.setDownload_time(Download_Time(FDownloading, FDownloaded));
+    page.setDownload_ms(qMax<qint64>(0, FDownloaded - FDownloading));
     page.setLoad_Error(FPageLoadError);
     MeasureCurrentPage(QByteArray()); // an empty page
 }
@@ -391,7 +391,7 @@ void TFm_Analyse::OnValidationLimit()
     FDocumentReadyTimeout.stop();
     FDocumentLoadTimeout = false;
     CreateBrowser();
-    FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_Status(strValidation_Could_Not_Check());
+    FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_Result({TValidationResult::NotChecked});
     AfterCurrentPageValidated();
 }
 
@@ -468,7 +468,7 @@ void TFm_Analyse::FinishCurrentPage()
     FHandlingDocument = true;
     clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
     page.setURL(FPage_List.at(FCurrent_Page));
-    page.setDownload_time(Download_Time(FDownloading, FDownloaded));
+    page.setDownload_ms(qMax<qint64>(0, FDownloaded - FDownloading));
     page.setLoad_Error(FPageLoadError);
 
     // The screenshot shows the page as loaded, before measuring changes it.
@@ -520,7 +520,7 @@ void TFm_Analyse::StartCurrentPageValidation()
     if (!FOptions.Validate) {
         // Without the validator every page keeps the "-" verdict.
         for (auto &page : FAnalyse_Result->Page)
-            page->setValidation_Status(QStringLiteral("-"));
+            page->setValidation_Result({TValidationResult::NoAnswer});
         FProgress.SetValidatingProgress(int(FPage_List.size()));
         FinishRun();
         return;
@@ -537,16 +537,16 @@ void TFm_Analyse::FinishCurrentPageValidation()
 {
     FHandlingDocument = true;
     const int run = FRun;
-    Get_Validation_Satus(*FBrowser, [this, run](const QString &verdict) {
+    Get_Validation_Satus(*FBrowser, [this, run](const TValidationVerdict &verdict) {
         if (Current(run))
             StoreValidationVerdict(verdict);
     });
 }
 
-void TFm_Analyse::StoreValidationVerdict(const QString &verdict)
+void TFm_Analyse::StoreValidationVerdict(const TValidationVerdict &verdict)
 {
     clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
-    page.setValidation_Status(verdict);
+    page.setValidation_Result(verdict.Result());
     if (!IsLocalFile(FPage_List.at(FCurrent_Page))) {
         AfterCurrentPageValidated();
         return;
@@ -576,6 +576,7 @@ void TFm_Analyse::AfterCurrentPageValidated()
 
 void TFm_Analyse::FinishRun()
 {
+    FAnalyse_Result->Browser = FBrowser->BrowserVersion();
     FBrowser->Stop();
     FDocumentReadyTimeout.stop();
     FHandlingDocument = true; // no further document events belong to this run

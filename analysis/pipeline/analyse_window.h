@@ -18,6 +18,7 @@
 class IAnalyseMessages;
 class IAnalyseProgress;
 class TBrowserControl;
+struct TValidationVerdict;
 
 enum TBrowserDownloadMode { bdmInitialization, bdmPageDownload, bdmPageValidation };
 
@@ -96,7 +97,7 @@ private:
     void AfterCurrentPageMeasured();
     void StartCurrentPageValidation();
     void FinishCurrentPageValidation();
-    void StoreValidationVerdict(const QString &verdict);
+    void StoreValidationVerdict(const TValidationVerdict &verdict);
     void AfterCurrentPageValidated();
     void FinishRun();
     void WriteReportAndClose();

@@ -31,13 +31,13 @@ void InitializeCurrentPageValidation(TBrowserControl &browser, const TValidation
     browser.Navigate(ValidationRequestUrl(service, pageAddress));
 }
 
-void Get_Validation_Satus(TBrowserControl &browser, std::function<void(const QString &verdict)> done)
+void Get_Validation_Satus(TBrowserControl &browser, std::function<void(const TValidationVerdict &verdict)> done)
 {
     const QString location = browser.LocationURL();
     browser.RunScript(QString::fromUtf8(kValidationVerdictScript),
                       [location, done = std::move(done)](const QVariant &value) {
                           if (done)
-                              done(ValidationVerdict(location, ValidationFindingsFromScript(value)));
+                              done(TValidationVerdict::FromFindings(location, ValidationFindingsFromScript(value)));
                       });
 }
 

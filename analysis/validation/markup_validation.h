@@ -4,6 +4,7 @@
 // for a local page. The caller (the analysis pipeline) owns the browser, its
 // mode and its timer, and waits for the browser's DocumentComplete between
 // sending the request and reading the verdict.
+#include "analysis/validation/validation_verdict.h"
 #include "analysis/validation/validation_service.h"
 
 #include <QString>
@@ -28,7 +29,7 @@ void InitializeCurrentPageValidation(TBrowserControl &browser, const TValidation
                                      const QString &pageAddress);
 
 // Reads the verdict off the answer page now shown (one script round trip).
-void Get_Validation_Satus(TBrowserControl &browser, std::function<void(const QString &verdict)> done);
+void Get_Validation_Satus(TBrowserControl &browser, std::function<void(const TValidationVerdict &verdict)> done);
 
 // Saves the answer page now shown, made script-free (ScriptFreeValidationAnswer)
 // and with the service's base element, as

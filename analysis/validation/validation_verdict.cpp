@@ -66,24 +66,40 @@ TValidationVerdict TValidationVerdict::FromText(const QString &status)
     return {Unknown};
 }
 
-QString TValidationVerdict::Text() const
+TValidationResult TValidationVerdict::Result() const
 {
     switch (Kind) {
-    case NoAnswer: return QStringLiteral("-");
-    case Errors: return QLatin1String(strValidation_Errors_Marker) + Display();
-    case Valid: return strValidation_Valid();
-    case NotChecked: return strValidation_Could_Not_Check();
-    case PageNotFound: return strValidation_Fail();
+    case NoAnswer: return {TValidationResult::NoAnswer};
+    case Errors: return {TValidationResult::Errors, ErrorCount};
+    case Valid: return {TValidationResult::Valid};
+    case NotChecked: return {TValidationResult::NotChecked};
+    case PageNotFound: return {TValidationResult::PageNotFound};
     case Unknown: break;
     }
-    return QString();
+    return {TValidationResult::NoVerdict};
+}
+
+TValidationVerdict TValidationVerdict::FromResult(const TValidationResult &result)
+{
+    switch (result.Kind) {
+    case TValidationResult::NoAnswer: return {NoAnswer};
+    case TValidationResult::Errors: return {Errors, result.ErrorCount};
+    case TValidationResult::Valid: return {Valid};
+    case TValidationResult::NotChecked: return {NotChecked};
+    case TValidationResult::PageNotFound: return {PageNotFound};
+    case TValidationResult::NoVerdict: break;
+    }
+    return {Unknown};
+}
+
+QString TValidationVerdict::Text() const
+{
+    return Validation_Status_Text(Result());
 }
 
 QString TValidationVerdict::Display() const
 {
-    if (Kind == Errors)
-        return QString::number(ErrorCount) + QStringLiteral(" errors");
-    return Text();
+    return Validation_Display_Text(Result());
 }
 
 QString TValidationVerdict::Result_Address(const TValidationService &service, const QString &pageAddress,

@@ -2,6 +2,7 @@
 // Condenses the validator's answer page into one short verdict. The browser
 // reads the page once with kValidationVerdictScript; the decision is plain
 // C++ over that answer.
+#include "analysis/model/validation_result.h"
 #include "analysis/validation/validation_service.h"
 
 #include <QString>
@@ -20,12 +21,9 @@ extern const char kValidationVerdictScript[];
 // Reads the script's value; anything unexpected reads as nothing found.
 TValidationFindings ValidationFindingsFromScript(const QVariant &value);
 
-// The marker that begins the verdict of a page with errors.
-inline constexpr char strValidation_Errors_Marker[] = "validation output:";
-
-// The verdict on one page's markup. A page stores it as its status text
-// (wsValidation_Status): Text() writes that form, FromText() reads it back,
-// and nothing else looks inside the text.
+// The verdict on one page's markup. A page keeps it as a TValidationResult
+// (Result()); Text() is its status text, which FromText() reads back for
+// answers kept as text.
 struct TValidationVerdict {
     enum TKind {
         NoAnswer,     // "-": the browser showed no answer page
@@ -47,7 +45,10 @@ struct TValidationVerdict {
     // the number right after the marker. "-" is NoAnswer; anything else Unknown.
     static TValidationVerdict FromText(const QString &status);
 
-    // The stored form; empty for Unknown.
+    // The page's typed verdict (Unknown: NoVerdict), and back.
+    TValidationResult Result() const;
+    static TValidationVerdict FromResult(const TValidationResult &result);
+    // The status text; empty for Unknown.
     QString Text() const;
     // As the report shows it: the error count and " errors" for Errors,
     // otherwise Text().
@@ -61,5 +62,5 @@ struct TValidationVerdict {
     bool operator==(const TValidationVerdict &) const = default;
 };
 
-// FromFindings(location, findings).Text(): the status text a page stores.
+// FromFindings(location, findings).Text(): the verdict's status text.
 QString ValidationVerdict(const QString &location, const TValidationFindings &findings);

@@ -1,17 +1,28 @@
 #pragma once
-// The embedded browser: a page in a private (off-the-record) profile, shown in
-// a 1024 x 768 view kept off screen. Page scripts are off, images load, new
-// windows are refused, file downloads are cancelled, the user agent names the
-// product. Our own scripts run in a separate script world and see the live
-// document. Every round trip to the renderer is asynchronous: results come
-// back through callbacks on the user-interface thread, never re-entrantly.
+// The analysis browser: one page of a headless Chromium-based browser that
+// runs as our child and is driven over the DevTools protocol on a pipe (see
+// TDevToolsPipe). Its viewport is 1024 x 768; page scripts are off, images
+// load, new windows are refused, downloads are denied, the user agent names
+// the product. Our own scripts run in an isolated script world and see the
+// live document, which the page's own code cannot tamper with. Every round
+// trip to the browser is asynchronous: results come back through callbacks
+// on the user-interface thread, never re-entrantly.
 //
 // Events follow the classic browser-control model: DownloadBegin when a load
 // starts, NavigateComplete when the new document exists, DocumentComplete
 // when the load has ended (also when it failed; see LastLoadFailed),
 // DownloadComplete right after.
+//
+// A page whose renderer dies, or a browser that ends, ends the load under way
+// as failed (RendererStopped tells why); the next navigation goes on, in a
+// newly started browser if need be.
+#include <QByteArray>
 #include <QImage>
+#include <QJsonObject>
+#include <QList>
 #include <QObject>
+#include <QPair>
+#include <QPointF>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
@@ -20,14 +31,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
-class QAuthenticator;
-class QByteArray;
-class QWebEngineProfile;
-class QWebEngineView;
-class QWidget;
-class TBrowserPage;
+class TDevToolsPipe;
 
 class TBrowserControl : public QObject {
     Q_OBJECT
@@ -37,15 +44,18 @@ public:
 
     using TScriptCallback = std::function<void(const QVariant &result)>;
     using TTextCallback = std::function<void(const QString &text)>;
+    using THeaders = QList<QPair<QString, QString>>;
 
-    // `offScreen` keeps the view rendering without ever appearing on a
-    // screen (the analysis browser); pass false to embed View() in a window.
-    explicit TBrowserControl(QObject *parent = nullptr, bool offScreen = true);
+    // Starts the browser (ChosenBrowserProgram(), else one found on PATH)
+    // in the background; navigations wait for it.
+    explicit TBrowserControl(QObject *parent = nullptr);
     ~TBrowserControl() override;
 
     // Navigates to a web address, a "file://" address or an absolute local
     // path, each optionally followed by a "#" fragment. The address is used as
-    // given (nothing is escaped beyond what an address cannot carry).
+    // given (nothing is escaped beyond what an address cannot carry). Only
+    // http, https, file and about addresses load; others ("javascript:",
+    // "data:", "mailto:", ...) end at once as failed loads.
     void Navigate(const QString &address);
     // Posts `postBody` to `address`. `headers` holds extra request header
     // lines ("Name: value", separated by CR LF).
@@ -55,12 +65,24 @@ public:
     // Address of the document shown now (after a failed load: the address
     // that failed); "about:blank" when there is none.
     QString LocationURL() const;
-    // True when the last load ended in a transport failure (host not found,
-    // connection refused, TLS failure, ...) before any document of it was
-    // shown. The shown document has then been emptied (no title, empty body),
-    // so it measures as an empty page.
+    // True when the last load ended in a failure (host not found, connection
+    // refused, TLS failure, a download, a dead renderer, ...) before any
+    // document of it was shown. The shown document is then an empty one (no
+    // title, empty body), so it measures as an empty page.
     bool LastLoadFailed() const { return FLastLoadFailed; }
     QString LastLoadError() const { return FLastLoadError; }
+    // The main document's HTTP answer of the last load: its status (0 when
+    // there was none, as for files) and its header lines as the server sent them.
+    int LastHttpStatus() const { return FLastHttpStatus; }
+    const THeaders &LastResponseHeaders() const { return FLastResponseHeaders; }
+
+    // "Chromium 156.0.8078.149" once the browser has answered; empty before.
+    QString BrowserVersion() const { return FBrowserVersion; }
+    // The browser's process id, also the id of the process group of every
+    // process it started; 0 while none runs.
+    qint64 BrowserProcessId() const;
+    // Why the browser could not be started (empty while it runs).
+    QString StartError() const { return FStartError; }
 
     // Runs `source` in our own script world on the current document and
     // hands its value to `callback` (an invalid QVariant when the script
@@ -77,31 +99,27 @@ public:
     // Sets the title to empty and empties the body.
     void ClearDocument(std::function<void()> done = {});
 
-    // The current rendering at the view's size (null image when none).
-    QImage Render() const;
+    // The last rendering taken (by SaveScreenshotWhenPainted) at the
+    // viewport's size; a null image when none was taken.
+    QImage Render() const { return FRendering; }
     // Render() scaled smoothly to 147 x 109 and saved as JPEG at `path`;
     // false when there is no rendering or the file cannot be written.
     bool SaveScreenshot(const QString &path) const;
-
-    // Waits until the renderer has drawn the document as it stands now (at
-    // most kPaintWaitMs), then does SaveScreenshot; `done` gets its outcome.
-    // A screenshot taken right at DocumentComplete would often show a frame
-    // from before the page was painted.
-    static constexpr int kPaintWaitMs = 1500;
+    // Renders the document as it stands now (the browser waits for its next
+    // frame), then does SaveScreenshot; `done` gets its outcome. Gives up
+    // after kPaintWaitMs.
+    static constexpr int kPaintWaitMs = 5000;
     void SaveScreenshotWhenPainted(const QString &path, std::function<void(bool saved)> done = {});
 
-    // Headless runs cancel every credentials request; otherwise a handler of
-    // CredentialsRequested may fill in the authenticator.
-    void SetInteractiveCredentials(bool interactive) { FInteractiveCredentials = interactive; }
-    void SetContextMenusEnabled(bool enabled);
-    void SetZoomPercent(int percent);
+    // A user's left click at `point` of the viewport (what a person does to
+    // follow a link or ask for a window).
+    void ClickAt(const QPointF &point);
+
     // Off: refreshes and other navigations a shown document starts on its own
     // (a "refresh" META, a link followed by itself) are refused, so the
     // document at the address asked for stays shown; HTTP redirects of a
     // navigation we started are still followed. On by default.
-    void SetFollowDocumentNavigations(bool follow);
-
-    QWebEngineView *View() const { return FView.get(); }
+    void SetFollowDocumentNavigations(bool follow) { FFollowDocumentNavigations = follow; }
 
 signals:
     void DownloadBegin();
@@ -110,61 +128,95 @@ signals:
     void DownloadComplete();
     // The page tried to open a new window; it has been refused.
     void NewWindow(const QUrl &url);
-    // Connect directly: the authenticator is only valid during the call.
-    void CredentialsRequested(const QUrl &url, QAuthenticator *authenticator);
-    // The page's renderer ended abnormally (crashed, killed, out of memory).
-    // A load under way has been finished as failed and every script answer
-    // still awaited has been given as an invalid value; the next navigation
-    // starts a new renderer.
+    // A server asked for credentials for `url`. They are given only from the
+    // address navigated to ("http://user:password@host/...") and only to
+    // that address's own origin; otherwise the request is cancelled.
+    void CredentialsRequested(const QUrl &url, const QString &realm);
+    // The page's renderer or the whole browser ended abnormally. A load under
+    // way has been finished as failed and every script answer still awaited
+    // has been given as an invalid value.
     void RendererStopped(const QString &reason);
 
 private:
-    void OnLoadStarted();
-    void OnDocumentCreated(const QUrl &url);
-    void OnLoadFinished(bool ok);
-    void OnAuthenticationRequired(const QUrl &url, QAuthenticator *authenticator);
+    struct TPost {
+        QByteArray Body;
+        THeaders Headers;
+    };
+
+    void StartBrowser();
+    void OnBrowserEvent(const QString &method, const QJsonObject &params, const QString &sessionId);
+    void OnBrowserClosed(const QString &reason);
+    void AttachToPage(const QString &targetId);
+    void SetUpPage();
+    // Runs `action` once the page is ready for commands (at once if it is).
+    void WhenReady(std::function<void()> action);
+    void RunReadyActions();
+    void SendToPage(const QString &method, const QJsonObject &params = {},
+                    std::function<void(const QJsonObject &, const QString &)> answer = {});
+
+    void StartLoad(const QUrl &url, std::optional<TPost> post);
+    void OnNavigateAnswer(quint64 load, const QJsonObject &result, const QString &error);
+    void OnRequestPaused(const QJsonObject &params);
+    void OnAuthRequired(const QJsonObject &params);
+    void OnFrameNavigated(const QJsonObject &frame);
+    void OnResponseReceived(const QJsonObject &params);
+    void OnAutoAttached(const QJsonObject &params);
+    void OnWindowAttached(const QJsonObject &params);
     void BeginNavigation();
-    void SavePendingScreenshots();
     void FinishLoad(bool ok);
-    // Ends the navigation under way as failed: the previous document shown
-    // is emptied (or given up on after kRendererAnswerMs), then
-    // DocumentComplete(false).
+    // Ends the navigation under way as failed: an empty document is shown
+    // (or given up on after kRendererAnswerMs), then DocumentComplete(false).
     void FailNavigation(const QString &reason);
-    void OnRendererTerminated(int status, int exitCode);
+    void OnRendererGone(const QString &reason);
+    // Answers every script still awaited with an invalid value.
+    void AnswerPendingScripts();
     // Runs `done` once: when the renderer answers `source`, or after
     // `withinMs` if it has not by then.
     void RunScriptWithin(const QString &source, int withinMs, std::function<void()> done);
-    // Calls `answer` from the event loop, unless this control is gone by then:
-    // an answer given without asking the renderer still arrives later, as a
-    // real one would.
+    // The execution context of our script world in the current document.
+    void WithScriptWorld(std::function<void(qint64 contextId)> use);
+    void Evaluate(const QString &source, TScriptCallback callback);
+    // Calls `answer` from the event loop, unless this control is gone by then.
     void AnswerLater(std::function<void()> answer);
 
-    // Declared in this order so that the view goes first, then the page,
-    // then the profile the page lives in.
-    std::unique_ptr<QWebEngineProfile> FProfile;
-    std::unique_ptr<TBrowserPage> FPage;
-    std::unique_ptr<QWebEngineView> FView;
+    std::unique_ptr<TDevToolsPipe> FPipe;
+    QString FProgram;
+    QString FStartError;
+    QString FBrowserVersion;
+    QString FSessionId;
+    QString FFrameId;
+    bool FReady = false;
+    std::vector<std::function<void()>> FReadyActions;
 
-    // Cleared first thing on destruction; renderer answers check it.
+    // Cleared first thing on destruction; late answers check it.
     std::shared_ptr<bool> FAlive;
+    quint64 FLoad = 0;                // counts loads; answers of older ones are ignored
     bool FNavigationPending = false;  // a load has begun and shown no document yet
     bool FLoading = false;            // between the start of a load and its end
-    bool FRefusedNavigation = false; // the page refused a navigation of the document's own
-    bool FRendererStopped = false;    // since the renderer ended, until the next load starts
-    // Script answers awaited from the renderer, answered as invalid values
-    // should the renderer end before it answers.
-    quint64 FNextScript = 0;
-    std::map<quint64, TScriptCallback> FPendingScripts;
-    std::map<quint64, TTextCallback> FPendingTexts;
+    bool FOwnNavigationOpen = false;  // our navigation has not committed yet: its redirects are followed
+    bool FFollowDocumentNavigations = true;
+    bool FRendererStopped = false;    // since the renderer ended, until a new document exists
+    std::optional<TPost> FPost;       // the body of the navigation under way
+    QUrl FUrl;                        // the document shown, or the address that failed
+    QUrl FRequestedUrl;               // the address of the navigation under way
     bool FLastLoadFailed = false;
     QString FLastLoadError;
-    QUrl FFailedUrl;
-    bool FInteractiveCredentials = false;
+    int FLastHttpStatus = 0;
+    THeaders FLastResponseHeaders;
+    QString FCurrentLoader;           // the main document's loader id
+    std::vector<QString> FAnsweredAuth; // requests already given credentials once
+    QString FRefusal;                 // why the load under way was refused by us
 
-    struct TPendingScreenshot {
-        QString Path;
-        std::function<void(bool)> Done;
-    };
-    std::vector<TPendingScreenshot> FPendingScreenshots;
-    QTimer FPaintWait;
+    // Our script world in the current document: its context, or the callers
+    // waiting for it to be made.
+    qint64 FWorldContext = 0;
+    quint64 FWorldDocument = 0;
+    quint64 FDocumentSerial = 0;
+    std::vector<std::function<void(qint64)>> FWorldWaiters;
+    bool FWorldRequested = false;
+
+    quint64 FNextScript = 0;
+    std::map<quint64, TScriptCallback> FPendingScripts;
+
+    QImage FRendering;
 };

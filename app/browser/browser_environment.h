@@ -1,6 +1,8 @@
 #pragma once
-// Process-wide switches the browser engine reads once, when the first page is
-// created. Call before the QApplication exists.
+// Process-wide switches Qt WebEngine (the window's view of the program's own
+// pages) reads once, when its first page is created. Call before the
+// QApplication exists. The analysis browser is Chromium over the DevTools
+// pipe and reads none of this.
 
 // Turns Chromium's sandbox off when the effective user is root (the sandbox
 // refuses to start there) and, for a headless run, selects the offscreen

@@ -51,8 +51,8 @@ std::unique_ptr<clAnalyse_Result> ThreePagesFourKeywords()
         page.wsTitle = QStringLiteral("red shoes and trail shoes");
         page.wsMeta_Description = QStringLiteral("buy red shoes for running and trail shoes online");
         page.wsBody = body;
-        page.wsDownload_time = QStringLiteral("2");
-        page.wsValidation_Status = QStringLiteral("No errors");
+        page.iDownload_ms = 2000;
+        page.Validation = {TValidationResult::Valid};
         for (int k = 1; k < 4; ++k)
             page.Add_Keyword();
         for (int k = 0; k < 4; ++k) {

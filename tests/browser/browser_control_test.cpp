@@ -4,16 +4,16 @@
 #include "browser_test_support.h"
 #include "local_http_server.h"
 
-#include <QAuthenticator>
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
-#include <QMouseEvent>
-#include <QWebEngineView>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +152,164 @@ TEST_F(BrowserControlTest, ErrorStatusPagesAreShownAsTheServerSentThem)
     EXPECT_TRUE(outcome.Completed);
     EXPECT_FALSE(Browser.LastLoadFailed());
     EXPECT_EQ(Texts()["body"].toString(), "Server trouble");
+    EXPECT_EQ(Browser.LastHttpStatus(), 500);
+    EXPECT_TRUE(Browser.LastResponseHeaders().contains({QStringLiteral("Content-Type"), QStringLiteral("text/html")}));
+}
+
+// Addresses that would run script, carry their own document or leave the
+// browser never start a load; the page shown is emptied as for any failure.
+TEST_F(BrowserControlTest, AddressesThatAreNotWebDocumentsAreRefusedUpFront)
+{
+    Server.Serve("/page.html", "<html><head><title>Earlier page</title></head><body>Earlier text</body></html>");
+    for (const QString address : {"javascript:document.title='x'", "data:text/html,<title>Inline</title>",
+                                  "mailto:someone@example.com", "about:version", "chrome://version/"}) {
+        SCOPED_TRACE(address.toStdString());
+        ASSERT_TRUE(LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/page.html")); }).Ok);
+        int begun = 0;
+        const auto connection = QObject::connect(&Browser, &TBrowserControl::DownloadBegin, [&] { ++begun; });
+
+        const TLoadOutcome outcome = LoadAndWait(Browser, [&] { Browser.Navigate(address); });
+
+        QObject::disconnect(connection);
+        ASSERT_TRUE(outcome.Completed);
+        EXPECT_FALSE(outcome.Ok);
+        EXPECT_EQ(begun, 0);
+        EXPECT_TRUE(Browser.LastLoadError().contains("cannot be loaded")) << Browser.LastLoadError().toStdString();
+        EXPECT_EQ(Texts()["title"].toString(), "");
+    }
+}
+
+// Credentials written into the address go to that address's own server and
+// nowhere else, not even where it redirects.
+TEST_F(BrowserControlTest, CredentialsOfTheAddressGoOnlyToItsOwnOrigin)
+{
+    TLocalHttpServer other;
+    const QByteArray challenge = "WWW-Authenticate: Basic realm=\"members\"\r\n";
+    Server.Serve("/private", TCannedReply{401, "text/html", "<html><body>Members only</body></html>", challenge, false});
+    Server.Serve("/away", TCannedReply{302, "text/html", {}, "Location: " + other.Url("/private").toUtf8() + "\r\n", false});
+    other.Serve("/private", TCannedReply{401, "text/html", "<html><body>Elsewhere</body></html>", challenge, false});
+    QList<QUrl> asked;
+    QObject::connect(&Browser, &TBrowserControl::CredentialsRequested,
+                     [&](const QUrl &url, const QString &) { asked << url; });
+    const auto withCredentials = [&](const QString &path) {
+        QUrl url(Server.Url(path));
+        url.setUserName("reader");
+        url.setPassword("s3cret");
+        return url.toString();
+    };
+
+    EXPECT_TRUE(LoadAndWait(Browser, [&] { Browser.Navigate(withCredentials("/private")); }).Completed);
+    const TRecordedRequest *own = Server.LastRequestFor("/private");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->Headers.value("authorization"), "Basic " + QByteArray("reader:s3cret").toBase64());
+
+    EXPECT_TRUE(LoadAndWait(Browser, [&] { Browser.Navigate(withCredentials("/away")); }).Completed);
+    const TRecordedRequest *foreign = other.LastRequestFor("/private");
+    ASSERT_NE(foreign, nullptr);
+    EXPECT_FALSE(foreign->Headers.contains("authorization"));
+    EXPECT_FALSE(asked.isEmpty());
+}
+
+// The whole browser ending (killed, crashed) ends the load under way as a
+// failure; the next navigation starts a new browser and loads as usual.
+TEST_F(BrowserControlTest, TheBrowsersDeathEndsTheLoadAndTheNextOneGoesOn)
+{
+    Server.Serve("/never", TCannedReply{200, "text/html", {}, {}, true});
+    Server.Serve("/page.html", "<html><head><title>After</title></head><body>Fine</body></html>");
+    QString stopped;
+    QObject::connect(&Browser, &TBrowserControl::RendererStopped, [&](const QString &reason) { stopped = reason; });
+    ASSERT_TRUE(LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/page.html")); }).Ok);
+    const qint64 first = Browser.BrowserProcessId();
+    ASSERT_GT(first, 0);
+
+    const TLoadOutcome killed = LoadAndWait(Browser, [&] {
+        Browser.Navigate(Server.Url("/never"));
+        ASSERT_TRUE(WaitUntil([&] { return Server.LastRequestFor("/never") != nullptr; }));
+        ::kill(pid_t(first), SIGKILL);
+    });
+
+    ASSERT_TRUE(killed.Completed);
+    EXPECT_FALSE(killed.Ok);
+    EXPECT_TRUE(Browser.LastLoadFailed());
+    EXPECT_FALSE(stopped.isEmpty());
+    EXPECT_FALSE(RunScriptAndWait(Browser, "1 + 1").value_or(QVariant(2)).isValid());
+    ASSERT_TRUE(LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/page.html")); }).Ok);
+    EXPECT_NE(Browser.BrowserProcessId(), first);
+    EXPECT_EQ(Texts()["title"].toString(), "After");
+}
+
+// Every process of the browser, by its process group.
+QList<qint64> BrowserProcesses(qint64 group)
+{
+    QList<qint64> members;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        // Ended processes waiting for whoever adopted them to reap them are gone.
+        if (fields.size() > 2 && fields[0] != "Z" && fields[2].toLongLong() == group)
+            members << entry.toLongLong();
+    }
+    return members;
+}
+
+// The socket inodes listening for TCP connections on this machine.
+std::set<QByteArray> ListeningTcpSockets()
+{
+    std::set<QByteArray> inodes;
+    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(table);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 9 && fields[3] == "0A") // LISTEN
+                inodes.insert(fields[9]);
+        }
+    }
+    return inodes;
+}
+
+// The browser is spoken to over its pipe only: none of its processes listens
+// on a TCP port. Its profile is a fresh folder that goes when it ends.
+TEST(BrowserProcess, ListensOnNoPortAndRemovesItsProfile)
+{
+    TLocalHttpServer server;
+    server.Serve("/page.html", "<html><body>Fine</body></html>");
+    QString profile;
+    qint64 group = 0;
+    {
+        TBrowserControl browser;
+        ASSERT_TRUE(LoadAndWait(browser, [&] { browser.Navigate(server.Url("/page.html")); }).Ok);
+        group = browser.BrowserProcessId();
+        const QList<qint64> members = BrowserProcesses(group);
+        ASSERT_FALSE(members.isEmpty());
+        const std::set<QByteArray> listening = ListeningTcpSockets();
+        int sockets = 0;
+        for (const qint64 pid : members) {
+            const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+            for (const QFileInfo &fd : QDir(fds).entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+                const QString target = fd.symLinkTarget().isEmpty() ? QFile::symLinkTarget(fd.filePath()) : fd.symLinkTarget();
+                const QString name = QFileInfo(target).fileName();
+                if (name.startsWith("socket:[")) {
+                    ++sockets;
+                    EXPECT_EQ(listening.count(name.mid(8, name.size() - 9).toUtf8()), 0u) << pid;
+                }
+            }
+        }
+        EXPECT_GT(sockets, 0); // its own (local) sockets were looked at
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(group));
+        ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+        for (const QByteArray &argument : cmdline.readAll().split('\0'))
+            if (argument.startsWith("--user-data-dir="))
+                profile = QString::fromLocal8Bit(argument.mid(16));
+        ASSERT_FALSE(profile.isEmpty());
+        EXPECT_TRUE(QFileInfo(profile).isDir());
+    }
+    EXPECT_FALSE(QFileInfo::exists(profile));
+    EXPECT_TRUE(WaitUntil([&] { return BrowserProcesses(group).isEmpty(); }, 3000));
 }
 
 TEST_F(BrowserControlTest, ReadyStateIsLoadingUntilTheNewDocumentExistsAndStopEndsTheLoad)
@@ -175,7 +333,7 @@ TEST_F(BrowserControlTest, HeadlessRunCancelsCredentialsRequests)
                                           "WWW-Authenticate: Basic realm=\"members\"\r\n", false});
     QUrl asked;
     QObject::connect(&Browser, &TBrowserControl::CredentialsRequested,
-                     [&](const QUrl &url, QAuthenticator *) { asked = url; });
+                     [&](const QUrl &url, const QString &) { asked = url; });
 
     const TLoadOutcome outcome = LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/private")); });
 
@@ -198,16 +356,10 @@ TEST_F(BrowserControlTest, NewWindowsAreRefused)
         "return [r.left + r.width / 2, r.top + r.height / 2];})()").value_or(QVariant());
     ASSERT_EQ(box.toList().size(), 2);
     const QPointF point(box.toList()[0].toDouble(), box.toList()[1].toDouble());
-    QWidget *target = Browser.View()->focusProxy();
-    ASSERT_NE(target, nullptr);
     // On a busy machine the renderer may not take input yet: click again
     // until the engine asks for the window (each click asks once).
     for (int attempt = 0; attempt < 5 && refused.isEmpty(); ++attempt) {
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, point, target->mapToGlobal(point), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(target, &event);
-        }
+        Browser.ClickAt(point);
         WaitUntil([&] { return !refused.isEmpty(); }, 2000);
     }
 

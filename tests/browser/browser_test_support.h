@@ -3,6 +3,9 @@
 #include "app/browser/browser_control.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QList>
 #include <QEventLoop>
 #include <QTimer>
 #include <QVariant>
@@ -61,4 +64,27 @@ inline QString ReadyStateAndWait(TBrowserControl &browser)
     browser.ReadyState([state](const QString &value) { *state = value; });
     WaitUntil([&] { return state->has_value(); });
     return state->value_or(QStringLiteral("<no answer>"));
+}
+
+// The renderer processes of the browser whose process group is `browserPid`.
+inline QList<qint64> RendererProcesses(qint64 browserPid)
+{
+    QList<qint64> renderers;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid pgrp ...": the fields after the name's ")".
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields[2].toLongLong() == browserPid && cmdline.readAll().contains("--type=renderer"))
+            renderers << pid;
+    }
+    return renderers;
 }

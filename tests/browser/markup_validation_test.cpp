@@ -37,7 +37,7 @@ protected:
     QString VerdictNow()
     {
         auto verdict = std::make_shared<std::optional<QString>>();
-        Get_Validation_Satus(Browser, [verdict](const QString &text) { *verdict = text; });
+        Get_Validation_Satus(Browser, [verdict](const TValidationVerdict &found) { *verdict = found.Text(); });
         WaitUntil([&] { return verdict->has_value(); });
         return verdict->value_or("<no verdict>");
     }

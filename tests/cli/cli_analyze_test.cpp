@@ -164,6 +164,11 @@ TEST(CliAnalyze, AnalysesTheExampleSiteIntoJsonAndAReport)
 
     const QJsonObject mine = pages[0].toObject();
     EXPECT_TRUE(mine[u"url"].toString().startsWith(u"file:///"));
+    // The verdict and the time as numbers beside their texts.
+    EXPECT_EQ(mine[u"validationStatus"].toString(), u"-"_qs);
+    EXPECT_EQ(mine[u"validation"].toObject()[u"kind"].toString(), u"no-answer"_qs);
+    EXPECT_GE(mine[u"downloadMs"].toInteger(-1), 0);
+    EXPECT_TRUE(mine[u"downloadTime"].toString().startsWith(u"0.")) << mine[u"downloadTime"].toString().toStdString();
     EXPECT_EQ(mine[u"title"].toString(), u"home coffee roasting guide | bean & flame\r\n"_qs);
     EXPECT_EQ(mine[u"outboundLinks"].toInt(), 3); // forum, reviews, shop; mailto has no host on a local page
     const QJsonArray keywords = mine[u"keywords"].toArray();
@@ -185,6 +190,45 @@ TEST(CliAnalyze, AnalysesTheExampleSiteIntoJsonAndAReport)
 
     for (int n = 0; n < 2; ++n)
         EXPECT_TRUE(QFileInfo::exists(QDir(work.path()).filePath(QStringLiteral("Report_Files/Page_T%1.JPG").arg(n))));
+
+    // Which browser read the pages, in the results and the report's footer.
+    const QString browser = result[u"browser"].toString();
+    EXPECT_TRUE(browser.startsWith(u"Chromium ") || browser.startsWith(u"Chrome ")) << browser.toStdString();
+    QFile report(result[u"report"].toString());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(report.readAll());
+    const qsizetype footer = html.indexOf(u"<footer");
+    ASSERT_GE(footer, 0);
+    EXPECT_TRUE(html.mid(footer, html.indexOf(u"</footer>", footer) - footer).contains(browser));
+}
+
+// The browser is the stored setting "browser", or --browser for one run; one
+// that cannot be found refuses the run before anything is loaded, naming the
+// package to install.
+TEST(CliAnalyze, RefusesToRunWithoutABrowserAndNamesThePackage)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_CONFIG_HOME"_qs, home.path());
+    const auto cli = [&](const QStringList &args) {
+        return RunCliProcess(QStringLiteral(PW_CLI_PATH), args, 90000, QStringLiteral(PW_SOURCE_DIR), environment);
+    };
+    const QStringList run = {"analyze", "--page=examples/site/index.html", "--keyword=coffee", "--no-validate",
+                             "--no-search", "--no-rank", "--output", home.path() + "/work"};
+    const CliRun flagged = cli(run + QStringList{"--browser", "/no/such/chromium"});
+    EXPECT_EQ(flagged.status, 2);
+    EXPECT_TRUE(flagged.err.contains("\"/no/such/chromium\"")) << flagged.err.toStdString();
+    EXPECT_TRUE(flagged.err.contains("install the package \"chromium\"")) << flagged.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/work/Report_Files"));
+
+    ASSERT_EQ(cli({"settings", "browser", "no-such-browser-program"}).status, 0);
+    const CliRun stored = cli(run);
+    EXPECT_EQ(stored.status, 2);
+    EXPECT_TRUE(stored.err.contains("no-such-browser-program")) << stored.err.toStdString();
+    // The option wins over the setting for its run.
+    const CliRun named = cli(run + QStringList{"--browser", "chromium"});
+    EXPECT_EQ(named.status, 0) << named.err.toStdString();
 }
 
 // The README's main job: the JSON goes into folders that do not exist yet,

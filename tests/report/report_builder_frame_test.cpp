@@ -283,7 +283,7 @@ TEST_F(ReportFrame, AddressesAreEscapedAndShownWithoutCredentials)
     result->Page[1]->wsURL = QStringLiteral("file:///home/u/") + payload + QStringLiteral(".html");
     result->Page[2]->wsURL = payload + QStringLiteral(".example/") + payload;
     for (int p = 0; p < 3; ++p) // errors link to the service's page for the address
-        result->Page[std::size_t(p)]->wsValidation_Status = QStringLiteral("validation output:2 errors");
+        result->Page[std::size_t(p)]->Validation = {TValidationResult::Errors, 2};
     Generate_Report(*result, environment, Report_Section_Builders());
 
     const QString escaped = QStringLiteral("&quot;&gt;&lt;img src=x onerror=alert(1)&gt;");

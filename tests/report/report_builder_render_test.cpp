@@ -62,8 +62,8 @@ std::unique_ptr<clAnalyse_Result> ExampleAnalysis()
         page.wsMeta_Description = p == 1 ? QString() : QStringLiteral("trail running shoes and trail shoes for runners");
         page.wsMeta_Keywords = QStringLiteral("trail running, running shoes");
         page.wsBody = QString::fromUtf8(bodies[p]);
-        page.wsDownload_time = p == 0 ? QStringLiteral("0.4") : QStringLiteral("7");
-        page.wsValidation_Status = p == 0 ? QStringLiteral("No errors") : QStringLiteral("validation output:12 errors");
+        page.iDownload_ms = p == 0 ? 400 : 7000;
+        page.Validation = p == 0 ? TValidationResult{TValidationResult::Valid} : TValidationResult{TValidationResult::Errors, 12};
         page.iInboundLinks = 120 + p * 300;
         page.iOutboundLinks = 12 + p * 30;
         page.iAlexaRank = 250000 / (p + 1);

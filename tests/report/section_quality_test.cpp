@@ -49,21 +49,21 @@ TEST(QualityChecks, MetaDescriptionWordCountThresholds)
 TEST(QualityChecks, LoadTimeTexts)
 {
     struct TCase {
-        const char *time;
+        qint64 ms;
         const char *shown;
         bool positive;
     };
-    for (const TCase &c : {TCase{"0.4", "0.4 seconds", true}, TCase{"5", "5 seconds", true},
-                           TCase{"6", "6 seconds", false}, TCase{"", "0 seconds", true},
-                           TCase{"abc", "abc seconds", true}, TCase{"12", "12 seconds", false}}) {
+    for (const TCase &c : {TCase{450, "0.4 seconds", true}, TCase{0, "0.0 seconds", true},
+                           TCase{5999, "5 seconds", true}, TCase{6000, "6 seconds", false},
+                           TCase{-20, "0.0 seconds", true}, TCase{12500, "12 seconds", false}}) {
         TSectionFixture f(2);
-        f.Page(0).wsDownload_time = QString::fromLatin1(c.time);
-        f.Page(1).wsDownload_time = QString::fromLatin1(c.time);
+        f.Page(0).iDownload_ms = c.ms;
+        f.Page(1).iDownload_ms = c.ms;
         const TCheckResult own = Set_Page_load_Time(f.Context(), 0);
         EXPECT_EQ(own.Value, QString::fromLatin1(c.shown));
-        EXPECT_EQ(own.Image, c.positive ? kPositive : kNegative) << c.time;
+        EXPECT_EQ(own.Image, c.positive ? kPositive : kNegative) << c.ms;
         Set_Page_load_Time(f.Context(), 1);
-        EXPECT_EQ(f.GeneralKeys(), c.positive ? QStringList{} : QStringList{"too_long_download_time"}) << c.time;
+        EXPECT_EQ(f.GeneralKeys(), c.positive ? QStringList{} : QStringList{"too_long_download_time"}) << c.ms;
     }
 }
 
@@ -72,28 +72,30 @@ TEST(QualityChecks, ValidationStatuses)
     const QString serviceCheck = QStringLiteral(
         "http://validator.w3.org/check?uri=http://www.example.com/shop/seo-tools.html"
         "&charset=(detect+automatically)&doctype=Inline&group=0");
+    using R = TValidationResult;
     struct TCase {
-        const char *status;
+        R status;
         const char *savedUrl;
         QString image, shown, address;
         bool raises;
     };
     for (const TCase &c : {
-             TCase{"validation output:12 errors", "", kNegative, "12 errors", serviceCheck, true},
-             TCase{"validation output:3 errors", "file:///tmp/v.html", kNegative, "3 errors", "file:///tmp/v.html", true},
-             TCase{"No errors", "", kPositive, "No errors", "", false},
-             TCase{"Page not found", "", kNegative, "Page not found", "", false},
-             TCase{"Not checked", "", "", "Not checked", serviceCheck, false},
-             TCase{"something else", "", "", "something else", "", false},
+             TCase{{R::Errors, 12}, "", kNegative, "12 errors", serviceCheck, true},
+             TCase{{R::Errors, 3}, "file:///tmp/v.html", kNegative, "3 errors", "file:///tmp/v.html", true},
+             TCase{{R::Valid}, "", kPositive, "No errors", "", false},
+             TCase{{R::PageNotFound}, "", kNegative, "Page not found", "", false},
+             TCase{{R::NotChecked}, "", "", "Not checked", serviceCheck, false},
+             TCase{{R::NoAnswer}, "", "", "-", "", false},
+             TCase{{R::NoVerdict}, "", "", "", "", false},
          }) {
         TSectionFixture f;
-        f.Page(0).wsValidation_Status = QString::fromLatin1(c.status);
+        f.Page(0).Validation = c.status;
         f.Page(0).wsValidation_URL = QString::fromLatin1(c.savedUrl);
         const TValidationCheck check = Set_W3C_Validation_Results(f.Context(), 0);
-        EXPECT_EQ(check.Image, c.image) << c.status;
+        EXPECT_EQ(check.Image, c.image) << c.shown.toStdString();
         EXPECT_EQ(check.Status, c.shown);
-        EXPECT_EQ(check.Address, c.address) << c.status;
-        EXPECT_EQ(f.GeneralKeys(), c.raises ? QStringList{"validation_errors"} : QStringList{}) << c.status;
+        EXPECT_EQ(check.Address, c.address) << c.shown.toStdString();
+        EXPECT_EQ(f.GeneralKeys(), c.raises ? QStringList{"validation_errors"} : QStringList{}) << c.shown.toStdString();
     }
 }
 
@@ -179,8 +181,8 @@ TEST(QualityChecks, KeywordPresenceRaisesForEveryPlaceButH2ToH6)
 TEST(QualitySection, VariablesAndGeneralSuggestionOrder)
 {
     TSectionFixture f(2, {"seo", "tools"});
-    f.Page(0).wsDownload_time = "9";
-    f.Page(0).wsValidation_Status = "validation output:4 errors";
+    f.Page(0).iDownload_ms = 9000;
+    f.Page(0).Validation = {TValidationResult::Errors, 4};
     f.Page(0).iInboundLinks = 0;
     f.Page(0).iOutboundLinks = 80;
     f.Measure(0, 0, 3, 50, 0);

@@ -169,7 +169,7 @@ protected:
         for (const auto &page : result.Page) {
             page->wsURL = QStringLiteral("http://www.example.com/");
             page->wsBody = QStringLiteral("seo tools for everyone");
-            page->wsValidation_Status = AnalysisText(TAnalysisText::strValidation_Valid);
+            page->Validation = {TValidationResult::Valid};
             page->Keywords[0]->wsKeyword = QStringLiteral("seo");
             page->Keywords[0]->wsColor = QStringLiteral("#FF0000");
         }
