@@ -1,4 +1,5 @@
 #include "cli/analyze_program.h"
+#include "monitoring/general_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <csignal>
 
+#include "analysis/audits/audit_selection.h"
 #include "analysis/pipeline/analysis.h"
 #include "analysis/pipeline/analysis_request_json.h"
 #include "analysis/pipeline/progress_lines.h"
@@ -31,6 +33,7 @@ namespace {
 
 constexpr int kCliWorkingDirectoryError = 3;
 constexpr int kCliReportError = 4;
+constexpr int kCliAuditFailed = 5;
 constexpr int kCliCancelled = 130;
 
 std::atomic<bool> gInterrupted{false};
@@ -55,6 +58,8 @@ struct TAnalyzeArguments {
     TAnalysisRequest request;
     QString json;
     QString exportFile;
+    // --fail-on: the checks that fail the run when they fail on the user's page.
+    TAuditSelection failOn;
     bool yes = false;
     bool progressLines = false; // events as JSON lines on standard output
     // The browser that loads the pages (--browser, else the stored setting).
@@ -63,6 +68,8 @@ struct TAnalyzeArguments {
     // project's competitors or keyword boxes.
     bool competitorsFromProject = false;
     bool keywordsFromProject = false;
+    // The project named cannot be read: input refused, not wrong usage.
+    bool projectUnreadable = false;
 };
 
 // Exactly "#" and six hexadecimal digits: no sign, blank or "0x" inside.
@@ -115,14 +122,14 @@ const std::vector<TCliOption> kAnalyzeOptions = {
     {"--popularity-word", true}, {"--ca-certificates", true}, {"--search-pause", true},
     {"--diagnostic-folder", true}, {"--brand-name", true}, {"--brand-url", true}, {"--logo", true},
     {"--page-limit", true}, {"--yes", false}, {"--wait", false}, {"--project", true}, {"--browser", true},
-    {"--request", true}, {"--progress-lines", false}};
+    {"--request", true}, {"--progress-lines", false}, {"--fail-on", true}};
 
-// What may go with --request: where the results go, how the run talks and
-// which browser it uses.
+// What may go with --request: where the results go, how the run talks, which
+// browser it uses and which checks fail it.
 bool goesWithRequest(const QString &option)
 {
     return option == u"--json" || option == u"--export" || option == u"--yes" || option == u"--progress-lines"
-           || option == u"--request" || option == u"--browser";
+           || option == u"--request" || option == u"--browser" || option == u"--fail-on";
 }
 
 // The whole request from a JSON document in a file, or on standard input for "-".
@@ -148,8 +155,15 @@ QString applyProject(const QString &projectFile, TAnalyzeArguments &parsed)
     const QString file = QFileInfo(projectFile).absoluteFilePath();
     if (!QFileInfo(file).isFile())
         return QStringLiteral("--project \"%1\": no such project file").arg(projectFile);
+    TProjectData project;
+    try {
+        project = Read_Project_File(file);
+    } catch (const TProjectFileError &failure) {
+        parsed.projectUnreadable = true;
+        return QStringLiteral("--project: %1").arg(QString::fromStdString(failure.what()));
+    }
     QString settingsProblem;
-    parsed.request = Analysis_Request_For_Project(Load_Project_File(file), file, settingsProblem);
+    parsed.request = Analysis_Request_For_Project(project, file, settingsProblem);
     parsed.competitorsFromProject = true;
     parsed.keywordsFromProject = true;
     return QString();
@@ -238,6 +252,8 @@ QString applyOption(const TCliArgument &option, int &keywordBoxes, TAnalyzeArgum
     } else if (name == u"--brand-name") {
         request.Branding.BrandName = value;
     } else if (name == u"--brand-url") {
+        if (const QString problem = Brand_Url_Problem(value); !problem.isEmpty())
+            return QStringLiteral("--brand-url: %1").arg(problem);
         request.Branding.BrandUrl = value;
     } else if (name == u"--logo") {
         if (!QFileInfo(value).isFile())
@@ -251,6 +267,10 @@ QString applyOption(const TCliArgument &option, int &keywordBoxes, TAnalyzeArgum
         parsed.yes = true;
     } else if (name == u"--progress-lines") {
         parsed.progressLines = true;
+    } else if (name == u"--fail-on") {
+        QString error;
+        if (!Audit_Selection_From_Text(value, parsed.failOn, error))
+            return QStringLiteral("--fail-on: %1 (the checks: any, %2)").arg(error, Audit_Names_Listed());
     }
     return QString();
 }
@@ -338,7 +358,7 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     const QString error = parseArguments(args, parsed);
     if (!error.isEmpty()) {
         CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: %1\n").arg(error));
-        return CliUsageError;
+        return parsed.projectUnreadable ? CliInputError : CliUsageError;
     }
     const QString refused = outputProblem(parsed);
     if (!refused.isEmpty()) {
@@ -420,8 +440,11 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     });
 
     bool jsonWritten = true;
+    QStringList failedChecks; // of those --fail-on names, on the user's page
     QObject::connect(&analysis, &TAnalysis::ResultReady,
                      [&](const clAnalyse_Result &result, const QString &report, const QString &folder) {
+                         if (!result.Page.empty())
+                             failedChecks = parsed.failOn.Failed(result.Page.front()->Audits);
                          for (const auto &page : result.Page)
                              if (!page->Load_Error().isEmpty())
                                  CliWrite(streams.err,
@@ -494,6 +517,11 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
         }
         if (status == CliSuccess && !jsonWritten)
             status = CliInputError;
+    }
+    if (outcome.Kind == TAnalysisOutcome::Finished && status == CliSuccess && !failedChecks.isEmpty()) {
+        CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: failed checks on your page: %1\n")
+                                  .arg(failedChecks.join(u", ")));
+        status = kCliAuditFailed;
     }
     if (parsed.progressLines)
         lines.Finished(outcome);

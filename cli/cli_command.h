@@ -18,6 +18,7 @@ enum TCliExitCode : int {
     CliUsageError = 1,
     CliInputError = 2,
     CliExpressionError = 3, // xpath: the expression has syntax errors
+    CliOutputError = 4,     // an output (a page, standard output) cannot be written
 };
 
 struct TCliCommand {

@@ -4,6 +4,10 @@
 
 #include <QFile>
 
+#include <cerrno>
+
+#include "analysis/ini/atomic_file_write.h"
+
 #include <algorithm>
 
 namespace {
@@ -59,6 +63,17 @@ void CliWrite(std::FILE *stream, const QByteArray &utf8)
 {
     if (!utf8.isEmpty())
         std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stream);
+}
+
+QString CliWriteOutput(std::FILE *stream, const QByteArray &bytes)
+{
+    errno = 0;
+    const bool written = bytes.isEmpty() || std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size());
+    if (written && std::fflush(stream) == 0 && !std::ferror(stream))
+        return {};
+    const int error = errno ? errno : EIO;
+    std::clearerr(stream);
+    return QStringLiteral("cannot write the output: %1").arg(Write_Error_Reason(error));
 }
 
 void CliWrite(std::FILE *stream, const QString &text)

@@ -16,6 +16,11 @@ inline constexpr qint64 kCliInputFileLimit = qint64(256) * 1024 * 1024;
 // ("cannot read \"x\": ..." or "\"x\" is 257.0 MB (...); ...").
 bool CliReadInputFile(const QString &path, QByteArray &bytes, QString &error);
 
+// Writes a command's result and makes sure it arrived: flushed, and the
+// stream's error checked. Returns why it could not be written ("cannot write
+// the output: the disk is full"), empty when it was.
+QString CliWriteOutput(std::FILE *stream, const QByteArray &bytes);
+
 // Backslash, CR and LF written as \\, \r and \n, so one value stays one line.
 QString CliEscapeLine(const QString &text);
 

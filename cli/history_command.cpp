@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "analysis/ini/ini_file.h"
 #include "app/working_directory.h"
+#include "cli/cli_command.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "monitoring/history/history_csv.h"
@@ -25,14 +27,19 @@ const char kHistoryHelp[] =
     "                 standard input) into the project's history: a day already\n"
     "                 stored is overwritten, other days are added. A file with a\n"
     "                 bad row is refused as a whole, naming its line; the project\n"
-    "                 is then unchanged.\n"
+    "                 is then unchanged. The CSV may be UTF-8 or Windows-1252\n"
+    "                 (as spreadsheet programs on Windows write it).\n"
+    "\n"
+    "A text a spreadsheet would take for a formula (starting with =, +, @, or -\n"
+    "and no number) is written with a ' before it; the import takes it off.\n"
     "\n"
     "Examples:\n"
     "  pagewright-cli history shop.pgwr > shop-history.csv\n"
     "  pagewright-cli history shop.pgwr --import other-tool-export.csv\n"
     "\n"
-    "Exit status: 0 done, 1 wrong usage, 2 the project or the CSV cannot be read,\n"
-    "a row is refused, or the project cannot be written.\n";
+    "Exit status: 0 done, 1 wrong usage, 2 the project (or one over 256 MB) or\n"
+    "the CSV cannot be read, a row is refused, or the project cannot be written,\n"
+    "4 the output cannot be written.\n";
 
 const char kChartsUsage[] = "Usage: pagewright-cli charts FILE [--output DIR]\n";
 
@@ -47,8 +54,11 @@ const char kChartsHelp[] =
     "                 the page goes into the \"Monitoring\" folder of the project's\n"
     "                 working directory, where the main window finds it\n"
     "\n"
-    "Exit status: 0 done, 1 wrong usage, 2 the project cannot be read, 3 no\n"
-    "working directory can be created, 4 the page cannot be written.\n";
+    "An existing \"Monitoring Charts.html\" that is a symbolic link is not written\n"
+    "through (the run fails with status 4).\n"
+    "\n"
+    "Exit status: 0 done, 1 wrong usage, 2 the project cannot be read (or is over\n"
+    "256 MB), 3 no working directory can be created, 4 the page cannot be written.\n";
 
 int usageError(const TCliStreams &streams, const char *command, const char *usage, const QString &message)
 {
@@ -74,7 +84,15 @@ int runHistory(const QStringList &args, const TCliStreams &streams)
                        CliInputError);
 
     if (!arguments.Has("--import")) {
-        CliWrite(streams.out, Export_History_Csv(file));
+        QString csv;
+        try {
+            csv = Export_History_Csv(file);
+        } catch (const THistoryCsvError &failed) {
+            return failure(streams, "history", QString::fromStdString(failed.what()), CliInputError);
+        }
+        const QString problem = CliWriteOutput(streams.out, csv.toUtf8());
+        if (!problem.isEmpty())
+            return failure(streams, "history", problem, CliOutputError);
         return CliSuccess;
     }
     const QString source = arguments.Value("--import");
@@ -82,11 +100,23 @@ int runHistory(const QStringList &args, const TCliStreams &streams)
     QString readError;
     if (!CliReadInputFile(source == u"-" ? QStringLiteral("/dev/stdin") : source, bytes, readError))
         return failure(streams, "history", readError, CliInputError);
+    bool mixed = false;
+    const QString csv = Decode_Csv_Bytes(bytes, mixed);
+    if (mixed)
+        CliWrite(streams.err, QStringLiteral("pagewright-cli history: warning: \"%1\" mixes UTF-8 and other bytes; "
+                                             "the other bytes were read as Windows-1252\n")
+                                  .arg(source));
     try {
-        const int rows = Import_History_Csv(file, QString::fromUtf8(bytes));
+        const int rows = Import_History_Csv(file, csv);
         CliWrite(streams.err, QStringLiteral("%1 days merged into %2\n").arg(rows).arg(file));
+    } catch (const THistoryProjectError &failed) {
+        return failure(streams, "history",
+                       QStringLiteral("nothing merged into \"%1\": %2").arg(file, QString::fromStdString(failed.what())),
+                       CliInputError);
     } catch (const THistoryCsvError &refused) {
-        return failure(streams, "history", QStringLiteral("%1: %2").arg(source, QString::fromStdString(refused.what())),
+        return failure(streams, "history",
+                       QStringLiteral("%1: %2 (nothing merged into \"%3\")")
+                           .arg(source, QString::fromStdString(refused.what()), file),
                        CliInputError);
     }
     return CliSuccess;
@@ -104,6 +134,9 @@ int runCharts(const QStringList &args, const TCliStreams &streams)
     if (!QFileInfo(file).isFile())
         return failure(streams, "charts", QStringLiteral("\"%1\": no such project file").arg(arguments.Operands.front()),
                        CliInputError);
+    const QString unreadable = TIniFile(file).ReadProblem();
+    if (!unreadable.isEmpty())
+        return failure(streams, "charts", unreadable, CliInputError);
     try {
         QString page;
         if (arguments.Has("--output")) {
@@ -120,7 +153,7 @@ int runCharts(const QStringList &args, const TCliStreams &streams)
         }
         CliWrite(streams.out, page + u'\n');
     } catch (const TMonitoringReportError &refused) {
-        return failure(streams, "charts", QString::fromStdString(refused.what()), 4);
+        return failure(streams, "charts", QString::fromStdString(refused.what()), CliOutputError);
     }
     return CliSuccess;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "analysis/ini/ini_file.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "monitoring/history/monitoring_cycle.h"
@@ -117,6 +118,17 @@ QString searchSettings(const TCliArguments &arguments, TSearchSettings &settings
     return {};
 }
 
+// What reading the list found amiss (a damaged measuring time), once per run.
+void warnAboutList(const TCliStreams &streams)
+{
+    static QStringList shown;
+    for (const QString &warning : MonitoredProjects().Warnings)
+        if (!shown.contains(warning)) {
+            shown.append(warning);
+            CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: warning: %1\n").arg(warning));
+        }
+}
+
 int changeList(const QString &file, bool adding, const TCliStreams &streams)
 {
     if (adding && !QFileInfo(file).isFile())
@@ -127,8 +139,10 @@ int changeList(const QString &file, bool adding, const TCliStreams &streams)
         else
             MonitoredProjects().RemoveMonitored(file);
     } catch (const TRegistryError &error) {
+        warnAboutList(streams);
         return inputError(streams, QString::fromStdString(error.what()));
     }
+    warnAboutList(streams);
     Notify_Tray_Monitorlist_Changed();
     return CliSuccess;
 }
@@ -140,6 +154,7 @@ int listProjects(bool json, const TCliStreams &streams)
     } catch (const TRegistryError &error) {
         return inputError(streams, QString::fromStdString(error.what()));
     }
+    warnAboutList(streams);
     const TMonitoredProjects &list = MonitoredProjects();
     const TDateTime now = Now_DateTime();
     QJsonArray entries;
@@ -230,6 +245,8 @@ int measureOne(const QString &file, const TSearchSettings &settings, bool json, 
 {
     if (!QFileInfo(file).isFile())
         return inputError(streams, QStringLiteral("\"%1\": no such project file").arg(file));
+    if (const QString unreadable = TIniFile(file).ReadProblem(); !unreadable.isEmpty())
+        return inputError(streams, unreadable);
     TMeasurementReport measured;
     TMonitoringCycle cycle(settings);
     measure(cycle, file, {}, [&](const QString &project, const TProjectMonitoringInfo &info) {
@@ -253,6 +270,7 @@ int measureDue(const TSearchSettings &settings, bool json, const TCliStreams &st
         } catch (const TRegistryError &error) {
             return inputError(streams, QString::fromStdString(error.what()));
         }
+        warnAboutList(streams);
         if (project.isEmpty())
             break;
         if (!cycle.StampError().isEmpty()) {

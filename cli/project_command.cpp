@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "analysis/ini/ini_file.h"
 #include "app/project/project_file.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
@@ -56,8 +57,11 @@ const char *helpText()
         "  pagewright-cli project set shop.pgwr --competitor https://rival.example/\n"
         "  pagewright-cli project show shop.pgwr\n"
         "\n"
-        "Exit status: 0 done, 1 wrong usage, 2 the file cannot be read or written\n"
-        "(or exists, for create).\n")).toUtf8();
+        "Values are one line each (a line break is refused). A file that cannot be\n"
+        "written (a read-only folder, a full disk) is left exactly as it was.\n"
+        "\n"
+        "Exit status: 0 done, 1 wrong usage, 2 the file cannot be read (or is over\n"
+        "256 MB) or written (or exists, for create).\n")).toUtf8();
     return help.constData();
 }
 
@@ -110,6 +114,12 @@ int runProject(const QStringList &args, const TCliStreams &streams)
             return usageError(streams, QStringLiteral("show takes no options"));
         if (!QFileInfo(file).isFile())
             return inputError(streams, QStringLiteral("\"%1\": no such project file").arg(arguments.Operands[1]));
+        TProjectData project;
+        try {
+            project = Read_Project_File(file);
+        } catch (const TProjectFileError &failure) {
+            return inputError(streams, QString::fromStdString(failure.what()));
+        }
         bool monitored = false;
         try {
             MonitoredProjects().Load();
@@ -117,7 +127,7 @@ int runProject(const QStringList &args, const TCliStreams &streams)
         } catch (const TRegistryError &) {
             // An unreadable list: the project counts as not monitored.
         }
-        CliWrite(streams.out, QJsonDocument(projectJson(Load_Project_File(file), monitored)).toJson(QJsonDocument::Indented));
+        CliWrite(streams.out, QJsonDocument(projectJson(project, monitored)).toJson(QJsonDocument::Indented));
         return CliSuccess;
     }
     if (action != u"create" && action != u"set")
@@ -130,15 +140,40 @@ int runProject(const QStringList &args, const TCliStreams &streams)
         return inputError(streams, QStringLiteral("\"%1\": no such project file").arg(arguments.Operands[1]));
     if (creating && !arguments.Has("--page"))
         return usageError(streams, QStringLiteral("--page is needed"));
-
-    TProjectData project = creating ? TProjectData::New() : Load_Project_File(file);
-    const QString problem = ApplyProjectInputs(arguments, project);
+    // The options are checked before the file is locked.
+    TProjectData checked = TProjectData::New();
+    const QString problem = ApplyProjectInputs(arguments, checked);
     if (!problem.isEmpty())
         return usageError(streams, problem);
+
+    // Read, change and write in one locked step: only the parts the options
+    // name are written, over the project as it is in the file now, so a
+    // change made meanwhile by another program is kept. A new project is
+    // written whole, and only if the file is still missing under the lock.
+    bool existed = false;
     try {
-        Save_Project_File(file, project);
-    } catch (const TProjectFileError &failure) {
-        return inputError(streams, QString::fromStdString(failure.what()));
+        TIniUpdateOptions options;
+        options.MustExist = !creating;
+        const bool written = Update_Ini_File(
+            file,
+            [&](TIniDocument &document) {
+                if (creating && QFileInfo::exists(file)) {
+                    existed = true;
+                    return false;
+                }
+                TProjectData project = creating ? TProjectData::New() : Read_Project(document);
+                unsigned fields = 0;
+                ApplyProjectInputs(arguments, project, &fields);
+                Write_Project(document, project, creating ? kAllProjectFields : fields);
+                return true;
+            },
+            options);
+        if (existed)
+            return inputError(streams, QStringLiteral("\"%1\" exists already (\"project set\" changes it)").arg(arguments.Operands[1]));
+        if (!written)
+            return inputError(streams, QStringLiteral("\"%1\": no such project file").arg(arguments.Operands[1]));
+    } catch (const IniFileError &failure) {
+        return inputError(streams, QStringLiteral("Unable to write to %1 (%2)").arg(file, QString::fromStdString(failure.what())));
     }
     return CliSuccess;
 }

@@ -1,5 +1,20 @@
 #include "cli/project_inputs.h"
 
+namespace {
+
+const QStringList &ProjectInputOptionNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const TCliOption &option : ProjectInputOptions())
+            list.append(QLatin1String(option.Name));
+        return list;
+    }();
+    return names;
+}
+
+} // namespace
+
 const std::vector<TCliOption> &ProjectInputOptions()
 {
     static const std::vector<TCliOption> options = {{"--page", true},   {"--competitor", true}, {"--keyword", true},
@@ -8,16 +23,25 @@ const std::vector<TCliOption> &ProjectInputOptions()
     return options;
 }
 
-QString ApplyProjectInputs(const TCliArguments &arguments, TProjectData &project)
+QString ApplyProjectInputs(const TCliArguments &arguments, TProjectData &project, unsigned *fields)
 {
     int competitors = -1; // none given yet
     int keywords = -1;
+    unsigned named = 0;
     for (const TCliArgument &option : arguments.Options) {
         const QString &name = option.Name;
         const QString &value = option.Value;
+        if (!ProjectInputOptionNames().contains(name))
+            continue;
+        if (value.contains(u'\r') || value.contains(u'\n'))
+            return QStringLiteral("%1 takes one line; the value holds a line break").arg(name);
+        if (value.trimmed().size() > TIniDocument::MaxValueLength)
+            return QStringLiteral("%1 takes at most %2 characters").arg(name).arg(TIniDocument::MaxValueLength);
         if (name == u"--page") {
+            named |= pfPage;
             project.PageAddress = value.trimmed();
         } else if (name == u"--competitor") {
+            named |= pfCompetitors;
             if (competitors < 0) {
                 project.Competitors.fill(QString());
                 competitors = 0;
@@ -28,6 +52,7 @@ QString ApplyProjectInputs(const TCliArguments &arguments, TProjectData &project
                 return QStringLiteral("at most two competitors");
             project.Competitors[size_t(competitors++)] = value.trimmed();
         } else if (name == u"--keyword") {
+            named |= pfKeywords;
             if (keywords < 0) {
                 project.Keywords.fill(QString());
                 keywords = 0;
@@ -42,13 +67,19 @@ QString ApplyProjectInputs(const TCliArguments &arguments, TProjectData &project
             if (!Swatch_Color_From_Name(value, color))
                 return QStringLiteral("colours are written #RRGGBB, not \"%1\"").arg(value);
             project.Colors[size_t(keywords - 1)] = color;
+            named |= pfColor1 << (keywords - 1);
         } else if (name == u"--google") {
             project.SelectedGoogleEngines = Engine_Selection_From_Text(value);
+            named |= pfGoogle;
         } else if (name == u"--bing") {
             project.SelectedBingEngines = Engine_Selection_From_Text(value);
+            named |= pfBing;
         } else if (name == u"--yahoo") {
             project.SelectedYahooEngines = Engine_Selection_From_Text(value);
+            named |= pfYahoo;
         }
     }
+    if (fields)
+        *fields = named;
     return {};
 }

@@ -11,6 +11,9 @@ const std::vector<TCliOption> &ProjectInputOptions();
 
 // Applies the input options in order. Competitors and keyword boxes given
 // replace the project's (a single empty --competitor removes them); the
-// colour of a box without --color stays. Returns what is wrong, empty when
-// all options fit.
-QString ApplyProjectInputs(const TCliArguments &arguments, TProjectData &project);
+// colour of a box without --color stays. A line break in a value is refused
+// (a project file holds one value per line), and so is a value longer than a
+// project file gives back. Returns what is wrong, empty when all options fit;
+// `fields`, when given, receives the parts of the project the options named
+// (TProjectField).
+QString ApplyProjectInputs(const TCliArguments &arguments, TProjectData &project, unsigned *fields = nullptr);

@@ -2,8 +2,10 @@
 
 #include "monitoring/reg_location.h"
 #include "monitoring/registry_error.h"
+#include "monitoring/settings_file_update.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -33,19 +35,33 @@ void TGeneralSettings::Load()
 
 void TGeneralSettings::Save() const
 {
-    const auto settings = Open_Reg_Location();
-    settings->beginGroup(QString::fromLatin1(REG_SETTINGS_GROUP));
-    settings->setValue(LogoValue, LogoImg);
-    settings->setValue(BrandValue, BrandName);
-    settings->setValue(UrlValue, BrandUrl);
-    settings->endGroup();
-    settings->sync();
-    if (settings->status() == QSettings::AccessError)
-        throw TRegistryError("Cannot write the settings to " + settings->fileName().toStdString());
+    const QString group = QString::fromLatin1(REG_SETTINGS_GROUP) + u'/';
+    TSettingsChanges changes;
+    changes.SetString(group + LogoValue, LogoImg);
+    changes.SetString(group + BrandValue, BrandName);
+    changes.SetString(group + UrlValue, BrandUrl);
+    Write_Settings_Changes(changes);
+}
+
+QString Brand_Url_Problem(const QString& url)
+{
+    // A scheme is letters, digits, "+", "-" and "." after a letter, then ":";
+    // "host:8080" is a host with a port, not a scheme.
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?!\\d)"));
+    const QRegularExpressionMatch match = scheme.match(url.trimmed());
+    if (!match.hasMatch())
+        return {};
+    const QString name = match.captured(1).toLower();
+    if (name == u"http" || name == u"https")
+        return {};
+    return QStringLiteral("the brand's address must be an http or https address, not \"%1:\"").arg(match.captured(1));
 }
 
 QString TGeneralSettings::GetFullBrandUrl() const
 {
+    // It becomes a link in every report page: a script or data address never does.
+    if (BrandUrl.isEmpty() || !Brand_Url_Problem(BrandUrl).isEmpty())
+        return {};
     if (BrandUrl.contains(QStringLiteral("://")))
         return BrandUrl;
     return QStringLiteral("http://") + BrandUrl;

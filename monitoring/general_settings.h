@@ -16,9 +16,15 @@ public:
     // Writes all three values, empty ones included. Throws TRegistryError
     // when the store cannot be written.
     void Save() const;
-    // BrandUrl with "http://" in front unless it already names a scheme.
+    // BrandUrl with "http://" in front unless it already names a scheme;
+    // empty when BrandUrl is empty or names another scheme than http or https.
     QString GetFullBrandUrl() const;
 };
 
 // The program's one instance, created on first use and freed at exit.
 TGeneralSettings& GeneralSettings();
+
+// Why `url` cannot be the brand's address (it names another scheme than http
+// or https, "javascript:" for one); empty when it can. An address without a
+// scheme is taken as http.
+QString Brand_Url_Problem(const QString& url);

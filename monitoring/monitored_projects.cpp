@@ -3,6 +3,7 @@
 #include "monitoring/reg_location.h"
 #include "monitoring/registry_error.h"
 #include "monitoring/settings_change_lock.h"
+#include "monitoring/settings_file_update.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +11,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-constexpr int HoursUntilDue = 24;
 
 QString PathValue(qsizetype index)
 {
@@ -72,6 +71,7 @@ void TMonitoredProjects::LoadUnlocked()
 
     QStringList items;
     QList<TDateTime> times;
+    Warnings.clear();
     for (qsizetype i = 0; settings->contains(PathValue(i)); ++i) {
         const QString path = settings->value(PathValue(i)).toString();
         if (!IsExistingFile(path))
@@ -79,9 +79,15 @@ void TMonitoredProjects::LoadUnlocked()
         TDateTime checked = 0;
         if (settings->contains(TimeValue(i))) {
             const QVariant stored = settings->value(TimeValue(i));
-            if (stored.typeId() != QMetaType::QByteArray
-                || !DateTimeFromBinary(stored.toByteArray(), &checked))
-                throw TRegistryError("Invalid data type for '" + TimeValue(i).toStdString() + "'");
+            // One damaged value must not stop every command that reads the
+            // list: the project counts as never measured, and the next stamp
+            // or change writes a sound value over it.
+            if (stored.typeId() != QMetaType::QByteArray || !DateTimeFromBinary(stored.toByteArray(), &checked)) {
+                checked = 0;
+                Warnings.append(QStringLiteral("%1: the value \"%2/%3\" is not a measuring time; \"%4\" counts as "
+                                               "never measured")
+                                    .arg(settings->fileName(), QLatin1String(REG_SETTINGS_GROUP), TimeValue(i), path));
+            }
         }
         items.append(path);
         times.append(checked);
@@ -99,19 +105,22 @@ void TMonitoredProjects::Save()
 
 void TMonitoredProjects::SaveUnlocked()
 {
-    const auto settings = OpenSettingsGroup();
+    const QString group = QString::fromLatin1(REG_SETTINGS_GROUP) + u'/';
+    TSettingsChanges changes;
     const qsizetype count = Items.size();
     for (qsizetype i = 0; i < count; ++i) {
-        settings->setValue(PathValue(i), Items.at(i));
-        settings->setValue(TimeValue(i), DateTimeToBinary(i < LastChecked.size() ? LastChecked.at(i) : 0));
+        changes.SetString(group + PathValue(i), Items.at(i));
+        changes.SetBytes(group + TimeValue(i), DateTimeToBinary(i < LastChecked.size() ? LastChecked.at(i) : 0));
     }
     // The entry left over after one removal; older ones beyond it are never
     // reached by Load, which stops at the first gap.
-    if (settings->contains(PathValue(count)))
-        settings->remove(PathValue(count));
-    settings->sync();
-    if (settings->status() == QSettings::AccessError)
-        throw TRegistryError("Cannot write the monitored projects to " + settings->fileName().toStdString());
+    changes.Remove(group + PathValue(count));
+    changes.Remove(group + TimeValue(count));
+    try {
+        Write_Settings_Changes(changes);
+    } catch (const TRegistryError& error) {
+        throw TRegistryError(std::string("Cannot write the monitored projects: ") + error.what());
+    }
 }
 
 int TMonitoredProjects::IndexOf(const QString& ProjectPath) const
@@ -181,7 +190,7 @@ int TMonitoredProjects::FindProjectThatNeedsMeasuring(TDateTime Now, const QStri
 bool TMonitoredProjects::IsDue(int Index, TDateTime Now) const
 {
     const TDateTime checked = Index < LastChecked.size() ? LastChecked.at(Index) : 0;
-    return checked == 0 || WholeHoursBetween(Now, checked) >= HoursUntilDue;
+    return checked == 0 || WholeHoursBetween(Now, checked) >= kHoursUntilDue;
 }
 
 void TMonitoredProjects::UpdateMeasureTime(const QString& ProjectPath)

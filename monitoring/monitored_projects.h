@@ -15,6 +15,9 @@
 #include <QString>
 #include <QStringList>
 
+// A project is due this many whole hours after its last measurement.
+inline constexpr int kHoursUntilDue = 24;
+
 class TMonitoredProjects {
 public:
     // Project file paths in the order they were added.
@@ -22,9 +25,13 @@ public:
     // Parallel to Items: when each was last measured; 0 for never.
     QList<TDateTime> LastChecked;
 
+    // What the last Load found amiss (a stored time that is not one), one
+    // line each, naming the settings file and the value.
+    QStringList Warnings;
+
     // Replaces the lists with the stored ones, skipping projects whose file
-    // is gone. Throws TRegistryError when a stored time is not an 8-byte
-    // binary value (the lists are then left empty).
+    // is gone. A stored time that is not an 8-byte binary value counts as
+    // never measured and is named in Warnings.
     void Load();
     // Writes the lists over the stored ones (under the lock). Throws
     // TRegistryError when the store cannot be written.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -65,6 +66,10 @@ TSettingsChangeLock::TSettingsChangeLock(const QString& settingsFile, int timeou
         usleep(1000);
     }
     Wait_Until_File_Time_Has_Passed(settingsFile_);
+    // A reader that raced a replacement of the file may have kept the old
+    // content under the new file's time, and would take it for current. A
+    // new time stamp makes every reader look at the file again.
+    ::utimensat(AT_FDCWD, QFile::encodeName(settingsFile_).constData(), nullptr, 0);
 }
 
 TSettingsChangeLock::~TSettingsChangeLock()

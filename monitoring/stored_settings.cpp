@@ -1,9 +1,12 @@
 #include "monitoring/stored_settings.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include "monitoring/general_settings.h"
 #include "monitoring/reg_location.h"
 #include "monitoring/registry_error.h"
+#include "monitoring/settings_file_update.h"
 
 namespace {
 
@@ -36,13 +39,6 @@ QString keyOf(const TStoredSetting &setting)
     return *setting.Group ? QString::fromLatin1(setting.Group) + u'/' + name : name;
 }
 
-void syncOrThrow(QSettings &settings)
-{
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        throw TRegistryError("Cannot write the settings to " + settings.fileName().toStdString());
-}
-
 QString valueOf(const char *name)
 {
     return StoredSettingValue(*FindStoredSetting(QString::fromLatin1(name)));
@@ -72,6 +68,13 @@ QString StoredSettingValue(const TStoredSetting &setting)
 
 QString StoredSettingProblem(const TStoredSetting &setting, const QString &value)
 {
+    // Read by every measurement: a device or a pipe would never end.
+    if (QLatin1String(setting.Name) == QLatin1String(CaCertificates) && !value.isEmpty()
+        && QFileInfo::exists(value) && !QFileInfo(value).isFile())
+        return QStringLiteral("%1 takes a file of PEM certificates; \"%2\" is not a regular file")
+            .arg(QLatin1String(setting.Name), value);
+    if (QLatin1String(setting.Name) == QLatin1String(Url))
+        return Brand_Url_Problem(value);
     if (!setting.Number)
         return {};
     bool numeric = false;
@@ -83,19 +86,17 @@ QString StoredSettingProblem(const TStoredSetting &setting, const QString &value
 
 void StoreSetting(const TStoredSetting &setting, const QString &value)
 {
-    const auto settings = Open_Reg_Location();
-    settings->setValue(keyOf(setting), value);
-    syncOrThrow(*settings);
+    TSettingsChanges changes;
+    changes.SetString(keyOf(setting), value);
     // The store is one file: a secret in it is for its owner's eyes only.
-    if (setting.Secret)
-        QFile::setPermissions(settings->fileName(), QFile::ReadOwner | QFile::WriteOwner);
+    Write_Settings_Changes(changes, setting.Secret);
 }
 
 void UnsetSetting(const TStoredSetting &setting)
 {
-    const auto settings = Open_Reg_Location();
-    settings->remove(keyOf(setting));
-    syncOrThrow(*settings);
+    TSettingsChanges changes;
+    changes.Remove(keyOf(setting));
+    Write_Settings_Changes(changes);
 }
 
 TServiceSettings TServiceSettings::Load()

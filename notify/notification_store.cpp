@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "monitoring/reg_location.h"
+#include "monitoring/registry_error.h"
+#include "monitoring/settings_file_update.h"
 #include "notify/notification_document.h"
 
 namespace {
@@ -62,7 +64,11 @@ void MarkNotificationAsRead(const QString &id, int days, TDateTime now)
 {
     if (!std::isfinite(now))
         return;
-    const auto settings = Open_Reg_Location();
-    settings->setValue(settingsKey(id), DateTimeToBinary(NotificationHiddenUntil(days, now)));
-    settings->sync();
+    TSettingsChanges changes;
+    changes.SetBytes(settingsKey(id), DateTimeToBinary(NotificationHiddenUntil(days, now)));
+    try {
+        Write_Settings_Changes(changes);
+    } catch (const TRegistryError &) {
+        // Not remembered: the notice shows again next time; the store stays as it was.
+    }
 }

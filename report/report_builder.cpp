@@ -65,6 +65,10 @@ public:
         text += Add_Pages_Thumbnails(context, pages);
         text += sections.Quality(context, pages, QualityTitles.Title(), QualityTitles.Subtitle());
         text += spacing;
+        if (sections.Technical) {
+            text += sections.Technical(context, pages);
+            text += spacing;
+        }
         text += sections.KeywordDensity(context, pages, KeywordTitles.Title(), KeywordTitles.Subtitle());
         text += spacing;
         text += sections.DensityCharts(context, pages, ChartTitles.Title(), ChartTitles.Subtitle(), true);
@@ -94,7 +98,12 @@ public:
     {
         const QString none;
         Write(REPORT_QUALITY_FILE,
-              View(QualityTitles, [&] { return sections.Quality(context, pages, none, none); }));
+              View(QualityTitles, [&] {
+                  QString quality = sections.Quality(context, pages, none, none);
+                  if (sections.Technical)
+                      quality += Add_Spacing(context) + sections.Technical(context, pages);
+                  return quality;
+              }));
         Write(REPORT_KEYWORDS_FILE,
               View(KeywordTitles, [&] { return sections.KeywordDensity(context, pages, none, none); }));
         Write(REPORT_CHARTS_FILE,

@@ -48,8 +48,8 @@ QString Report_Created_With_Text(const TReportContext &context)
     }
     // The brand's own line; the name is the user's text, shown as text.
     QString brand = Html_Escape_Text(settings.BrandName);
-    if (!settings.BrandUrl.isEmpty())
-        brand = Link_snippet(settings.GetFullBrandUrl(), brand);
+    if (const QString url = settings.GetFullBrandUrl(); !url.isEmpty())
+        brand = Link_snippet(url, brand);
     return ReportText(TReportText::strReportCopyright)
         .arg(QString::number(context.Environment.Year), brand);
 }
@@ -64,9 +64,8 @@ QString Load_Header_Of_Report(TReportContext &context, int Number_of_Pages, cons
     if (presentable.isEmpty())
         presentable = QStringLiteral("HTML");
     engine.SetVariable(QStringLiteral("presentableurl"), presentable);
-    engine.SetVariable(QStringLiteral("brand_url"),
-                       Html_Escape_Text(settings.BrandUrl.isEmpty() ? Product_Web_Site()
-                                                                    : settings.GetFullBrandUrl()));
+    const QString brandUrl = settings.GetFullBrandUrl();
+    engine.SetVariable(QStringLiteral("brand_url"), Html_Escape_Text(brandUrl.isEmpty() ? Product_Web_Site() : brandUrl));
     engine.SetVariable(QStringLiteral("logo_img"), Report_Logo_Image_Name(context.Environment));
 
     engine.SetVariable(QStringLiteral("strQualityAndPerformance"),

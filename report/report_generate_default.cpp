@@ -11,5 +11,6 @@ TReportSectionBuilders Report_Section_Builders()
     sections.WordCloud = &Add_Word_Cloud_View;
     sections.Spider = &Add_Search_Spider_View;
     sections.Suggestions = &Add_Suggestion_for_improvement;
+    sections.Technical = &Add_Technical_Checks;
     return sections;
 }

@@ -29,6 +29,9 @@ QString Add_Search_Spider_View(TReportContext &Context, int Nummbers_of_Pages,
 // "Report suggestions.txt", from the register as it stands.
 QString Add_Suggestion_for_improvement(TReportContext &Context, int Nummbers_of_Keywords);
 
+// "Report technical.txt": the technical checks and readability of every page.
+QString Add_Technical_Checks(TReportContext &Context, int Number_of_Pages);
+
 // The six builders as one table, so that the frame can be run with other
 // builders (tests use stand-ins).
 struct TReportSectionBuilders {
@@ -38,6 +41,8 @@ struct TReportSectionBuilders {
     QString (*WordCloud)(TReportContext &, int, const QString &, const QString &) = nullptr;
     QString (*Spider)(TReportContext &, int, const QString &, const QString &) = nullptr;
     QString (*Suggestions)(TReportContext &, int) = nullptr;
+    // Optional: the technical checks after the quality section (none when null).
+    QString (*Technical)(TReportContext &, int) = nullptr;
 };
 
 // The table of the real builders above.

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QSystemTrayIcon>
 
+#include <cstdio>
+
 #include "app/about/about_box.h"
 #include "monitoring/monitored_projects.h"
 #include "monitoring/registry_error.h"
@@ -167,6 +169,9 @@ void TfmTray::timerWaitTick()
         TimerWait.start();
         return;
     }
+    // The cycle passes this project over for a day; say why.
+    if (!FCycle.StampError().isEmpty())
+        std::fprintf(stderr, "pagewrighttray: %s\n", qPrintable(FCycle.StampError()));
     if (FTrayIcon)
         FTrayIcon->setToolTip(TrayText(TTrayText::strTrayMeasuring).arg(QFileInfo(project).completeBaseName()));
     emit MeasurementStarted(project);

@@ -9,12 +9,18 @@
 // one section's lines, and an insertion moves only that section's lines: a
 // project file with years of daily history (hundreds of thousands of lines in
 // a few dozen sections) is read and edited in milliseconds.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <functional>
 #include <vector>
+
+// The text to write for a value so that a read gives it back as it is: a
+// value with blanks at either end, or within a pair of double quotes, is
+// written quoted (the read takes one pair off again).
+QString Ini_Value_Text(const QString &value);
 
 class TIniDocument {
 public:
@@ -23,8 +29,19 @@ public:
 
     TIniDocument();
     static TIniDocument fromText(const QString &text);
+    // A file's bytes: UTF-16 (little or big endian) after its byte-order
+    // mark, else UTF-8 (with or without mark) with Windows-1252 for bytes that
+    // are not UTF-8.
+    static TIniDocument fromBytes(const QByteArray &bytes);
     // The text with the line ending the document was read with (LF for new ones).
     QString toText() const;
+    // The bytes to store: every line read and left untouched exactly as it
+    // was read (its encoding and line end included), every written line in the
+    // file's encoding (UTF-16 with the byte order read, else UTF-8).
+    QByteArray toBytes() const;
+    // Lets go of the bytes read (a reader that never writes keeps only the
+    // text); toBytes then encodes every line anew.
+    void ForgetBytes();
 
     bool SectionExists(const QString &section) const;
     bool ValueExists(const QString &section, const QString &key) const;
@@ -53,6 +70,9 @@ public:
     int AppendSection(const QString &section);
     QString ReadStringAt(int index, const QString &key, const QString &defaultValue) const;
     void WriteStringAt(int index, const QString &key, const QString &value);
+    // Many WriteStringAt into one section at once, in a time linear in the
+    // section's lines and the values (a key given twice: the later wins).
+    void WriteStringsAt(int index, const std::vector<std::pair<QString, QString>> &values);
     // Calls `visit` with the key and the value (as a read returns it) of
     // every value line of the section, in file order.
     // The number of lines of the section, its values and others.
@@ -65,10 +85,14 @@ private:
     // allocation per line.
     struct Line {
         QString own;             // the text of a written line
-        qsizetype begin = 0;     // a read line: where it lies in m_source
-        qsizetype length = 0;
-        qsizetype keyBegin = -1; // a value line: where its trimmed key starts in the line
-        qsizetype keyLength = 0;
+        // Offsets are 32 bits: files over 256 MB are never read, and a
+        // history has hundreds of thousands of lines.
+        qint32 begin = 0;     // a read line: where it lies in m_source
+        qint32 length = 0;
+        qint32 keyBegin = -1; // a value line: where its trimmed key starts in the line
+        qint32 keyLength = 0;
+        qint32 byteBegin = -1; // a line read from bytes: where they lie in m_bytes, line end included
+        qint32 byteLength = 0;
         bool written = false;
         bool isValue() const { return keyBegin >= 0; }
     };
@@ -76,7 +100,15 @@ private:
         QString header; // the header line as written; empty for the lines before the first header
         QString name;
         std::vector<Line> lines;
+        qsizetype headerByteBegin = -1; // a header read from bytes, line end included
+        qsizetype headerByteLength = 0;
     };
+    enum class Encoding { Utf8, Utf16LE, Utf16BE };
+    static TIniDocument parse(QString text, QByteArray bytes, qsizetype textStart, qsizetype byteStart,
+                              Encoding encoding);
+    void encodeInto(QByteArray &out, QStringView text) const;
+    // Whether a raw piece of m_bytes ends with a line feed.
+    bool endsWithLineFeed(qsizetype byteBegin, qsizetype byteLength) const;
     QStringView textOf(const Line &line) const
     {
         return line.written ? QStringView(line.own) : QStringView(m_source).sliced(line.begin, line.length);
@@ -92,6 +124,9 @@ private:
     int findSection(const QString &section) const;
 
     QString m_source; // the text read
+    QByteArray m_bytes; // the bytes read (when read from bytes)
+    QByteArray m_byteOrderMark;
+    Encoding m_encoding = Encoding::Utf8;
     // m_sections[0] holds the lines before the first header.
     std::vector<Section> m_sections;
     QString m_lineEnd = QStringLiteral("\n");

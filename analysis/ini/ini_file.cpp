@@ -3,39 +3,79 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 
-#include "analysis/text/windows1252.h"
+#include "analysis/ini/atomic_file_write.h"
 
 namespace {
 
 // How long a writer waits for the other program's write to finish.
 constexpr int kLockWaitMs = 10000;
 
-// Larger files are not INI files this program wrote; reading one would only
-// cost memory.
-constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
+[[noreturn]] void fail(const QString &message)
+{
+    throw IniFileError(message.toStdString());
+}
 
-// The file's content; false when it exists but cannot be read (a missing
-// file reads as empty).
-bool readDocument(const QString &fileName, TIniDocument &document)
+// The file's content; a missing file reads as empty. Returns why a file that
+// exists cannot be read, empty when it was read.
+QString readDocument(const QString &fileName, TIniDocument &document)
 {
     document = TIniDocument();
     QFile file(fileName);
     if (!file.exists())
-        return true;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
-        return false;
-    QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size())
-        return false;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    document = TIniDocument::fromText(DecodeUtf8OrWindows1252(bytes));
-    return true;
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Cannot read \"%1\": %2").arg(fileName, file.errorString());
+    if (!QFileInfo(fileName).isFile())
+        return QStringLiteral("Cannot read \"%1\": it is not a regular file").arg(fileName);
+    if (file.size() > kMaxIniFileSize)
+        return QStringLiteral("Cannot read \"%1\": it is larger than %2 MB").arg(fileName).arg(kMaxIniFileSize >> 20);
+    const QByteArray bytes = file.read(file.size());
+    if (bytes.size() != file.size() || file.error() != QFileDevice::NoError)
+        return QStringLiteral("Cannot read \"%1\": %2").arg(fileName, file.errorString());
+    document = TIniDocument::fromBytes(bytes);
+    return {};
+}
+
+QString lockProblem(const QString &fileName, const QLockFile &lock)
+{
+    const QString folder = QFileInfo(fileName).absolutePath();
+    QString reason = lock.error() == QLockFile::LockFailedError ? QString() : Folder_Write_Problem(folder);
+    if (reason.isEmpty())
+        reason = lock.error() == QLockFile::LockFailedError
+                     ? QStringLiteral("another program is writing it (waited %1 s)").arg(kLockWaitMs / 1000)
+                     : QStringLiteral("no lock file can be made in its folder");
+    return QStringLiteral("Cannot lock \"%1\" for writing: %2").arg(fileName, reason);
 }
 
 } // namespace
+
+bool Update_Ini_File(const QString &fileName, const std::function<bool(TIniDocument &)> &change,
+                     const TIniUpdateOptions &options)
+{
+    const QString path = Resolved_File_Path(fileName);
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(30000);
+    if (!lock.tryLock(kLockWaitMs))
+        fail(lockProblem(path, lock));
+    if (options.MustExist && !QFileInfo(path).isFile())
+        return false;
+
+    TIniDocument doc;
+    const QString readProblem = readDocument(path, doc);
+    if (!readProblem.isEmpty())
+        fail(readProblem);
+    if (!change(doc))
+        return false;
+    try {
+        TAtomicWriteOptions write;
+        write.OwnerOnly = options.OwnerOnly;
+        Write_File_Atomically(path, doc.toBytes(), write);
+    } catch (const TFileWriteError &error) {
+        fail(QString::fromStdString(error.what()));
+    }
+    return true;
+}
 
 TIniFile::TIniFile(QString fileName)
     : m_fileName(std::move(fileName))
@@ -45,9 +85,34 @@ TIniFile::TIniFile(QString fileName)
 TIniDocument TIniFile::Read() const
 {
     TIniDocument document;
-    if (!readDocument(m_fileName, document))
+    if (!readDocument(m_fileName, document).isEmpty())
         return TIniDocument();
+    document.ForgetBytes(); // a read for reading: only the text is kept
     return document;
+}
+
+TIniDocument TIniFile::ReadChecked() const
+{
+    TIniDocument document;
+    const QString problem = readDocument(m_fileName, document);
+    if (!problem.isEmpty())
+        fail(problem);
+    document.ForgetBytes();
+    return document;
+}
+
+QString TIniFile::ReadProblem() const
+{
+    QFile file(m_fileName);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Cannot read \"%1\": %2").arg(m_fileName, file.errorString());
+    if (!QFileInfo(m_fileName).isFile())
+        return QStringLiteral("Cannot read \"%1\": it is not a regular file").arg(m_fileName);
+    if (file.size() > kMaxIniFileSize)
+        return QStringLiteral("Cannot read \"%1\": it is larger than %2 MB").arg(m_fileName).arg(kMaxIniFileSize >> 20);
+    return {};
 }
 
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
@@ -82,32 +147,23 @@ QStringList TIniFile::ReadSectionValues(const QString &section) const
 
 void TIniFile::Update(const std::function<void(TIniDocument &)> &change)
 {
-    changeFile(change, false);
+    Update_Ini_File(m_fileName, [&](TIniDocument &doc) {
+        change(doc);
+        return true;
+    });
 }
 
 bool TIniFile::UpdateExisting(const std::function<void(TIniDocument &)> &change)
 {
-    return changeFile(change, true);
-}
-
-bool TIniFile::changeFile(const std::function<void(TIniDocument &)> &change, bool onlyExisting)
-{
-    QLockFile lock(m_fileName + QStringLiteral(".lock"));
-    lock.setStaleLockTime(30000);
-    if (!lock.tryLock(kLockWaitMs))
-        throw IniFileError(QStringLiteral("Cannot lock \"%1\" for writing").arg(m_fileName).toStdString());
-    if (onlyExisting && !QFileInfo(m_fileName).isFile())
-        return false;
-
-    TIniDocument doc;
-    if (!readDocument(m_fileName, doc))
-        throw IniFileError(QStringLiteral("Cannot read \"%1\"").arg(m_fileName).toStdString());
-    change(doc);
-
-    QSaveFile out(m_fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(doc.toText().toUtf8()) < 0 || !out.commit())
-        throw IniFileError(QStringLiteral("Cannot write \"%1\": %2").arg(m_fileName, out.errorString()).toStdString());
-    return true;
+    TIniUpdateOptions options;
+    options.MustExist = true;
+    return Update_Ini_File(
+        m_fileName,
+        [&](TIniDocument &doc) {
+            change(doc);
+            return true;
+        },
+        options);
 }
 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)

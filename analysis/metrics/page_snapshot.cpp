@@ -8,6 +8,9 @@ const char kPageSnapshotScript[] = R"js(
 (function () {
   var d = document;
   var i, j;
+  var audit = )js"
+#include "analysis/audits/audit_snapshot_script.inc"
+R"js(;
   // Static lists: a live collection is walked anew after every change of
   // the document, which made these loops quadratic on large pages.
   var scripts = d.querySelectorAll('script');
@@ -53,7 +56,8 @@ const char kPageSnapshotScript[] = R"js(
     body: texts('body'),
     imgAlt: imgAlt,
     imgAltInA: imgAltInA,
-    linkHosts: linkHosts
+    linkHosts: linkHosts,
+    audit: audit
   });
 })()
 )js";
@@ -89,5 +93,6 @@ TPageSnapshot PageSnapshotFromJson(const QByteArray &json)
     page.ImgAlt = stringList(root.value(u"imgAlt"));
     page.ImgAltInA = stringList(root.value(u"imgAltInA"));
     page.LinkHosts = stringList(root.value(u"linkHosts"));
+    page.Audit = AuditSnapshotFromJson(root.value(u"audit").toObject());
     return page;
 }

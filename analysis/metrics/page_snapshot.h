@@ -8,6 +8,8 @@
 
 #include <array>
 
+#include "analysis/audits/audit_input.h"
+
 struct TPageSnapshot {
     QString LocationHost;           // host name of the document's location
     QStringList Title;              // rendered text of each TITLE element
@@ -20,6 +22,7 @@ struct TPageSnapshot {
     QStringList ImgAlt;             // alt of each IMG ("" when absent)
     QStringList ImgAltInA;          // non-empty alt of each IMG inside each A
     QStringList LinkHosts;          // host name of each A in the link collection
+    TAuditSnapshot Audit;           // what the technical checks read
 };
 
 // The application-world script that prepares the document (script elements

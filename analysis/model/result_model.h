@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/model/page_audits.h"
 #include "analysis/model/search_engine_enum.h"
 #include "analysis/model/validation_result.h"
 
@@ -131,6 +132,8 @@ public:
     qint32 iInboundLinks = 0;
     qint32 iOutboundLinks = 0;
     qint64 iAlexaRank = 0;
+    // The technical checks and the readability of the page.
+    TPageAudits Audits;
     std::vector<std::unique_ptr<clKeyword>> Keywords;
 
     const QString &URL() const { return wsURL; }

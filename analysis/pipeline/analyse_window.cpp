@@ -86,6 +86,7 @@ TFm_Analyse::TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages,
     connect(&FValidationLimit, &QTimer::timeout, this, &TFm_Analyse::OnValidationLimit);
     CreateBrowser();
     FClock.start();
+    connect(&FAudits, &TPageAuditCollector::Delivered, this, &TFm_Analyse::BackgroundLookupDelivered);
     FReportWriter = [](clAnalyse_Result &result, const QString &folder) {
         return Generate_Report(result, TReportEnvironment::Current(folder), Report_Section_Builders());
     };
@@ -129,6 +130,7 @@ void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
     FGoogleEnginesSL = commaList(request.Engines[seGoogle]);
 
     FAnalyse_Result = std::make_unique<clAnalyse_Result>();
+    FAudits.Reset(int(FPage_List.size()));
     for (qsizetype p = 1; p < FPage_List.size(); ++p)
         FAnalyse_Result->Add_Page();
     for (auto &page : FAnalyse_Result->Page)
@@ -459,6 +461,7 @@ void TFm_Analyse::InitializeCurrentPageDownload()
         if (!Current(run))
             return;
         FHandlingDocument = false;
+        FAudits.StartPage(FCurrent_Page, FPage_List.at(FCurrent_Page));
         FBrowser->Navigate(FPage_List.at(FCurrent_Page));
     });
 }
@@ -489,6 +492,7 @@ void TFm_Analyse::MeasureCurrentPage(const QByteArray &snapshotJson)
 {
     clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
     const TPageSnapshot snapshot = PageSnapshotFromJson(snapshotJson);
+    FAudits.SetSnapshot(FCurrent_Page, snapshot.Audit);
     page.setOutboundLinks(Count_Outbound_Links(snapshot));
     const TPlaceTexts texts = Place_Texts(snapshot, page.URL());
     for (qsizetype k = 0; k < FKeyword_List.size(); ++k)
@@ -580,7 +584,7 @@ void TFm_Analyse::FinishRun()
     FBrowser->Stop();
     FDocumentReadyTimeout.stop();
     FHandlingDocument = true; // no further document events belong to this run
-    if (FLookupsDelivered && !FLookupsDelivered()) {
+    if ((FLookupsDelivered && !FLookupsDelivered()) || !FAudits.AllDelivered()) {
         FWaitingForLookups = true; // BackgroundLookupDelivered() goes on
         return;
     }
@@ -591,7 +595,7 @@ void TFm_Analyse::BackgroundLookupDelivered()
 {
     if (!FWaitingForLookups || FAnalyse_Stop)
         return;
-    if (FLookupsDelivered && !FLookupsDelivered())
+    if ((FLookupsDelivered && !FLookupsDelivered()) || !FAudits.AllDelivered())
         return;
     FWaitingForLookups = false;
     WriteReportAndClose();
@@ -599,6 +603,7 @@ void TFm_Analyse::BackgroundLookupDelivered()
 
 void TFm_Analyse::WriteReportAndClose()
 {
+    FAudits.StoreInto(*FAnalyse_Result);
     if (FReportWriter) {
         try {
             FReportPath = FReportWriter(*FAnalyse_Result, FFolder.Staging);
@@ -654,6 +659,7 @@ void TFm_Analyse::FormClose()
         FAnalyse_Result.reset();
     }
     FColor_List.clear();
+    FAudits.Reset(0); // probes still under way stop here
     FAnalyse_Stop = true;
     TAnalysisOutcome outcome;
     outcome.Kind = FOutcome;

@@ -14,6 +14,7 @@
 
 #include "analysis/model/result_model.h"
 #include "analysis/pipeline/analysis_request.h"
+#include "analysis/pipeline/page_audit_collector.h"
 
 class IAnalyseMessages;
 class IAnalyseProgress;
@@ -154,4 +155,7 @@ private:
     std::function<bool()> FLookupsDelivered;
     std::function<QString(clAnalyse_Result &, const QString &)> FReportWriter;
     std::function<void(const clAnalyse_Result &)> FResultHandler;
+    // The technical checks' probes and snapshots; the report waits for them
+    // like for the background lookups.
+    TPageAuditCollector FAudits;
 };

@@ -9,6 +9,8 @@
 #include <QSettings>
 
 #include "monitoring/reg_location.h"
+#include "monitoring/registry_error.h"
+#include "monitoring/settings_file_update.h"
 
 namespace {
 
@@ -138,39 +140,42 @@ void TFm_Main::loadWindowState()
 
 void TFm_Main::saveCustomColors() const
 {
-    auto store = Open_Reg_Location();
-    store->beginGroup(QStringLiteral("Colors/Custom Colors"));
+    TSettingsChanges changes;
     for (int i = 0; i < FCustomColors.size() && i < 16; ++i)
         if (FCustomColors[i].isValid())
-            store->setValue(customColorName(i), FCustomColors[i].name().mid(1).toUpper());
-    store->endGroup();
+            changes.SetString(QStringLiteral("Colors/Custom Colors/") + customColorName(i),
+                              FCustomColors[i].name().mid(1).toUpper());
+    try {
+        Write_Settings_Changes(changes);
+    } catch (const TRegistryError &) {
+        // Not kept for the next start; the store stays as it was.
+    }
 }
 
 void TFm_Main::saveWindowState()
 {
-    auto store = Open_Reg_Location();
-    store->beginGroup(QStringLiteral("Window"));
+    TSettingsChanges changes;
     const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    store->setValue(QStringLiteral("Width"), normal.width());
-    store->setValue(QStringLiteral("Height"), normal.height());
-    store->setValue(QStringLiteral("Left"), normal.left());
-    store->setValue(QStringLiteral("Top"), normal.top());
-    store->setValue(QStringLiteral("State"), isMinimized() ? 1 : isMaximized() ? 2 : 0);
-    store->endGroup();
+    changes.SetNumber(QStringLiteral("Window/Width"), normal.width());
+    changes.SetNumber(QStringLiteral("Window/Height"), normal.height());
+    changes.SetNumber(QStringLiteral("Window/Left"), normal.left());
+    changes.SetNumber(QStringLiteral("Window/Top"), normal.top());
+    changes.SetNumber(QStringLiteral("Window/State"), isMinimized() ? 1 : isMaximized() ? 2 : 0);
 
     const std::array<QComboBox *, 3> boxes = {FPageAddress, FCompetitors[0], FCompetitors[1]};
     for (size_t b = 0; b < boxes.size(); ++b) {
-        store->beginGroup(QLatin1String(kHistoryGroups[b]));
-        store->remove(QString());
+        const QString group = QLatin1String(kHistoryGroups[b]);
+        changes.RemoveGroup(group);
         for (int i = 0; i < boxes[b]->count() && i < kHistoryEntries; ++i)
-            store->setValue(QStringLiteral("URL_%1").arg(i), boxes[b]->itemText(i));
-        store->endGroup();
+            changes.SetString(group + QStringLiteral("/URL_%1").arg(i), boxes[b]->itemText(i));
     }
-    store->beginGroup(QStringLiteral("Colors"));
     for (int i = 0; i < kProjectKeywords; ++i)
-        store->setValue(QStringLiteral("Color %1").arg(i + 1), colorBinary(FColors[size_t(i)]));
-    store->endGroup();
-    store->sync();
+        changes.SetBytes(QStringLiteral("Colors/Color %1").arg(i + 1), colorBinary(FColors[size_t(i)]));
+    try {
+        Write_Settings_Changes(changes);
+    } catch (const TRegistryError &) {
+        // Not kept for the next start; the store stays as it was.
+    }
     try {
         FRecent.Store();
     } catch (...) {

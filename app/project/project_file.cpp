@@ -19,13 +19,14 @@ const QString keywordsSection = QString::fromLatin1(PROJECT_SECTION_KEYWORDS);
 const QString colorsSection = QString::fromLatin1(PROJECT_SECTION_COLORS);
 const QString enginesSection = QString::fromLatin1(PROJECT_SECTION_ENGINES);
 
-// A box: written when it holds text, removed when it was emptied.
+// A box: written when it holds text (unless it reads so already), removed
+// when it was emptied.
 void writeBox(TIniDocument &document, const QString &section, const QString &name, const QString &text)
 {
     if (text.isEmpty())
         document.DeleteKey(section, name);
-    else
-        document.WriteString(section, name, text);
+    else if (!document.ValueExists(section, name) || document.ReadString(section, name, {}) != text)
+        document.WriteString(section, name, Ini_Value_Text(text));
 }
 
 } // namespace
@@ -82,19 +83,45 @@ TProjectData Load_Project_File(const QString &fileName)
     return Read_Project(TIniFile(fileName).Read());
 }
 
-void Write_Project(TIniDocument &document, const TProjectData &project)
+TProjectData Read_Project_File(const QString &fileName)
 {
-    writeBox(document, webPage, QString::fromLatin1(PROJECT_KEY_PAGE), project.PageAddress);
-    for (int i = 0; i < kProjectCompetitors; ++i)
-        writeBox(document, webPage, key(PROJECT_KEY_COMPETITOR, i + 1), project.Competitors[size_t(i)]);
-    for (int i = 0; i < kProjectKeywords; ++i)
-        writeBox(document, keywordsSection, key(PROJECT_KEY_KEYWORD, i + 1), project.Keywords[size_t(i)]);
-    for (int i = 0; i < kProjectKeywords; ++i)
-        document.WriteInteger(colorsSection, key(PROJECT_KEY_COLOR, i + 1), int(project.Colors[size_t(i)] & 0x00FFFFFFu));
+    try {
+        return Read_Project(TIniFile(fileName).ReadChecked());
+    } catch (const IniFileError &error) {
+        throw TProjectFileError(error.what());
+    }
+}
+
+void Write_Project(TIniDocument &document, const TProjectData &project, unsigned fields)
+{
+    if (fields & pfPage)
+        writeBox(document, webPage, QString::fromLatin1(PROJECT_KEY_PAGE), project.PageAddress);
+    if (fields & pfCompetitors)
+        for (int i = 0; i < kProjectCompetitors; ++i)
+            writeBox(document, webPage, key(PROJECT_KEY_COMPETITOR, i + 1), project.Competitors[size_t(i)]);
+    if (fields & pfKeywords)
+        for (int i = 0; i < kProjectKeywords; ++i)
+            writeBox(document, keywordsSection, key(PROJECT_KEY_KEYWORD, i + 1), project.Keywords[size_t(i)]);
+    for (int i = 0; i < kProjectKeywords; ++i) {
+        const QString name = key(PROJECT_KEY_COLOR, i + 1);
+        const int color = int(project.Colors[size_t(i)] & 0x00FFFFFFu);
+        if ((fields & (pfColor1 << i))
+            && (!document.ValueExists(colorsSection, name)
+                || (document.ReadInteger(colorsSection, name, -1) & 0x00FFFFFF) != color))
+            document.WriteInteger(colorsSection, name, color);
+    }
     const std::array<const QStringList *, 3> selections = {&project.SelectedGoogleEngines, &project.SelectedBingEngines,
                                                            &project.SelectedYahooEngines};
-    for (size_t f = 0; f < selections.size(); ++f)
-        document.WriteString(enginesSection, ENGINE_INI_NAMES[f], QuotifyForIni(Engine_Selection_Text(*selections[f])));
+    const std::array<unsigned, 3> families = {pfGoogle, pfBing, pfYahoo};
+    for (size_t f = 0; f < selections.size(); ++f) {
+        if (!(fields & families[f]))
+            continue;
+        const QString stored = document.ReadString(enginesSection, ENGINE_INI_NAMES[f], {});
+        if (!document.ValueExists(enginesSection, ENGINE_INI_NAMES[f])
+            || Engine_Selection_From_Text(stored) != *selections[f])
+            document.WriteString(enginesSection, ENGINE_INI_NAMES[f],
+                                 QuotifyForIni(Engine_Selection_Text(*selections[f])));
+    }
 }
 
 void Save_Project_File(const QString &fileName, const TProjectData &project)

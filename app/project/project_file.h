@@ -50,18 +50,37 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The parts of a project a change names.
+enum TProjectField : unsigned {
+    pfPage = 1u << 0,
+    pfCompetitors = 1u << 1,
+    pfKeywords = 1u << 2,
+    pfColor1 = 1u << 3, // pfColor1 << i for keyword box i
+    pfGoogle = 1u << 7,
+    pfBing = 1u << 8,
+    pfYahoo = 1u << 9,
+};
+inline constexpr unsigned kAllProjectFields = (1u << 10) - 1;
+
 // The project in a parsed file. Missing or unreadable keys read as their
 // defaults; when no family selects an engine, each gets its default engine.
 TProjectData Read_Project(const TIniDocument &document);
-// The project in a file; a missing file reads as a file without keys.
+// The project in a file; a missing or unreadable file reads as a file
+// without keys.
 TProjectData Load_Project_File(const QString &fileName);
+// The same, but a file that exists and cannot be read (or is too large)
+// raises TProjectFileError saying why.
+TProjectData Read_Project_File(const QString &fileName);
 
-// Puts the project's keys into a parsed file: keys of boxes that are empty
-// now are removed, everything else in the file stays as it is.
-void Write_Project(TIniDocument &document, const TProjectData &project);
+// Puts the named parts of the project into a parsed file: keys of boxes that
+// are empty now are removed, a key whose value reads as wanted already is left
+// as it is (so a long address or a quoted keyword survives a save that did not
+// change it), and everything else in the file stays as it is.
+void Write_Project(TIniDocument &document, const TProjectData &project, unsigned fields = kAllProjectFields);
 // Saves the project into the file in one locked read-modify-write; the
 // position history and every other section stay byte for byte. Throws
-// TProjectFileError ("Unable to write to " and the file name) on failure.
+// TProjectFileError ("Unable to write to " and the file name, and why) on
+// failure; the file is then as it was.
 void Save_Project_File(const QString &fileName, const TProjectData &project);
 
 // A family's selection as a project file keeps it, and back (comma text;

@@ -6,6 +6,7 @@
 #include "app/project/project_text_table.h"
 #include "app/app_paths.h"
 #include "monitoring/reg_location.h"
+#include "monitoring/settings_file_update.h"
 #include "report/simple_template_engine.h"
 
 namespace {
@@ -46,16 +47,15 @@ void TRecentProjects::Load()
 
 void TRecentProjects::Store() const
 {
-    auto store = Open_Reg_Location();
-    store->beginGroup(QLatin1String(RECENT_PROJECTS_GROUP));
+    const QString group = QLatin1String(RECENT_PROJECTS_GROUP) + u'/';
+    TSettingsChanges changes;
     for (int i = 1; i <= kMaxRecentProjects; ++i) {
         if (i <= Items.size())
-            store->setValue(valueName(i), Items[i - 1]);
+            changes.SetString(group + valueName(i), Items[i - 1]);
         else
-            store->remove(valueName(i));
+            changes.Remove(group + valueName(i));
     }
-    store->endGroup();
-    store->sync();
+    Write_Settings_Changes(changes);
 }
 
 QString Recent_Project_Link(const QString &projectPath)

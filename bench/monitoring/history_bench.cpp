@@ -1,11 +1,19 @@
 // A project with ten years of daily history: 4 keywords x 6 engine domains
 // x 3 pages, one line per day (about 260,000 lines). Opening it, writing its
 // Monitoring page, and appending one day's results of all three families.
+// Then importing CSV rows into a project without history: the time per row
+// stays flat as the rows grow (30,000 to 300,000), and the peak memory of the
+// process is reported (run the import alone for its own figure:
+// --benchmark_filter=BM_ImportRows).
 #include <benchmark/benchmark.h>
 
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include "monitoring/history/history_csv.h"
 
 #include "monitoring/history/monitoring_report.h"
 #include "monitoring/history/project_monitoring_info.h"
@@ -99,5 +107,47 @@ void BM_AppendOneDay(benchmark::State &state)
             info.StorePositions(family, positions, QDate::currentDate());
 }
 BENCHMARK(BM_AppendOneDay)->Unit(benchmark::kMillisecond);
+
+// `rows` CSV rows over the 72 sets of the project above, day after day.
+QString importRows(int rows)
+{
+    QString csv = QStringLiteral("keyword,engine,page,date,position\r\n");
+    const QDate first(1990, 1, 1);
+    int row = 0;
+    for (int day = 0; row < rows; ++day)
+        for (const QString &keyword : kKeywords)
+            for (const QString &engine : kGoogle + kBing + kYahoo)
+                for (const QString &page : kPages) {
+                    if (row++ == rows)
+                        break;
+                    csv += keyword + u',' + engine + u',' + page + u',' + first.addDays(day).toString("yyyy-MM-dd")
+                           + u',' + QString::number((day + row) % 40) + QStringLiteral("\r\n");
+                }
+    return csv;
+}
+
+void BM_ImportRows(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const QString csv = importRows(rows);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("import.pgwr");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write("[Web Page]\r\nMy web page address=https://shop.example/\r\n");
+        file.close();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(Import_History_Csv(path, csv));
+    }
+    state.counters["rows"] = rows;
+    state.counters["ns_per_row"] =
+        benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_ImportRows)->Arg(30000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -41,9 +41,11 @@ int THistorySetIndex::Find(const QString &keyword, const QString &engine, const 
     if (found != m_sets.constEnd())
         return *found;
     const int index = m_document.AppendSection(setName(m_nextNumber++));
-    m_document.WriteStringAt(index, QLatin1String(HISTORY_KEY_KEYWORD), keyword);
-    m_document.WriteStringAt(index, QLatin1String(HISTORY_KEY_ENGINE), engine);
-    m_document.WriteStringAt(index, QLatin1String(HISTORY_KEY_WEBSITE), url);
+    // Written so that they read back as given (blanks and quotes kept): the
+    // next look-up of the same triple then finds this set.
+    m_document.WriteStringAt(index, QLatin1String(HISTORY_KEY_KEYWORD), Ini_Value_Text(keyword));
+    m_document.WriteStringAt(index, QLatin1String(HISTORY_KEY_ENGINE), Ini_Value_Text(engine));
+    m_document.WriteStringAt(index, QLatin1String(HISTORY_KEY_WEBSITE), Ini_Value_Text(url));
     m_sets.insert(key, index);
     return index;
 }

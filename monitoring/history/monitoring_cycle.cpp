@@ -19,7 +19,17 @@ QString TMonitoringCycle::StartNextDue(const QStringList &skip)
         return {};
     TMonitoredProjects &list = MonitoredProjects();
     list.Load();
-    const int index = list.FindProjectThatNeedsMeasuring(Now_DateTime(), skip);
+    const TDateTime now = Now_DateTime();
+    QStringList passOver = skip;
+    for (auto it = FUnstamped.begin(); it != FUnstamped.end();) {
+        if (WholeHoursBetween(now, it.value()) >= kHoursUntilDue) {
+            it = FUnstamped.erase(it);
+            continue;
+        }
+        passOver.append(it.key());
+        ++it;
+    }
+    const int index = list.FindProjectThatNeedsMeasuring(now, passOver);
     if (index < 0)
         return {};
     const QString project = list.Items[index];
@@ -35,8 +45,10 @@ void TMonitoringCycle::StartProject(const QString &projectFile)
     FStampError.clear();
     try {
         MonitoredProjects().UpdateMeasureTime(projectFile);
+        FUnstamped.remove(projectFile);
     } catch (const TRegistryError &error) {
         FStampError = QString::fromStdString(error.what());
+        FUnstamped.insert(projectFile, Now_DateTime());
     }
     connect(FInfo.get(), &TProjectMonitoringInfo::FamilyFinished, this, &TMonitoringCycle::familyFinished);
     if (FInfo->AllFinished()) // nothing to search: the workers ended at once

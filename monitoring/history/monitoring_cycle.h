@@ -3,11 +3,13 @@
 // "pagewright-cli monitor --due": the first monitored project that is due is
 // measured (its measuring time stamped as the measurement starts), and
 // MeasurementFinished follows once all three search families are stored.
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
 #include <memory>
 
+#include "monitoring/date_time.h"
 #include "monitoring/history/project_monitoring_info.h"
 #include "monitoring/search/search_settings.h"
 
@@ -21,6 +23,10 @@ public:
     // is due (passing over those in `skip`). Returns its path; empty when none
     // is due or a measurement is still running. Throws TRegistryError when
     // the list cannot be read.
+    //
+    // A project whose measuring time could not be stamped (the settings
+    // cannot be written) still looks due; it is passed over for the day a
+    // stamp would have given it, so that it is not searched again and again.
     QString StartNextDue(const QStringList &skip = {});
     // Measures one project now (stamping it if it is monitored).
     void StartProject(const QString &projectFile);
@@ -39,4 +45,6 @@ private:
     std::unique_ptr<TProjectMonitoringInfo> FInfo;
     QString FProject;
     QString FStampError;
+    // Projects whose stamp failed, with the time of the measurement.
+    QHash<QString, TDateTime> FUnstamped;
 };

@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "analysis/ini/atomic_file_write.h"
 #include "analysis/text/analysis_text_table.h"
 #include "app/app_paths.h"
 #include "app/copy_files.h"
@@ -90,14 +90,20 @@ QString Write_Monitoring_Page(const QString &projectFile, const QString &folder)
 
     if (!QDir().mkpath(folder))
         throw TMonitoringReportError(QStringLiteral("Cannot create \"%1\"").arg(folder).toStdString());
-    const QString pagePath = QDir(folder).filePath(QLatin1String(MONITORING_PAGE_NAME));
-    QSaveFile out(pagePath);
-    if (!out.open(QIODevice::WriteOnly) || out.write((page + QStringLiteral("\r\n")).toUtf8()) < 0 || !out.commit())
-        throw TMonitoringReportError(
-            QStringLiteral("Cannot write \"%1\": %2").arg(pagePath, out.errorString()).toStdString());
+    const QString pagePath = QDir(folder).absoluteFilePath(QLatin1String(MONITORING_PAGE_NAME));
+    // The scripts first: a page that was written has what it needs. The page
+    // replaces an old one whole or not at all, and never writes through a
+    // link someone left in its place.
     Copy_Files(Get_Application_Path() + QLatin1String(MONITORING_FOLDER_NAME) + u'/',
                QDir(folder).absolutePath() + u'/', false);
-    return QFileInfo(pagePath).absoluteFilePath();
+    try {
+        TAtomicWriteOptions options;
+        options.RefuseSymlink = true;
+        Write_File_Atomically(pagePath, (page + QStringLiteral("\r\n")).toUtf8(), options);
+    } catch (const TFileWriteError &error) {
+        throw TMonitoringReportError(error.what());
+    }
+    return pagePath;
 }
 
 QString GenerateMonitoringReport(const QString &projectFile)

@@ -85,6 +85,10 @@ signals:
 
 private:
     void setFinished(TSearchEngine family);
+    // Adds the days of a later set of an already read triple that the
+    // first set does not have.
+    void mergeLaterSet(const QString &keyword, const QString &engine, const QString &url,
+                       const TChartMeasurements &later);
 };
 
 // Starts a measurement of the project: three workers (Google, Yahoo, Bing)

@@ -935,5 +935,129 @@
         <source>Notification page</source>
         <translation>Seite der Benachrichtigung</translation>
     </message>
+    <message id="strTechnicalChecks">
+        <source>Technical checks</source>
+        <translation>Technische Prüfungen</translation>
+    </message>
+    <message id="strAuditHttpStatus">
+        <source>HTTP status</source>
+        <translation>HTTP-Status</translation>
+    </message>
+    <message id="strAuditIndexable">
+        <source>Indexable</source>
+        <translation>Indexierbar</translation>
+    </message>
+    <message id="strAuditRobotsTxt">
+        <source>robots.txt</source>
+        <translation>robots.txt</translation>
+    </message>
+    <message id="strAuditCanonical">
+        <source>Canonical address</source>
+        <translation>Kanonische Adresse</translation>
+    </message>
+    <message id="strAuditHreflang">
+        <source>Language alternates (hreflang)</source>
+        <translation>Sprachversionen (hreflang)</translation>
+    </message>
+    <message id="strAuditLinkText">
+        <source>Descriptive link texts</source>
+        <translation>Aussagekräftige Linktexte</translation>
+    </message>
+    <message id="strAuditCrawlableLinks">
+        <source>Crawlable links</source>
+        <translation>Crawlbare Links</translation>
+    </message>
+    <message id="strAuditImageAlt">
+        <source>Image alternative texts</source>
+        <translation>Alternativtexte der Bilder</translation>
+    </message>
+    <message id="strAuditTitle">
+        <source>Page title</source>
+        <translation>Seitentitel</translation>
+    </message>
+    <message id="strAuditMetaDescription">
+        <source>Meta description present</source>
+        <translation>Meta-Beschreibung vorhanden</translation>
+    </message>
+    <message id="strAuditViewport">
+        <source>Mobile viewport</source>
+        <translation>Mobiler Viewport</translation>
+    </message>
+    <message id="strAuditStructuredData">
+        <source>Structured data</source>
+        <translation>Strukturierte Daten</translation>
+    </message>
+    <message id="strAuditReadability">
+        <source>Readability</source>
+        <translation>Lesbarkeit</translation>
+    </message>
+    <message id="strAuditPassed">
+        <source>Passed</source>
+        <translation>Bestanden</translation>
+    </message>
+    <message id="strAuditFailed">
+        <source>Failed</source>
+        <translation>Nicht bestanden</translation>
+    </message>
+    <message id="strAuditNotApplicable">
+        <source>Not applicable</source>
+        <translation>Nicht zutreffend</translation>
+    </message>
+    <message id="strReadingEase">
+        <source>reading ease %1</source>
+        <translation>Lesbarkeitsindex %1</translation>
+    </message>
+    <message id="Sugg_Audit_Http_Status">
+        <source>Your web page answers with an HTTP error status. Search engines do not index pages that answer with an error; make sure the address delivers the page with status 200.</source>
+        <translation>Ihre Webseite antwortet mit einem HTTP-Fehlerstatus. Suchmaschinen indexieren keine Seiten, die mit einem Fehler antworten; sorgen Sie dafür, dass die Adresse die Seite mit Status 200 ausliefert.</translation>
+    </message>
+    <message id="Sugg_Audit_Indexable">
+        <source>Your web page asks search engines not to index it (a &lt;b&gt;noindex&lt;/b&gt; in a robots META tag or an X-Robots-Tag header). Remove it unless the page must stay out of the search results.</source>
+        <translation>Ihre Webseite bittet Suchmaschinen, sie nicht zu indexieren (ein &lt;b&gt;noindex&lt;/b&gt; in einem robots-META-Tag oder einem X-Robots-Tag-Header). Entfernen Sie es, wenn die Seite nicht aus den Suchergebnissen herausbleiben soll.</translation>
+    </message>
+    <message id="Sugg_Audit_Robots_Txt">
+        <source>The robots.txt file of your site has lines search engines do not understand, or the server fails to deliver it. Crawlers may then skip parts of your site or all of it; fix the file.</source>
+        <translation>Die robots.txt Ihrer Website enthält Zeilen, die Suchmaschinen nicht verstehen, oder der Server liefert sie nicht aus. Crawler lassen dann Teile Ihrer Website oder die ganze Website aus; korrigieren Sie die Datei.</translation>
+    </message>
+    <message id="Sugg_Audit_Canonical">
+        <source>The canonical link of your web page is faulty (several differing addresses, a relative or invalid address, a language version or the home page). Point it at the one address of this page's content.</source>
+        <translation>Der Canonical-Link Ihrer Webseite ist fehlerhaft (mehrere verschiedene Adressen, eine relative oder ungültige Adresse, eine Sprachversion oder die Startseite). Lassen Sie ihn auf die eine Adresse des Inhalts dieser Seite zeigen.</translation>
+    </message>
+    <message id="Sugg_Audit_Hreflang">
+        <source>A language alternate (hreflang) of your web page names an unknown language or region or a relative address. Use language codes such as "de" or "en-GB" and absolute addresses.</source>
+        <translation>Eine Sprachversion (hreflang) Ihrer Webseite nennt eine unbekannte Sprache oder Region oder eine relative Adresse. Verwenden Sie Sprachcodes wie "de" oder "en-GB" und absolute Adressen.</translation>
+    </message>
+    <message id="Sugg_Audit_Link_Text">
+        <source>Some links on your web page say nothing about their target ("click here", "read more"). Use link texts that tell visitors and search engines what the linked page is about.</source>
+        <translation>Einige Links Ihrer Webseite sagen nichts über ihr Ziel ("hier klicken", "weiterlesen"). Verwenden Sie Linktexte, die Besuchern und Suchmaschinen sagen, worum es auf der verlinkten Seite geht.</translation>
+    </message>
+    <message id="Sugg_Audit_Crawlable_Links">
+        <source>Some links on your web page work only through scripts (no href, or a javascript: address). Search engines cannot follow them; give every link a real address.</source>
+        <translation>Einige Links Ihrer Webseite funktionieren nur über Skripte (kein href oder eine javascript:-Adresse). Suchmaschinen können ihnen nicht folgen; geben Sie jedem Link eine echte Adresse.</translation>
+    </message>
+    <message id="Sugg_Audit_Image_Alt">
+        <source>Some images on your web page have no alt attribute. Describe every meaningful image in its alt text, and give purely decorative images an empty alt.</source>
+        <translation>Einige Bilder Ihrer Webseite haben kein alt-Attribut. Beschreiben Sie jedes aussagekräftige Bild in seinem Alternativtext und geben Sie rein dekorativen Bildern ein leeres alt.</translation>
+    </message>
+    <message id="Sugg_Audit_Title">
+        <source>Your web page has no title or an empty one. The title is what search results show first; give every page a brief, unique and meaningful title.</source>
+        <translation>Ihre Webseite hat keinen oder einen leeren Titel. Den Titel zeigen Suchergebnisse zuerst; geben Sie jeder Seite einen kurzen, eindeutigen und aussagekräftigen Titel.</translation>
+    </message>
+    <message id="Sugg_Audit_Meta_Description">
+        <source>Your web page has no META description or an empty one. Search engines often show it below the title in their results; describe the page in one or two sentences.</source>
+        <translation>Ihre Webseite hat keine oder eine leere META-Beschreibung. Suchmaschinen zeigen sie oft unter dem Titel in ihren Ergebnissen; beschreiben Sie die Seite in ein oder zwei Sätzen.</translation>
+    </message>
+    <message id="Sugg_Audit_Viewport">
+        <source>Your web page has no viewport META tag with &lt;b&gt;width=device-width&lt;/b&gt;, so it does not adapt to phones. Search engines rank pages that work well on phones higher.</source>
+        <translation>Ihre Webseite hat kein viewport-META-Tag mit &lt;b&gt;width=device-width&lt;/b&gt; und passt sich daher nicht an Smartphones an. Suchmaschinen ranken Seiten, die auf Smartphones gut funktionieren, höher.</translation>
+    </message>
+    <message id="Sugg_Audit_Structured_Data">
+        <source>A structured data block (application/ld+json) of your web page is not valid JSON, so search engines ignore it. Check it with a structured data validator.</source>
+        <translation>Ein Block strukturierter Daten (application/ld+json) Ihrer Webseite ist kein gültiges JSON, daher ignorieren ihn Suchmaschinen. Prüfen Sie ihn mit einem Validator für strukturierte Daten.</translation>
+    </message>
+    <message id="Sugg_Audit_Readability">
+        <source>The text of your web page is hard to read: use shorter sentences and paragraphs, simpler words and a subheading at least every 300 words.</source>
+        <translation>Der Text Ihrer Webseite ist schwer zu lesen: Verwenden Sie kürzere Sätze und Absätze, einfachere Wörter und mindestens alle 300 Wörter eine Zwischenüberschrift.</translation>
+    </message>
 </context>
 </TS>

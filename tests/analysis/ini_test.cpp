@@ -74,7 +74,7 @@ TEST(IniDocument, EditsKeepEverythingElse)
     EXPECT_TRUE(doc.SectionExists(u"Colors"_qs));
 }
 
-TEST(IniFile, ReadsEitherEncodingAndWritesUtf8)
+TEST(IniFile, ReadsEitherEncodingAndKeepsUntouchedBytes)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -89,7 +89,10 @@ TEST(IniFile, ReadsEitherEncodingAndWritesUtf8)
     EXPECT_EQ(ini.ReadString(u"Keywords"_qs, u"Keyword 2"_qs, {}), u"naïve"_qs);
     ini.WriteString(u"Keywords"_qs, u"Keyword 3"_qs, u"€"_qs);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("[Keywords]\nKeyword 1=caf\xC3\xA9\nKeyword 2=na\xC3\xAFve\nKeyword 3=\xE2\x82\xAC\n"));
+    // The mark and the Windows-1252 line stay as they were; the new line is UTF-8.
+    EXPECT_EQ(file.readAll(),
+              QByteArray("\xEF\xBB\xBF[Keywords]\nKeyword 1=caf\xC3\xA9\nKeyword 2=na\xEFve\nKeyword 3=\xE2\x82\xAC\n"));
+    file.close();
 
     TIniFile missing(dir.filePath(u"none.ini"_qs));
     EXPECT_TRUE(missing.ReadSections().isEmpty());
@@ -114,4 +117,64 @@ TEST(IniFile, ConcurrentWritersLoseNothing)
     const TIniDocument doc = TIniFile(path).Read();
     EXPECT_EQ(doc.ReadSection(u"Monitoring Set 1"_qs).size(), kWrites);
     EXPECT_EQ(doc.ReadSection(u"Monitoring Set 2"_qs).size(), kWrites);
+}
+
+namespace {
+
+QByteArray utf16(const QString &text, bool little)
+{
+    QByteArray bytes(little ? "\xFF\xFE" : "\xFE\xFF", 2);
+    for (QChar c : text) {
+        const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+        bytes += little ? low : high;
+        bytes += little ? high : low;
+    }
+    return bytes;
+}
+
+} // namespace
+
+// A file read and written back keeps every untouched line's bytes, whatever
+// its encoding and line ends; only the lines written are new.
+TEST(IniDocument, BytesOfUntouchedLinesSurviveAnEdit)
+{
+    const QString text = u"[Web Page]\r\nMy web page address = http://café.example/ \r\n[Keywords]\nKeyword 1=\"running shoes\"\n"
+                         u"Keyword 2=  padded  \r\n; a note\nlast=no line end"_qs;
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QByteArray added; // "Keyword 3=€" and the line end, as the file's encoding writes it
+    };
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray mixed = utf8;
+    mixed.replace("caf\xC3\xA9", "caf\xE9"); // a Windows-1252 line in a UTF-8 file
+    const Case cases[] = {
+        {"utf-8", utf8, "Keyword 3=\xE2\x82\xAC\r\n"},
+        {"utf-8 with mark", "\xEF\xBB\xBF" + utf8, "Keyword 3=\xE2\x82\xAC\r\n"},
+        {"windows-1252 line", mixed, "Keyword 3=\xE2\x82\xAC\r\n"},
+        {"utf-16le", utf16(text, true), utf16(u"Keyword 3=€\r\n"_qs, true).sliced(2)},
+        {"utf-16be", utf16(text, false), utf16(u"Keyword 3=€\r\n"_qs, false).sliced(2)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TIniDocument doc = TIniDocument::fromBytes(c.bytes);
+        EXPECT_EQ(doc.ReadString(u"Web Page"_qs, u"My web page address"_qs, {}), u"http://café.example/"_qs);
+        EXPECT_EQ(doc.ReadString(u"Keywords"_qs, u"Keyword 1"_qs, {}), u"running shoes"_qs);
+        EXPECT_EQ(doc.toBytes(), c.bytes);
+
+        doc.WriteString(u"Keywords"_qs, u"Keyword 3"_qs, u"€"_qs);
+        // The new key follows the section's last line, which had no line end.
+        const bool wide = c.added.size() > 20;
+        const QByteArray lineEnd = wide ? c.added.last(4) : c.added.last(2);
+        const QByteArray expected = c.bytes + lineEnd + c.added;
+        EXPECT_EQ(doc.toBytes(), expected);
+    }
+}
+
+// A file whose last line has no line end gets one before a line added after it.
+TEST(IniDocument, AddsALineEndBeforeANewLastLine)
+{
+    TIniDocument doc = TIniDocument::fromBytes("[A]\nx=1");
+    doc.WriteString(u"B"_qs, u"y"_qs, u"2"_qs);
+    EXPECT_EQ(doc.toBytes(), QByteArray("[A]\nx=1\n[B]\ny=2\n"));
 }

@@ -458,3 +458,52 @@ TEST_F(CliAnalyzeOwnSettings, WorkingDirectoriesAreNeverSharedOrTakenOver)
         << foreign.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(own));
 }
+
+// The technical checks in the JSON, and --fail-on: status 5 once the report
+// and the JSON are written, when a named check failed on the user's page.
+TEST(CliAnalyze, TechnicalChecksInTheJsonAndFailOn)
+{
+    struct Case { const char *failOn; int status; const char *said; };
+    const Case cases[] = {
+        {"title,meta-description", 0, nullptr},
+        {"viewport", 5, "failed checks on your page: viewport"},
+        {"any", 5, "failed checks on your page: image-alt, viewport"},
+        {"titel", 1, "no check is named \"titel\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.failOn);
+        QTemporaryDir work;
+        ASSERT_TRUE(work.isValid());
+        const QString json = work.filePath(u"result.json"_qs);
+        const CliRun run = analyze({u"--page"_qs, u"examples/site/index.html"_qs, u"--keyword"_qs, u"coffee"_qs,
+                                    u"--no-validate"_qs, u"--no-search"_qs, u"--no-rank"_qs, u"--output"_qs,
+                                    work.path(), u"--json"_qs, json, u"--fail-on="_qs + QLatin1String(c.failOn)});
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        if (c.said) {
+            EXPECT_TRUE(run.err.contains(c.said)) << run.err.toStdString();
+        }
+        if (c.status == 1)
+            continue;
+        EXPECT_TRUE(QFileInfo::exists(work.filePath(u"Full Report.html"_qs)));
+        QFile file(json);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QJsonObject page = QJsonDocument::fromJson(file.readAll()).object()[u"pages"].toArray()[0].toObject();
+        const QJsonObject audits = page[u"audits"].toObject();
+        EXPECT_EQ(audits.keys(), (QStringList{u"canonical"_qs, u"crawlable-links"_qs, u"hreflang"_qs,
+                                              u"http-status"_qs, u"image-alt"_qs, u"indexable"_qs, u"link-text"_qs,
+                                              u"meta-description"_qs, u"robots-txt"_qs, u"structured-data"_qs,
+                                              u"title"_qs, u"viewport"_qs}));
+        EXPECT_EQ(audits[u"http-status"].toObject()[u"verdict"].toString(), u"not-applicable"_qs); // a file
+        EXPECT_EQ(audits[u"viewport"].toObject()[u"verdict"].toString(), u"fail"_qs);
+        EXPECT_EQ(audits[u"image-alt"].toObject()[u"details"].toArray().size(), 1);
+        const QJsonObject readability = page[u"readability"].toObject();
+        EXPECT_EQ(readability.keys(), (QStringList{u"averageSentenceWords"_qs, u"fleschReadingEase"_qs,
+                                                   u"longParagraphShare"_qs, u"longSentenceShare"_qs,
+                                                   u"longestStretchWithoutHeading"_qs, u"verdict"_qs}));
+        EXPECT_EQ(readability[u"verdict"].toString(), u"pass"_qs);
+    }
+    const CliRun help = analyze({u"--help"_qs});
+    for (const char *id : {"http-status", "indexable", "robots-txt", "canonical", "hreflang", "link-text",
+                           "crawlable-links", "image-alt", "title", "meta-description", "viewport", "structured-data"})
+        EXPECT_TRUE(help.out.contains(id)) << id;
+}

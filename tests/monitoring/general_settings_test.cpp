@@ -83,15 +83,22 @@ TEST_F(GeneralSettingsStore, SaveReportsAStoreThatCannotBeWritten)
     EXPECT_THROW(settings.Save(), TRegistryError);
 }
 
-TEST(GeneralSettings, FullBrandUrlAddsHttpOnlyWithoutAScheme)
+TEST(GeneralSettings, FullBrandUrlAddsHttpOnlyWithoutASchemeAndIsHttpOrNothing)
 {
     struct Case { const char* url; const char* full; };
     const Case cases[] = {
         {"example.org", "http://example.org"},
         {"https://example.org", "https://example.org"},
-        {"ftp://files.example.org/x", "ftp://files.example.org/x"},
+        {"HTTP://example.org", "HTTP://example.org"},
+        {"example.org:8080/x", "http://example.org:8080/x"},
         {"www.example.org/path?u=http:x", "http://www.example.org/path?u=http:x"},
-        {"", "http://"},
+        // Never a link that runs or carries something else.
+        {"ftp://files.example.org/x", ""},
+        {"javascript:alert(1)", ""},
+        {"JavaScript://%0Aalert(1)", ""},
+        {" javascript:alert(1)", ""},
+        {"data:text/html,<script>x</script>", ""},
+        {"", ""},
     };
     for (const Case& c : cases) {
         TGeneralSettings settings;

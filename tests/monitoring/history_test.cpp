@@ -6,11 +6,22 @@
 #include "monitoring/history/project_monitoring_info.h"
 #include "report/simple_template_engine.h"
 
+#include "monitoring/history/monitoring_cycle.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+#include "../support/small_filesystem.h"
 #include "../support/test_files.h"
 
 namespace {
@@ -63,13 +74,16 @@ TEST_F(History, ChartsTheLastMonthRepeatingValuesAcrossFailedSearches)
     bool any = false;
     QList<bool> found;
     const QString data = info.GetChartJsDataVar(0, any, found, now);
-    // Set 3 names the same triple as set 1 and replaces its measurements: none
-    // of its dates is a day, so the first page has no points at all.
-    EXPECT_EQ(data, u"var d1 = [];\r\nvar d2 = [%1, %2];\r\n"_qs.arg(point(today.addDays(-2), "null"),
-                                                                   point(today.addDays(-1), "null")));
-    EXPECT_FALSE(any);
-    EXPECT_EQ(found, (QList<bool>{false, false}));
-    EXPECT_EQ(info.GetChartJsDataArr(0, found), u"[]"_qs);
+    // Set 3 names the same triple as set 1. Writers add days to the first set
+    // of a triple, so its days win and a later set only adds days the first
+    // lacks; none of set 3's keys is a day, so nothing of it is charted. A
+    // failed search (-1) repeats the last value; "x" reads as not found.
+    EXPECT_EQ(data, u"var d1 = [%1, %2, %3, %4];\r\nvar d2 = [%5, %6];\r\n"_qs.arg(
+                        point(today.addDays(-29), "7"), point(today.addDays(-2), "7"), point(today.addDays(-1), "null"),
+                        point(today, "null"), point(today.addDays(-2), "null"), point(today.addDays(-1), "null")));
+    EXPECT_TRUE(any);
+    EXPECT_EQ(found, (QList<bool>{true, false}));
+    EXPECT_EQ(info.GetChartJsDataArr(0, found), u"[{label: \"http://mine.example/\", data: d1}]"_qs);
 }
 
 TEST_F(History, PageVariablesNameTheFoundAndTheMissingPages)
@@ -230,4 +244,92 @@ TEST_F(History, CsvRoundTripsAndABadRowChangesNothing)
     EXPECT_EQ(ReadTestFile(other), before);
     EXPECT_THROW(Import_History_Csv(path("missing.pgwr"), csv), THistoryCsvError);
     EXPECT_FALSE(QFile::exists(path("missing.pgwr")));
+}
+
+// Texts a spreadsheet would run as formulas leave as text ("'" before them)
+// and come back as they were (an imported cell is read as such an export: one
+// "'" before a formula comes off); a second import of the same rows, keywords
+// with blanks and quotes included, adds no set.
+TEST_F(History, CsvGuardsFormulasAndAnImportTwiceAddsNoSet)
+{
+    const QString file = path("p.pgwr");
+    WriteTestFile(file, kProject);
+    const QStringList keywords = {u"=HYPERLINK(\"http://x.example\")"_qs, u"+1+2"_qs, u"@SUM(A1)"_qs, u"-cmd"_qs,
+                                  u"'=already quoted"_qs, u"''@twice"_qs, u"-12.5"_qs, u" padded "_qs,
+                                  u"\"quoted\""_qs, u"plain'"_qs};
+    QString csv;
+    for (const QString &keyword : keywords)
+        csv += u"\"%1\",google.com,http://mine.example/,2026-01-01,3\n"_qs.arg(QString(keyword).replace(u"\""_qs, u"\"\""_qs));
+    ASSERT_EQ(Import_History_Csv(file, csv), int(keywords.size()));
+    const QString exported = Export_History_Csv(file);
+    for (const char *guarded : {"\"'=HYPERLINK(\"\"http://x.example\"\")\",", "\r\n'+1+2,", "\r\n'@SUM(A1),", "\r\n'-cmd,",
+                                "\r\n'=already quoted,", "\r\n''@twice,", "\r\n-12.5,", "\r\n padded ,",
+                                "\r\n\"\"\"quoted\"\"\",", "\r\nplain',"})
+        EXPECT_TRUE(exported.contains(QString::fromUtf8(guarded))) << guarded << "\n" << exported.toStdString();
+
+    const QByteArray once = ReadTestFile(file);
+    ASSERT_EQ(Import_History_Csv(file, exported), int(keywords.size()));
+    EXPECT_EQ(ReadTestFile(file), once); // same sets, same days, same bytes
+    EXPECT_EQ(Export_History_Csv(file), exported);
+    EXPECT_EQ(once.count("[Monitoring Set "), keywords.size());
+}
+
+// Importing costs time in proportion to the rows: ten times the rows of one
+// set take far less than the hundred times a quadratic merge would.
+TEST_F(History, ImportTimeGrowsWithTheRowsNotTheirSquare)
+{
+    auto rows = [](int count) {
+        QString csv;
+        const QDate first(1990, 1, 1);
+        for (int i = 0; i < count; ++i)
+            csv += u"shoes,google.com,http://mine.example/,"_qs + first.addDays(i).toString(u"yyyy-MM-dd"_qs) + u",3\n"_qs;
+        return csv;
+    };
+    auto timeOf = [&](int count) {
+        const QString file = path("t.pgwr");
+        WriteTestFile(file, kProject);
+        const QString csv = rows(count);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(Import_History_Csv(file, csv), count);
+        return std::max<qint64>(timer.nsecsElapsed(), 1);
+    };
+    timeOf(2000); // warm up
+    const qint64 small = timeOf(4000), large = timeOf(40000);
+    EXPECT_LT(double(large) / double(small), 40.0) << small << " ns for 4000 rows, " << large << " ns for 40000";
+}
+
+// The monitoring cycle passes over a project whose measuring time cannot be
+// stamped (the settings cannot be written): it is measured once, not again at
+// every check.
+TEST_F(History, AProjectWhoseStampFailsIsMeasuredOnceADay)
+{
+    int argc = 1;
+    char name[] = "history_test";
+    char *argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    const QString project = path("idle.pgwr");
+    WriteTestFile(project, "[Web Page]\nMy web page address=http://mine.example/\n"); // no keyword: nothing to search
+    // Settings that can be read but not written: on a full file system where
+    // one can be mounted, else in a folder without write permission.
+    TSmallFileSystem small(256);
+    const QString config = small.Mounted() ? small.Path() : path("config");
+    QDir().mkpath(config + u"/Tallowby"_qs);
+    WriteTestFile(config + u"/Tallowby/Pagewright.conf"_qs, "[Settings]\nmonitored0=" + QFile::encodeName(project) + "\n");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
+    if (small.Mounted())
+        small.FillLeaving(0);
+    else
+        QFile::setPermissions(config + u"/Tallowby"_qs, QFile::ReadOwner | QFile::ExeOwner);
+
+    TMonitoringCycle cycle{TSearchSettings()};
+    EXPECT_EQ(cycle.StartNextDue(), project);
+    // The three workers have nothing to search and end at once.
+    QDeadlineTimer deadline(10000);
+    while (cycle.Measuring() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(cycle.Measuring());
+    EXPECT_FALSE(cycle.StampError().isEmpty());
+    EXPECT_EQ(cycle.StartNextDue(), QString()); // passed over, not measured again
+    QFile::setPermissions(config + u"/Tallowby"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -120,21 +120,29 @@ TEST_F(MonitoredProjectsStore, LoadSkipsDeletedFilesAndStopsAtTheFirstGap)
     EXPECT_EQ(projects.LastChecked, QList<TDateTime>({10, 30, 0}));
 }
 
-TEST_F(MonitoredProjectsStore, ATimeThatIsNotAnEightByteBinaryValueIsAReadError)
+TEST_F(MonitoredProjectsStore, ATimeThatIsNotAnEightByteBinaryValueIsSkippedWithAWarning)
 {
     const QVariant badTimes[] = {QVariant(QString("45000.5")), QVariant(QByteArray(4, '\1')),
                                  QVariant(QByteArray(9, '\1')), QVariant(45000.5)};
     for (const QVariant& bad : badTimes) {
-        StoreEntry(0, MakeProject("a.pgwr"), DateTimeToBinary(1));
-        StoreEntry(1, MakeProject("b.pgwr"), bad);
+        SCOPED_TRACE(bad.toString().toStdString());
+        const QString a = MakeProject("a.pgwr"), b = MakeProject("b.pgwr"), c = MakeProject("c.pgwr");
+        StoreEntry(0, a, DateTimeToBinary(1));
+        StoreEntry(1, b, bad);
         TMonitoredProjects projects;
-        projects.Items = {"stale"};
-        EXPECT_THROW(projects.Load(), TRegistryError) << bad.toString().toStdString();
-        EXPECT_TRUE(projects.Items.isEmpty());
-        EXPECT_TRUE(projects.LastChecked.isEmpty());
-        // A change refuses to write over what it cannot read.
-        EXPECT_THROW(projects.AddMonitored(MakeProject("c.pgwr")), TRegistryError);
-        EXPECT_FALSE(IsStored("monitored2"));
+        projects.Load();
+        EXPECT_EQ(projects.Items, QStringList({a, b}));
+        EXPECT_EQ(projects.LastChecked, QList<TDateTime>({1, 0})); // never measured: due
+        ASSERT_EQ(projects.Warnings.size(), 1);
+        EXPECT_TRUE(projects.Warnings[0].contains(Open_Reg_Location()->fileName())) << projects.Warnings[0].toStdString();
+        EXPECT_TRUE(projects.Warnings[0].contains("Settings/monitored-time1")) << projects.Warnings[0].toStdString();
+        // Changes still work, and write a sound value over the bad one.
+        projects.AddMonitored(c);
+        EXPECT_EQ(StoredPaths(), QStringList({a, b, c}));
+        projects.RemoveMonitored(b);
+        EXPECT_EQ(StoredPaths(), QStringList({a, c}));
+        projects.Load();
+        EXPECT_TRUE(projects.Warnings.isEmpty());
     }
 }
 

@@ -410,3 +410,35 @@ TEST_F(ReportFrame, UnwritableOutputIsAnErrorNotAReport)
     environment.WorkingDirectory.clear();
     EXPECT_THROW(Generate(*result), TReportWriteError);
 }
+
+namespace {
+
+QString FakeTechnical(TReportContext &c, int pages)
+{
+    QString bulb;
+    AddGeneralSuggestion(c, bulb, QStringLiteral("audit_title"), QStringLiteral("Title."), QStringLiteral("Title."));
+    return QStringLiteral("[T%1]").arg(pages);
+}
+
+} // namespace
+
+TEST_F(ReportFrame, TechnicalChecksFollowTheQualitySectionInTheReportAndItsView)
+{
+    const auto result = ThreePagesFourKeywords();
+    TReportSectionBuilders sections = FakeSections();
+    sections.Technical = &FakeTechnical;
+    Generate_Report(*result, environment, sections);
+
+    const QString spacing = QStringLiteral("<div class=\"pw-spacing\"></div>");
+    const QString full = Out(QStringLiteral("Full Report.html"));
+    const qsizetype quality = full.indexOf(QStringLiteral("[Q|"));
+    const qsizetype technical = full.indexOf(QStringLiteral("[T2]"));
+    ASSERT_GT(quality, 0);
+    EXPECT_EQ(full.indexOf(spacing, quality), full.lastIndexOf(spacing, technical)); // one spacing between
+    EXPECT_LT(technical, full.indexOf(QStringLiteral("[K|")));
+    EXPECT_TRUE(full.contains(QStringLiteral("general=introductory,need_more_words_in_page,audit_title,")));
+
+    const QString view = Out(QStringLiteral("Quality And Performance.html"));
+    EXPECT_GT(view.indexOf(QStringLiteral("[T2]")), view.indexOf(QStringLiteral("[Q||]2")));
+    EXPECT_FALSE(Out(QStringLiteral("Keyword Density.html")).contains(QStringLiteral("[T2]")));
+}

@@ -194,10 +194,11 @@ TEST_F(GermanReport, CarriesGermanTextsWhereverATextIsNamed)
     // Titles, table labels, check values, suggestions and the footer.
     for (const char *german : {"Optimierungsbericht", "Qualität und Leistung", "Keyword-Dichte-Analyse",
                                "Verbesserungsvorschläge", "Keine Fehler", "Ergänzen Sie Text",
-                               "Bericht erstellt mit", "0 Wörter"})
+                               "Bericht erstellt mit", "0 Wörter", "Technische Prüfungen", "Lesbarkeit"})
         EXPECT_TRUE(report.contains(QString::fromUtf8(german))) << german;
     for (const char *english : {"Optimization Report", "Quality and Performance", "Suggestions for improvement",
-                                "No errors", "Add more text", "Report created with", " words"})
+                                "No errors", "Add more text", "Report created with", " words", "Technical checks",
+                                "Readability"})
         EXPECT_FALSE(report.contains(QLatin1String(english))) << english;
 
     ASSERT_TRUE(LoadInterfaceLanguage(ENGLISH_LANGUAGE));
