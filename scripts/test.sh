@@ -7,5 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
+# The npm packages the Kubernetes manifest test needs (ctest skips it without them).
+bash scripts/validate-kubernetes.sh >/dev/null
 cd build
 ctest --output-on-failure --timeout 300 -j "$(nproc)"
