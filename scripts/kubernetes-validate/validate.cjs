@@ -1,6 +1,6 @@
 // Validates Kubernetes manifests: every document against the schema of its
 // kind (kubernetes-models: validating models generated from the official
-// Kubernetes OpenAPI specification), then what the monitoring CronJob needs
+// Kubernetes OpenAPI schemas), then what the monitoring CronJob needs
 // to work (an Indexed Job whose pod count matches the shard count it passes,
 // a pod that ends, the shared volume writable by many nodes, the settings
 // ConfigMap and the popularity Secret mounted).
