@@ -16,7 +16,7 @@
 #include "cli/cli_output.h"
 #include "monitoring/fleet/due_run.h"
 #include "monitoring/history/monitoring_cycle.h"
-#include "monitoring/history/project_monitoring_info.h"
+#include "monitoring/history/project_measurement.h"
 #include "monitoring/monitored_projects.h"
 #include "monitoring/registry_error.h"
 #include "monitoring/search/search_settings.h"
@@ -192,11 +192,11 @@ int listProjects(bool json, const TCliStreams &streams)
 // Measures one project now, or the next due one, and waits for its three
 // search families. Returns the project measured; empty when none was due.
 QString measure(TMonitoringCycle &cycle, const QString &file, const QStringList &skip,
-                std::function<void(const QString &, const TProjectMonitoringInfo &)> done)
+                std::function<void(const QString &, const TProjectMeasurement &)> done)
 {
     QEventLoop loop;
     const auto connection = QObject::connect(&cycle, &TMonitoringCycle::MeasurementFinished, &loop,
-                                             [&](const QString &project, const TProjectMonitoringInfo &info) {
+                                             [&](const QString &project, const TProjectMeasurement &info) {
                                                  done(project, info);
                                                  loop.quit();
                                              });
@@ -226,7 +226,7 @@ struct TMeasurementReport {
     bool Failed = false;
 };
 
-void report(const QString &file, const TProjectMonitoringInfo &info, TMeasurementReport &out, const TCliStreams &streams)
+void report(const QString &file, const TProjectMeasurement &info, TMeasurementReport &out, const TCliStreams &streams)
 {
     for (const TMeasuredPosition &measured : info.Measured) {
         out.Json.append(QJsonObject{{u"project"_qs, file},
@@ -264,7 +264,7 @@ int measureOne(const QString &file, const TSearchSettings &settings, bool json, 
         return inputError(streams, unreadable);
     TMeasurementReport measured;
     TMonitoringCycle cycle(settings);
-    measure(cycle, file, {}, [&](const QString &project, const TProjectMonitoringInfo &info) {
+    measure(cycle, file, {}, [&](const QString &project, const TProjectMeasurement &info) {
         report(project, info, measured, streams);
     });
     return finish(measured, json, streams);

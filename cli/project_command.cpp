@@ -92,13 +92,15 @@ QJsonObject projectJson(const TProjectData &project, bool monitored)
         if (!project.Keywords[size_t(i)].isEmpty())
             keywords.append(QJsonObject{{u"keyword"_qs, project.Keywords[size_t(i)]},
                                         {u"color"_qs, Swatch_Color_Name(project.Colors[size_t(i)])}});
+    QJsonObject engines;
+    for (const TEngineFamily &family : Engine_Families)
+        engines.insert(QString::fromUtf16(family.Name),
+                       QJsonArray::fromStringList(project.SelectedEngines[family.Engine]));
     return QJsonObject{
         {u"page"_qs, project.PageAddress},
         {u"competitors"_qs, competitors},
         {u"keywords"_qs, keywords},
-        {u"engines"_qs, QJsonObject{{u"google"_qs, QJsonArray::fromStringList(project.SelectedGoogleEngines)},
-                                    {u"bing"_qs, QJsonArray::fromStringList(project.SelectedBingEngines)},
-                                    {u"yahoo"_qs, QJsonArray::fromStringList(project.SelectedYahooEngines)}}},
+        {u"engines"_qs, engines},
         {u"monitored"_qs, monitored},
     };
 }

@@ -68,15 +68,13 @@ QString ApplyProjectInputs(const TCliArguments &arguments, TProjectData &project
                 return QStringLiteral("colours are written #RRGGBB, not \"%1\"").arg(value);
             project.Colors[size_t(keywords - 1)] = color;
             named |= pfColor1 << (keywords - 1);
-        } else if (name == u"--google") {
-            project.SelectedGoogleEngines = Engine_Selection_From_Text(value);
-            named |= pfGoogle;
-        } else if (name == u"--bing") {
-            project.SelectedBingEngines = Engine_Selection_From_Text(value);
-            named |= pfBing;
-        } else if (name == u"--yahoo") {
-            project.SelectedYahooEngines = Engine_Selection_From_Text(value);
-            named |= pfYahoo;
+        } else {
+            // "--google", "--bing", "--yahoo": a family's engines.
+            for (const TEngineFamily &family : Engine_Families)
+                if (name.mid(2) == QStringView(family.Name)) {
+                    project.SelectedEngines[family.Engine] = Engine_Selection_From_Text(value);
+                    named |= Project_Engines_Field(family.Engine);
+                }
         }
     }
     if (fields)

@@ -67,7 +67,7 @@ TfmTray::TfmTray(const TSearchSettings &settings, int waitMs, QObject *parent)
     }
 
     connect(&FCycle, &TMonitoringCycle::MeasurementFinished, this,
-            [this](const QString &project, const TProjectMonitoringInfo &) { measurementFinished(project); });
+            [this](const QString &project, const TProjectMeasurement &) { measurementFinished(project); });
     TimerWait.setSingleShot(true);
     TimerWait.setInterval(waitMs);
     connect(&TimerWait, &QTimer::timeout, this, &TfmTray::timerWaitTick);

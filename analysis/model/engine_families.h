@@ -6,6 +6,8 @@
 #include "analysis/model/result_model.h"
 #include "analysis/model/search_engine_enum.h"
 
+#include <QStringList>
+
 #include <array>
 
 struct TEngineFamily {
@@ -35,3 +37,7 @@ constexpr const TEngineFamily &Engine_Family(TSearchEngine engine)
 {
     return Engine_Families[engine];
 }
+
+// A list of engine domains per family (a project's selection, say), indexed
+// by TSearchEngine.
+using TEngineSelections = std::array<QStringList, TSearchEngineCount>;

@@ -125,9 +125,8 @@ void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
     const TKeywordList keywordList = Request_Keywords(request);
     FKeyword_List = keywordList.Keywords;
     FColor_List = keywordList.Colors;
-    FYahooEnginesSL = commaList(request.Engines[seYahoo]);
-    FBingEnginesSL = commaList(request.Engines[seBing]);
-    FGoogleEnginesSL = commaList(request.Engines[seGoogle]);
+    for (size_t family = 0; family < request.Engines.size(); ++family)
+        FEnginesSL[family] = commaList(request.Engines[family]);
 
     FAnalyse_Result = std::make_unique<clAnalyse_Result>();
     FAudits.Reset(int(FPage_List.size()));

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "analysis/model/engine_families.h"
 #include "analysis/model/result_model.h"
 #include "analysis/pipeline/analysis_request.h"
 #include "analysis/pipeline/page_audit_collector.h"
@@ -58,9 +59,8 @@ public:
     clAnalyse_Result *Analyse_Result() const { return FAnalyse_Result.get(); }
     const QStringList &Page_List() const { return FPage_List; }
     const QStringList &Keyword_List() const { return FKeyword_List; }
-    const QStringList &GoogleEnginesSL() const { return FGoogleEnginesSL; }
-    const QStringList &BingEnginesSL() const { return FBingEnginesSL; }
-    const QStringList &YahooEnginesSL() const { return FYahooEnginesSL; }
+    // The run's engines of each family, indexed by TSearchEngine.
+    const TEngineSelections &EnginesSL() const { return FEnginesSL; }
     bool Analyse_Stop() const { return FAnalyse_Stop; }
     QString ReportPath() const { return FReportPath; }
     // The folders of the run going on (empty before it has them).
@@ -135,9 +135,7 @@ private:
     QStringList FPage_List;
     QStringList FKeyword_List;
     QStringList FColor_List;
-    QStringList FGoogleEnginesSL;
-    QStringList FBingEnginesSL;
-    QStringList FYahooEnginesSL;
+    TEngineSelections FEnginesSL;
     qint64 FDownloading = 0;
     qint64 FDownloaded = 0;
     int FCurrent_Page = 0;

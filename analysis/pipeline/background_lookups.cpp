@@ -4,6 +4,7 @@
 #include "analysis/pipeline/analyse_progress.h"
 #include "analysis/pipeline/analyse_window.h"
 #include "monitoring/search/search_pos_detection_thread.h"
+#include "monitoring/search/search_workers.h"
 #include "web/engine_catalogue.h"
 #include "web/popularity/alexa_thread.h"
 
@@ -53,24 +54,15 @@ void TBackgroundLookups::Start(TFm_Analyse &analysis)
 
     const QString catalogue = FOptions.CataloguePath.isEmpty() ? Engine_Catalogue_Path() : FOptions.CataloguePath;
     const int run = FRun;
-    // The project's engine selection of each family, indexed by TSearchEngine.
-    const std::array<const QStringList *, TSearchEngineCount> selections{
-        &analysis.GoogleEnginesSL(), &analysis.YahooEnginesSL(), &analysis.BingEnginesSL()};
-    for (const TEngineFamily &family : Engine_Families) {
-        // Without searching, a worker with no engine delivers empty results at once.
-        const QStringList engines = FOptions.Search ? *selections[family.Engine] : QStringList();
-        QStringList params;
-        ReadSearchParams(params, QLatin1String(family.IniName), engines, catalogue);
-        auto &slot = FPosThreads[family.Engine];
-        slot = std::make_unique<TSearchPosDetectionThread>(analysis.Page_List(), analysis.Keyword_List(),
-                                                           family.Engine, true, engines, params,
-                                                           FOptions.SearchSettings);
-        TSearchPosDetectionThread *worker = slot.get();
-        connect(worker, &QThread::finished, this, [this, worker, &analysis, run] {
-            OnSearchPosDetectionTerminated(worker, &analysis, run);
-        });
-        worker->start();
-    }
+    // Without searching, a worker with no engine delivers empty results at once.
+    const TEngineSelections engines = FOptions.Search ? analysis.EnginesSL() : TEngineSelections();
+    const auto workers = Start_Search_Workers(analysis.Page_List(), analysis.Keyword_List(), engines,
+                                              FOptions.SearchSettings, catalogue, this,
+                                              [this, &analysis, run](TSearchPosDetectionThread *worker) {
+                                                  OnSearchPosDetectionTerminated(worker, &analysis, run);
+                                              });
+    for (size_t family = 0; family < workers.size(); ++family)
+        FPosThreads[family].reset(workers[family]);
 
     TPopularitySettings popularity = FOptions.Popularity;
     if (!FOptions.Rank)

@@ -21,9 +21,8 @@ TAnalysisRequest Analysis_Request_For_Project(const TProjectData &project, const
             request.Competitors.append(Page_Address_From_Input(competitor.trimmed()));
     for (size_t i = 0; i < project.Keywords.size() && i < request.Keywords.size(); ++i)
         request.Keywords[i] = {project.Keywords[i], Swatch_Color_Name(project.Colors[i])};
-    request.Engines[seGoogle] = Engine_Selection_Text(project.SelectedGoogleEngines);
-    request.Engines[seBing] = Engine_Selection_Text(project.SelectedBingEngines);
-    request.Engines[seYahoo] = Engine_Selection_Text(project.SelectedYahooEngines);
+    for (TSearchEngine family : Engine_Display_Order)
+        request.Engines[family] = Engine_Selection_Text(project.SelectedEngines[family]);
     request.Options.ProjectFile = projectFile;
     request.Options.PageLimitMs = kDefaultPageLimitMs;
     // The validator's answer gets no longer than a page.

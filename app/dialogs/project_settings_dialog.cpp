@@ -156,11 +156,8 @@ void TFm_ProjectSettings::changeEvent(QEvent *event)
 
 QStringList &TFm_ProjectSettings::Group_Selection(int group)
 {
-    if (group == 0)
-        return SelectedGoogleEngines;
-    if (group == 2)
-        return SelectedYahooEngines;
-    return SelectedBingEngines;
+    // The tree shows the families in display order.
+    return SelectedEngines[Engine_Display_Order[size_t(group)]];
 }
 
 void TFm_ProjectSettings::ReloadSearchEngineTree(bool MustRedrawTree, bool MustRedrawList)
@@ -215,21 +212,17 @@ void TFm_ProjectSettings::btnRemoveClick()
     ReloadSearchEngineTree(true, true);
 }
 
-bool Execute_Project_Settings(QWidget *parent, QStringList &google, QStringList &bing, QStringList &yahoo)
+bool Execute_Project_Settings(QWidget *parent, TEngineSelections &selections)
 {
     TFm_ProjectSettings dialog(parent);
-    dialog.SelectedGoogleEngines = google;
-    dialog.SelectedBingEngines = bing;
-    dialog.SelectedYahooEngines = yahoo;
+    dialog.SelectedEngines = selections;
     dialog.ReloadSearchEngineTree(true, true);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     bool changed = false;
-    for (auto [project, chosen] : {std::pair{&google, &dialog.SelectedGoogleEngines},
-                                   std::pair{&bing, &dialog.SelectedBingEngines},
-                                   std::pair{&yahoo, &dialog.SelectedYahooEngines}}) {
-        if (*project != *chosen) {
-            *project = *chosen;
+    for (size_t family = 0; family < selections.size(); ++family) {
+        if (selections[family] != dialog.SelectedEngines[family]) {
+            selections[family] = dialog.SelectedEngines[family];
             changed = true;
         }
     }

@@ -30,9 +30,7 @@ public:
 
     // The chosen engines of each family. The caller fills them, calls
     // ReloadSearchEngineTree(true, true) and reads them back after OK.
-    QStringList SelectedGoogleEngines;
-    QStringList SelectedBingEngines;
-    QStringList SelectedYahooEngines;
+    TEngineSelections SelectedEngines; // indexed by TSearchEngine
 
     // Rebuilds the tree's engines and/or the list from the catalogue and the
     // three selections.
@@ -65,7 +63,7 @@ private:
     std::array<QTreeWidgetItem *, 3> groups_{};
 };
 
-// Runs the dialog modally over `parent` with the project's three selections.
-// After OK each selection that differs is replaced and the result is true;
-// after Cancel nothing changes and the result is false.
-bool Execute_Project_Settings(QWidget *parent, QStringList &google, QStringList &bing, QStringList &yahoo);
+// Runs the dialog modally over `parent` with the project's selections (one
+// per family). After OK each selection that differs is replaced and the
+// result is true; after Cancel nothing changes and the result is false.
+bool Execute_Project_Settings(QWidget *parent, TEngineSelections &selections);

@@ -217,7 +217,7 @@ void TFm_Main::buildActions()
     connect(Command("CmdAnalyse"), &QAction::triggered, this, &TFm_Main::CmdAnalyseExecute);
     connect(Command("CmdSaveReport"), &QAction::triggered, this, &TFm_Main::CmdSaveReportExecute);
     connect(Command("CmdProjectSettings"), &QAction::triggered, this, [this] {
-        if (FDialogs.ShowProjectSettings(this, SelectedGoogleEngines, SelectedBingEngines, SelectedYahooEngines))
+        if (FDialogs.ShowProjectSettings(this, SelectedEngines))
             markModified();
     });
     connect(Command("CmdOptions"), &QAction::triggered, this, [this] { FDialogs.ShowOptions(this); });

@@ -47,9 +47,7 @@ public:
     QString Project_File;
     bool Project_Modified = false;
     bool HasCreatedReport = false;
-    QStringList SelectedGoogleEngines;
-    QStringList SelectedBingEngines;
-    QStringList SelectedYahooEngines;
+    TEngineSelections SelectedEngines; // indexed by TSearchEngine
 
     enum TTab { tabWelcome, tabGuide, tabReport, tabMonitoring };
     enum TView { vFullReport, vQuality, vDensity1, vDensity2, vSpiderView, vKeywordCloud, vSuggestions, ViewCount };

@@ -39,9 +39,7 @@ QString projectFilter(bool withAllFiles)
 void TFm_Main::ClearProjectAttributes()
 {
     FLoadingInputs = true;
-    SelectedGoogleEngines = {DEFAULT_GOOGLE_ENGINE};
-    SelectedBingEngines = {DEFAULT_BING_ENGINE};
-    SelectedYahooEngines = {DEFAULT_YAHOO_ENGINE};
+    SelectedEngines = TProjectData::New().SelectedEngines;
     FPageAddress->setEditText(QString());
     for (QComboBox *box : FCompetitors)
         box->setEditText(QString());
@@ -63,9 +61,7 @@ TProjectData TFm_Main::projectFromInputs() const
         project.Keywords[size_t(i)] = FKeywords[size_t(i)]->text();
         project.Colors[size_t(i)] = FColors[size_t(i)];
     }
-    project.SelectedGoogleEngines = SelectedGoogleEngines;
-    project.SelectedBingEngines = SelectedBingEngines;
-    project.SelectedYahooEngines = SelectedYahooEngines;
+    project.SelectedEngines = SelectedEngines;
     return project;
 }
 
@@ -79,9 +75,7 @@ void TFm_Main::inputsFromProject(const TProjectData &project)
         FKeywords[size_t(i)]->setText(project.Keywords[size_t(i)]);
         SetKeywordColor(i, project.Colors[size_t(i)]);
     }
-    SelectedGoogleEngines = project.SelectedGoogleEngines;
-    SelectedBingEngines = project.SelectedBingEngines;
-    SelectedYahooEngines = project.SelectedYahooEngines;
+    SelectedEngines = project.SelectedEngines;
     FLoadingInputs = false;
 }
 

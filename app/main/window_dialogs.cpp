@@ -80,9 +80,9 @@ bool TWindowDialogs::ShowOptions(QWidget *parent)
     return Execute_Options_Dialog(parent);
 }
 
-bool TWindowDialogs::ShowProjectSettings(QWidget *parent, QStringList &google, QStringList &bing, QStringList &yahoo)
+bool TWindowDialogs::ShowProjectSettings(QWidget *parent, TEngineSelections &selections)
 {
-    return Execute_Project_Settings(parent, google, bing, yahoo);
+    return Execute_Project_Settings(parent, selections);
 }
 
 void TWindowDialogs::ShowAbout(QWidget *parent)

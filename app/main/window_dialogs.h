@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "analysis/model/engine_families.h"
+
 class QWidget;
 
 class IWindowDialogs {
@@ -26,7 +28,8 @@ public:
     virtual bool ChooseColor(QWidget *parent, QColor &color, QList<QColor> &customColors) = 0;
     // The three dialogs of their own; true when something changed.
     virtual bool ShowOptions(QWidget *parent) = 0;
-    virtual bool ShowProjectSettings(QWidget *parent, QStringList &google, QStringList &bing, QStringList &yahoo) = 0;
+    // `selections`: the project's engines per family, replaced after OK.
+    virtual bool ShowProjectSettings(QWidget *parent, TEngineSelections &selections) = 0;
     virtual void ShowAbout(QWidget *parent) = 0;
 };
 
@@ -40,6 +43,6 @@ public:
                          const QString &defaultSuffix) override;
     bool ChooseColor(QWidget *parent, QColor &color, QList<QColor> &customColors) override;
     bool ShowOptions(QWidget *parent) override;
-    bool ShowProjectSettings(QWidget *parent, QStringList &google, QStringList &bing, QStringList &yahoo) override;
+    bool ShowProjectSettings(QWidget *parent, TEngineSelections &selections) override;
     void ShowAbout(QWidget *parent) override;
 };

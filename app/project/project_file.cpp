@@ -34,9 +34,8 @@ void writeBox(TIniDocument &document, const QString &section, const QString &nam
 TProjectData TProjectData::New()
 {
     TProjectData project;
-    project.SelectedGoogleEngines = QStringList{DEFAULT_GOOGLE_ENGINE};
-    project.SelectedBingEngines = QStringList{DEFAULT_BING_ENGINE};
-    project.SelectedYahooEngines = QStringList{DEFAULT_YAHOO_ENGINE};
+    for (const TEngineFamily &family : Engine_Families)
+        project.SelectedEngines[family.Engine] = QStringList{QLatin1String(family.DefaultDomain)};
     return project;
 }
 
@@ -65,16 +64,15 @@ TProjectData Read_Project(const TIniDocument &document)
         project.Colors[size_t(i)] = TSwatchColor(color) & 0x00FFFFFFu;
     }
     // The INI reader has taken off the pair of quotes the writer added.
-    project.SelectedGoogleEngines = Engine_Selection_From_Text(document.ReadString(enginesSection, ENGINE_INI_NAMES[0], {}));
-    project.SelectedBingEngines = Engine_Selection_From_Text(document.ReadString(enginesSection, ENGINE_INI_NAMES[1], {}));
-    project.SelectedYahooEngines = Engine_Selection_From_Text(document.ReadString(enginesSection, ENGINE_INI_NAMES[2], {}));
-    if (project.SelectedGoogleEngines.isEmpty() && project.SelectedBingEngines.isEmpty()
-        && project.SelectedYahooEngines.isEmpty()) {
-        const TProjectData defaults = TProjectData::New();
-        project.SelectedGoogleEngines = defaults.SelectedGoogleEngines;
-        project.SelectedBingEngines = defaults.SelectedBingEngines;
-        project.SelectedYahooEngines = defaults.SelectedYahooEngines;
+    bool anySelected = false;
+    for (TSearchEngine family : Engine_Display_Order) {
+        QStringList &selection = project.SelectedEngines[family];
+        selection = Engine_Selection_From_Text(
+            document.ReadString(enginesSection, QLatin1String(Engine_Family(family).IniName), {}));
+        anySelected |= !selection.isEmpty();
     }
+    if (!anySelected)
+        project.SelectedEngines = TProjectData::New().SelectedEngines;
     return project;
 }
 
@@ -110,17 +108,15 @@ void Write_Project(TIniDocument &document, const TProjectData &project, unsigned
                 || (document.ReadInteger(colorsSection, name, -1) & 0x00FFFFFF) != color))
             document.WriteInteger(colorsSection, name, color);
     }
-    const std::array<const QStringList *, 3> selections = {&project.SelectedGoogleEngines, &project.SelectedBingEngines,
-                                                           &project.SelectedYahooEngines};
-    const std::array<unsigned, 3> families = {pfGoogle, pfBing, pfYahoo};
-    for (size_t f = 0; f < selections.size(); ++f) {
-        if (!(fields & families[f]))
+    // In display order: a new file gets the keys "Google", "Bing", "Yahoo" in that order.
+    for (TSearchEngine family : Engine_Display_Order) {
+        if (!(fields & Project_Engines_Field(family)))
             continue;
-        const QString stored = document.ReadString(enginesSection, ENGINE_INI_NAMES[f], {});
-        if (!document.ValueExists(enginesSection, ENGINE_INI_NAMES[f])
-            || Engine_Selection_From_Text(stored) != *selections[f])
-            document.WriteString(enginesSection, ENGINE_INI_NAMES[f],
-                                 QuotifyForIni(Engine_Selection_Text(*selections[f])));
+        const QString name = QLatin1String(Engine_Family(family).IniName);
+        const QStringList &selection = project.SelectedEngines[family];
+        if (!document.ValueExists(enginesSection, name)
+            || Engine_Selection_From_Text(document.ReadString(enginesSection, name, {})) != selection)
+            document.WriteString(enginesSection, name, QuotifyForIni(Engine_Selection_Text(selection)));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "analysis/ini/ini_document.h"
+#include "analysis/model/engine_families.h"
 
 inline constexpr char PROJECT_FILE_EXTENSION[] = "pgwr";
 
@@ -36,9 +37,7 @@ struct TProjectData {
     std::array<QString, kProjectCompetitors> Competitors;
     std::array<QString, kProjectKeywords> Keywords;
     std::array<TSwatchColor, kProjectKeywords> Colors = DEFAULT_KEYWORD_COLORS;
-    QStringList SelectedGoogleEngines;
-    QStringList SelectedBingEngines;
-    QStringList SelectedYahooEngines;
+    TEngineSelections SelectedEngines; // indexed by TSearchEngine
 
     // A new project: no pages, no keywords, the default colours and each
     // family's default engine.
@@ -56,10 +55,12 @@ enum TProjectField : unsigned {
     pfCompetitors = 1u << 1,
     pfKeywords = 1u << 2,
     pfColor1 = 1u << 3, // pfColor1 << i for keyword box i
-    pfGoogle = 1u << 7,
-    pfBing = 1u << 8,
-    pfYahoo = 1u << 9,
+    pfEngines1 = 1u << 7, // pfEngines1 << family for a family's engines
 };
+constexpr unsigned Project_Engines_Field(TSearchEngine family)
+{
+    return pfEngines1 << unsigned(family);
+}
 inline constexpr unsigned kAllProjectFields = (1u << 10) - 1;
 
 // The project in a parsed file. Missing or unreadable keys read as their

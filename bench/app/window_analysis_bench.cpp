@@ -33,7 +33,7 @@ void WindowAnalysis(benchmark::State &state)
     window.CompetitorBox(0)->setEditText(kCompetitor);
     window.KeywordBox(0)->setText(QStringLiteral("home coffee roasting"));
     window.KeywordBox(1)->setText(QStringLiteral("green coffee beans"));
-    window.SelectedYahooEngines = {QStringLiteral("127.0.0.1:1")};
+    window.SelectedEngines[seYahoo] = {QStringLiteral("127.0.0.1:1")};
     for (auto _ : state) {
         QEventLoop loop;
         bool finished = false;

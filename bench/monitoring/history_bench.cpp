@@ -16,6 +16,7 @@
 #include "monitoring/history/history_csv.h"
 
 #include "monitoring/history/monitoring_report.h"
+#include "monitoring/history/project_measurement.h"
 #include "monitoring/history/project_monitoring_info.h"
 #include "report/simple_template_engine.h"
 
@@ -92,7 +93,7 @@ BENCHMARK(BM_MonitoringPage)->Unit(benchmark::kMillisecond);
 void BM_AppendOneDay(benchmark::State &state)
 {
     const QString path = bigProject().path;
-    TProjectMonitoringInfo info(path);
+    TProjectMeasurement info(path);
     QList<QList<TSearchResultArray>> positions(2, QList<TSearchResultArray>(kKeywords.size(), TSearchResultArray(kPages.size())));
     for (auto &engine : positions)
         for (auto &keyword : engine)

@@ -26,7 +26,7 @@ TWriting measureClaimed(TMonitoringCycle &cycle, TDueMeasurement measurement)
     TWriting writing;
     QEventLoop loop;
     const auto connection = QObject::connect(
-        &cycle, &TMonitoringCycle::MeasurementFinished, &loop, [&](const QString &, const TProjectMonitoringInfo &info) {
+        &cycle, &TMonitoringCycle::MeasurementFinished, &loop, [&](const QString &, const TProjectMeasurement &info) {
             if (info.AllowedUrls.isEmpty())
                 measurement.NothingToMeasure = QStringLiteral("the project has no page; nothing was measured");
             else if (info.AllowedKeywords.isEmpty())

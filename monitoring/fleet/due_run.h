@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "monitoring/fleet/project_shard.h"
-#include "monitoring/history/project_monitoring_info.h"
+#include "monitoring/history/project_measurement.h"
 #include "monitoring/search/search_settings.h"
 
 struct TDueRunOptions {

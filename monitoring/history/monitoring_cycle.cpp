@@ -40,7 +40,7 @@ QString TMonitoringCycle::StartNextDue(const QStringList &skip)
 void TMonitoringCycle::StartProject(const QString &projectFile, bool stampList)
 {
     FProject = projectFile;
-    FInfo.reset(StartProjectMonitoring(projectFile, FSettings, FDeferStoring));
+    FInfo.reset(StartProjectMeasurement(projectFile, FSettings, FDeferStoring));
     // Stamped as the measurement starts: a run that ends early counts as measured.
     FStampError.clear();
     try {
@@ -52,7 +52,7 @@ void TMonitoringCycle::StartProject(const QString &projectFile, bool stampList)
         FStampError = QString::fromStdString(error.what());
         FUnstamped.insert(projectFile, Now_DateTime());
     }
-    connect(FInfo.get(), &TProjectMonitoringInfo::FamilyFinished, this, &TMonitoringCycle::familyFinished);
+    connect(FInfo.get(), &TProjectMeasurement::FamilyFinished, this, &TMonitoringCycle::familyFinished);
     if (FInfo->AllFinished()) // nothing to search: the workers ended at once
         QTimer::singleShot(0, this, &TMonitoringCycle::familyFinished);
 }
@@ -62,7 +62,7 @@ void TMonitoringCycle::familyFinished()
     if (!FInfo || !FInfo->AllFinished())
         return;
     // Released later: this runs inside the last worker's completion handler.
-    TProjectMonitoringInfo *info = FInfo.release();
+    TProjectMeasurement *info = FInfo.release();
     info->disconnect(this);
     emit MeasurementFinished(FProject, *info);
     info->deleteLater();

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "monitoring/date_time.h"
-#include "monitoring/history/project_monitoring_info.h"
+#include "monitoring/history/project_measurement.h"
 #include "monitoring/search/search_settings.h"
 
 class TMonitoringCycle : public QObject {
@@ -33,20 +33,20 @@ public:
     void StartProject(const QString &projectFile, bool stampList = true);
     bool Measuring() const { return FInfo != nullptr; }
     // Measurements keep their results for the receiver of MeasurementFinished
-    // to store (TProjectMonitoringInfo::DeferStoring).
+    // to store (TProjectMeasurement::DeferStoring).
     void SetDeferStoring(bool defer) { FDeferStoring = defer; }
     // Why stamping the measuring time failed, when it did.
     QString StampError() const { return FStampError; }
 
 signals:
     // `info` holds what was measured and stored; it is released after the signal.
-    void MeasurementFinished(const QString &projectFile, const TProjectMonitoringInfo &info);
+    void MeasurementFinished(const QString &projectFile, const TProjectMeasurement &info);
 
 private:
     void familyFinished();
 
     TSearchSettings FSettings;
-    std::unique_ptr<TProjectMonitoringInfo> FInfo;
+    std::unique_ptr<TProjectMeasurement> FInfo;
     QString FProject;
     QString FStampError;
     bool FDeferStoring = false;

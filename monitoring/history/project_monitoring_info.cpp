@@ -1,6 +1,7 @@
 #include "monitoring/history/project_monitoring_info.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 #include "analysis/ini/ini_file.h"
 #include "app/project/project_file.h"
 #include "monitoring/history/history_sets.h"
-#include "monitoring/search/search_pos_detection_thread.h"
-#include "web/engine_catalogue.h"
 
 namespace {
 
@@ -104,50 +103,38 @@ QString scriptString(const QString &text)
     return out + u'"';
 }
 
-std::int32_t storedPosition(const TSearchResult &result)
-{
-    return result.Error ? kPositionFailed : !result.Found ? kPositionNotFound : result.OverallPosition();
-}
-
-TSearchEngine familyOf(const TSearchPosDetectionThread *worker)
-{
-    return worker->SearchEngine;
-}
-
 } // namespace
 
-TProjectMonitoringInfo::~TProjectMonitoringInfo()
+QStringList Monitored_Pages(const TProjectData &project)
 {
-    // A worker still searching is asked to stop and finishes its current
-    // request first; what it found is not stored.
-    const auto workers = findChildren<TSearchPosDetectionThread *>();
-    for (TSearchPosDetectionThread *worker : workers) {
-        worker->disconnect(this);
-        worker->requestInterruption();
-    }
-    for (TSearchPosDetectionThread *worker : workers)
-        worker->wait();
+    QStringList pages;
+    if (!project.PageAddress.isEmpty())
+        pages.append(project.PageAddress);
+    for (const QString &competitor : project.Competitors)
+        if (!competitor.isEmpty())
+            pages.append(competitor);
+    return pages;
 }
 
-TProjectMonitoringInfo::TProjectMonitoringInfo(const QString &projectFile, QObject *parent)
-    : QObject(parent),
-      FProjectFile(projectFile)
+QStringList Monitored_Keywords(const TProjectData &project)
+{
+    QStringList keywords;
+    for (const QString &keyword : project.Keywords)
+        if (!keyword.isEmpty())
+            keywords.append(keyword);
+    return keywords;
+}
+
+TProjectMonitoringInfo::TProjectMonitoringInfo(const QString &projectFile)
+    : FProjectFile(projectFile)
 {
     const TIniDocument document = TIniFile(projectFile).Read();
     const TProjectData project = Read_Project(document);
-    if (!project.PageAddress.isEmpty())
-        AllowedUrls.append(project.PageAddress);
-    for (const QString &competitor : project.Competitors)
-        if (!competitor.isEmpty())
-            AllowedUrls.append(competitor);
-    for (const QString &keyword : project.Keywords)
-        if (!keyword.isEmpty())
-            AllowedKeywords.append(keyword);
+    AllowedUrls = Monitored_Pages(project);
+    AllowedKeywords = Monitored_Keywords(project);
     // Read_Project gives every family its default when none selects anything.
-    GoogleEnginesSL = project.SelectedGoogleEngines;
-    BingEnginesSL = project.SelectedBingEngines;
-    YahooEnginesSL = project.SelectedYahooEngines;
-    AllowedEngines = GoogleEnginesSL + BingEnginesSL + YahooEnginesSL;
+    for (TSearchEngine family : Engine_Display_Order)
+        AllowedEngines += project.SelectedEngines[family];
 
     const QLatin1String prefix(HISTORY_SET_PREFIX);
     QSet<QString> seen;
@@ -295,116 +282,4 @@ QString TProjectMonitoringInfo::GetChartJsDateFormat(const QString &shortDateFor
     replaceFirstForm({{"MMMM", "%m"}, {"MMM", "%m"}, {"MM", "%m"}, {"M", "%m"}});
     replaceFirstForm({{"dddd", "%d"}, {"ddd", "%d"}, {"dd", "%d"}, {"d", "%d"}});
     return format;
-}
-
-const QStringList &TProjectMonitoringInfo::FamilyEngines(TSearchEngine family) const
-{
-    switch (family) {
-    case seGoogle:
-        return GoogleEnginesSL;
-    case seYahoo:
-        return YahooEnginesSL;
-    case seBing:
-        break;
-    }
-    return BingEnginesSL;
-}
-
-TStoredPositions Store_Measured_Positions(const QString &projectFile, const QStringList &urls,
-                                          const QStringList &keywords, const QList<TFamilyResults> &families,
-                                          const QDate &day)
-{
-    TStoredPositions stored;
-    const QString dateKey = History_Date_Key(day);
-    // Calls `visit` with (keyword, engine, page, position) for every position that names one of each.
-    auto forEach = [&](const auto &visit) {
-        for (const TFamilyResults &family : families) {
-            const auto &positions = family.Positions;
-            for (qsizetype i = 0; i < positions.size() && i < family.Engines.size(); ++i)
-                for (qsizetype j = 0; j < positions[i].size() && j < keywords.size(); ++j)
-                    for (qsizetype u = 0; u < positions[i][j].size() && u < urls.size(); ++u)
-                        visit(keywords[j], family.Engines[i], urls[u], storedPosition(positions[i][j][u]));
-        }
-    };
-    forEach([&](const QString &keyword, const QString &engine, const QString &url, std::int32_t position) {
-        stored.Measured.append({keyword, engine, url, position});
-    });
-    try {
-        TIniFile(projectFile).UpdateExisting([&](TIniDocument &document) {
-            THistorySetIndex sets(document);
-            forEach([&](const QString &keyword, const QString &engine, const QString &url, std::int32_t position) {
-                document.WriteStringAt(sets.Find(keyword, engine, url), dateKey, QString::number(position));
-            });
-        });
-    } catch (const IniFileError &error) {
-        stored.WriteError = QString::fromStdString(error.what());
-    }
-    return stored;
-}
-
-void TProjectMonitoringInfo::StorePositions(TSearchEngine family, const QList<QList<TSearchResultArray>> &positions,
-                                            const QDate &day)
-{
-    TStoredPositions stored =
-        Store_Measured_Positions(FProjectFile, AllowedUrls, AllowedKeywords, {{FamilyEngines(family), positions}}, day);
-    Measured += stored.Measured;
-    if (!stored.WriteError.isEmpty())
-        WriteErrors.append(stored.WriteError);
-}
-
-void TProjectMonitoringInfo::OnSearchPosDetectionTerminated(TSearchPosDetectionThread *worker)
-{
-    const TSearchEngine family = familyOf(worker);
-    if (DeferStoring)
-        FDeferred.append({FamilyEngines(family), worker->Positions});
-    else
-        StorePositions(family, worker->Positions, QDate::currentDate());
-    setFinished(family);
-}
-
-void TProjectMonitoringInfo::setFinished(TSearchEngine family)
-{
-    switch (family) {
-    case seGoogle:
-        MonGooglePosFinished = true;
-        break;
-    case seYahoo:
-        MonYahooPosFinished = true;
-        break;
-    case seBing:
-        MonBingPosFinished = true;
-        break;
-    }
-    emit FamilyFinished(family);
-}
-
-TProjectMonitoringInfo *StartProjectMonitoring(const QString &projectFile, const TSearchSettings &settings,
-                                               bool deferStoring)
-{
-    auto *info = new TProjectMonitoringInfo(projectFile);
-    info->DeferStoring = deferStoring;
-    for (TSearchEngine family : {seGoogle, seYahoo, seBing}) {
-        const QStringList &engines = info->FamilyEngines(family);
-        QStringList params;
-        ReadSearchParams(params, QLatin1String(Engine_Family(family).IniName), engines);
-        auto *worker = new TSearchPosDetectionThread(info->AllowedUrls, info->AllowedKeywords, family, true, engines,
-                                                     params, settings, info);
-        QObject::connect(worker, &QThread::finished, info, [info, worker] {
-            info->OnSearchPosDetectionTerminated(worker);
-            worker->deleteLater();
-        });
-        switch (family) {
-        case seGoogle:
-            info->MonGooglePosFinished = false;
-            break;
-        case seYahoo:
-            info->MonYahooPosFinished = false;
-            break;
-        case seBing:
-            info->MonBingPosFinished = false;
-            break;
-        }
-        worker->start();
-    }
-    return info;
 }

@@ -110,9 +110,9 @@ TEST_F(DialogPictures, OptionsInEnglishAndGerman)
 TEST_F(DialogPictures, ProjectSettings)
 {
     TFm_ProjectSettings dialog;
-    dialog.SelectedGoogleEngines = {"google.com", "google.co.uk"};
-    dialog.SelectedBingEngines = {"bing.com"};
-    dialog.SelectedYahooEngines = {"search.yahoo.com"};
+    dialog.SelectedEngines[seGoogle] = {"google.com", "google.co.uk"};
+    dialog.SelectedEngines[seBing] = {"bing.com"};
+    dialog.SelectedEngines[seYahoo] = {"search.yahoo.com"};
     dialog.ReloadSearchEngineTree(true, true);
     auto *tree = dialog.findChild<QTreeWidget *>("tvAllEngines");
     tree->topLevelItem(0)->setExpanded(true);

@@ -34,8 +34,8 @@ TEST_F(ProjectFile, RoundTripsInTheTablesOrderAndKeepsTheHistoryByteForByte)
     project.Keywords = {u"shoes"_qs, u""_qs, u"café au lait"_qs, u""_qs};
     project.Colors[0] = 0x00112233;
     // A single engine whose comma text is quoted survives the INI reader's unquoting.
-    project.SelectedGoogleEngines = {u"my engine"_qs};
-    project.SelectedBingEngines = {u"bing.com"_qs, u"bing.de"_qs};
+    project.SelectedEngines[seGoogle] = {u"my engine"_qs};
+    project.SelectedEngines[seBing] = {u"bing.com"_qs, u"bing.de"_qs};
     Save_Project_File(file, project);
     EXPECT_EQ(ReadTestFile(file), QByteArray("[Web Page]\nMy web page address=http://a.example/\n"
                                         "Competitor website 1=http://rival.example/\n"
@@ -48,8 +48,8 @@ TEST_F(ProjectFile, RoundTripsInTheTablesOrderAndKeepsTheHistoryByteForByte)
     EXPECT_EQ(read.Competitors, project.Competitors);
     EXPECT_EQ(read.Keywords, project.Keywords);
     EXPECT_EQ(read.Colors, project.Colors);
-    EXPECT_EQ(read.SelectedGoogleEngines, project.SelectedGoogleEngines);
-    EXPECT_EQ(read.SelectedBingEngines, project.SelectedBingEngines);
+    EXPECT_EQ(read.SelectedEngines[seGoogle], project.SelectedEngines[seGoogle]);
+    EXPECT_EQ(read.SelectedEngines[seBing], project.SelectedEngines[seBing]);
 
     // History appended by the tray; the user then empties the competitor and a keyword.
     QByteArray text = ReadTestFile(file);
@@ -82,9 +82,9 @@ TEST_F(ProjectFile, ReadsWindowsFilesAndFallsBackToDefaults)
     EXPECT_EQ(project.Colors[1], DEFAULT_KEYWORD_COLORS[1]);
     // No family selects anything: each gets its default.
     const TProjectData defaults = TProjectData::New();
-    EXPECT_EQ(project.SelectedGoogleEngines, defaults.SelectedGoogleEngines);
-    EXPECT_EQ(project.SelectedBingEngines, defaults.SelectedBingEngines);
-    EXPECT_EQ(project.SelectedYahooEngines, defaults.SelectedYahooEngines);
+    EXPECT_EQ(project.SelectedEngines[seGoogle], defaults.SelectedEngines[seGoogle]);
+    EXPECT_EQ(project.SelectedEngines[seBing], defaults.SelectedEngines[seBing]);
+    EXPECT_EQ(project.SelectedEngines[seYahoo], defaults.SelectedEngines[seYahoo]);
 
     // Binary rubbish and a missing file read as a project without keys.
     const QString binary = path("b.pgwr");

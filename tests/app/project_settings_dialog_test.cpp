@@ -28,9 +28,9 @@ protected:
 
     void Open(const QStringList &google, const QStringList &bing, const QStringList &yahoo)
     {
-        dialog_->SelectedGoogleEngines = google;
-        dialog_->SelectedBingEngines = bing;
-        dialog_->SelectedYahooEngines = yahoo;
+        dialog_->SelectedEngines[seGoogle] = google;
+        dialog_->SelectedEngines[seBing] = bing;
+        dialog_->SelectedEngines[seYahoo] = yahoo;
         dialog_->ReloadSearchEngineTree(true, true);
     }
 
@@ -87,16 +87,16 @@ TEST_F(ProjectSettings, AddMovesAnEngineToItsFamilyAndRemovePutsItBack)
     Add(0, 0); // google.co.uk
     EXPECT_EQ(Tree(), "Google: | Bing: bing.de | Yahoo: de.search.yahoo.com");
     EXPECT_EQ(List(), (QStringList{"google.com", "google.co.uk", "google.de", "bing.com", "search.yahoo.com"}));
-    EXPECT_EQ(dialog_->SelectedGoogleEngines, (QStringList{"google.com", "google.de", "google.co.uk"}));
+    EXPECT_EQ(dialog_->SelectedEngines[seGoogle], (QStringList{"google.com", "google.de", "google.co.uk"}));
 
     Add(1, 0); // bing.de: the middle family is Bing
     Add(2, 0); // de.search.yahoo.com: the third is Yahoo
-    EXPECT_EQ(dialog_->SelectedBingEngines, (QStringList{"bing.com", "bing.de"}));
-    EXPECT_EQ(dialog_->SelectedYahooEngines, (QStringList{"search.yahoo.com", "de.search.yahoo.com"}));
+    EXPECT_EQ(dialog_->SelectedEngines[seBing], (QStringList{"bing.com", "bing.de"}));
+    EXPECT_EQ(dialog_->SelectedEngines[seYahoo], (QStringList{"search.yahoo.com", "de.search.yahoo.com"}));
 
     Remove("google.co.uk");
     EXPECT_EQ(Tree(), "Google: google.co.uk | Bing: | Yahoo:");
-    EXPECT_EQ(dialog_->SelectedGoogleEngines, (QStringList{"google.com", "google.de"}));
+    EXPECT_EQ(dialog_->SelectedEngines[seGoogle], (QStringList{"google.com", "google.de"}));
     EXPECT_FALSE(List().contains("google.co.uk"));
 }
 
@@ -112,8 +112,8 @@ TEST_F(ProjectSettings, AddWithAFamilyOrNothingSelectedDoesNothing)
     dialog_->findChild<QPushButton *>("btnRemove")->click();
     EXPECT_EQ(Tree(), tree);
     EXPECT_EQ(List(), QStringList{"google.com"});
-    EXPECT_EQ(dialog_->SelectedGoogleEngines, QStringList{"google.com"});
-    EXPECT_TRUE(dialog_->SelectedBingEngines.isEmpty());
+    EXPECT_EQ(dialog_->SelectedEngines[seGoogle], QStringList{"google.com"});
+    EXPECT_TRUE(dialog_->SelectedEngines[seBing].isEmpty());
 }
 
 TEST_F(ProjectSettings, NamesCompareWithoutCaseAndRemoveTakesEveryCopy)
@@ -121,27 +121,27 @@ TEST_F(ProjectSettings, NamesCompareWithoutCaseAndRemoveTakesEveryCopy)
     Open({"GOOGLE.DE", "google.de", "google.com"}, {}, {});
     EXPECT_EQ(List(), (QStringList{"google.com", "google.de"}));
     Remove("google.de");
-    EXPECT_EQ(dialog_->SelectedGoogleEngines, QStringList{"google.com"});
+    EXPECT_EQ(dialog_->SelectedEngines[seGoogle], QStringList{"google.com"});
     EXPECT_EQ(Tree().section(" | ", 0, 0), "Google: google.co.uk google.de");
 
     // Adding a name the selection already holds in other letters adds no copy.
-    dialog_->SelectedGoogleEngines = {"GOOGLE.CO.UK"};
+    dialog_->SelectedEngines[seGoogle] = {"GOOGLE.CO.UK"};
     dialog_->ReloadSearchEngineTree(false, true);
     Add(0, 0); // the tree still offers google.co.uk
-    EXPECT_EQ(dialog_->SelectedGoogleEngines, QStringList{"GOOGLE.CO.UK"});
+    EXPECT_EQ(dialog_->SelectedEngines[seGoogle], QStringList{"GOOGLE.CO.UK"});
 }
 
 TEST_F(ProjectSettings, MissingCatalogueGivesEmptyFamiliesAndKeepsTheSelections)
 {
     TFm_ProjectSettings dialog(nullptr, root_ + "/no-such-catalogue.ini");
-    dialog.SelectedGoogleEngines = {"google.com"};
+    dialog.SelectedEngines[seGoogle] = {"google.com"};
     dialog.ReloadSearchEngineTree(true, true);
     auto *tree = dialog.findChild<QTreeWidget *>("tvAllEngines");
     ASSERT_EQ(tree->topLevelItemCount(), 3);
     for (int g = 0; g < 3; ++g)
         EXPECT_EQ(tree->topLevelItem(g)->childCount(), 0);
     EXPECT_EQ(dialog.findChild<QListWidget *>("lbSelectedEngines")->count(), 0);
-    EXPECT_EQ(dialog.SelectedGoogleEngines, QStringList{"google.com"});
+    EXPECT_EQ(dialog.SelectedEngines[seGoogle], QStringList{"google.com"});
 }
 
 class ExecuteProjectSettings : public DialogSandbox {};
@@ -158,9 +158,9 @@ TEST_F(ExecuteProjectSettings, OkReturnsTheChangedSelectionsAndCancelNothing)
                            TCase{"btnOK", false, false, {"google.com"}},
                            TCase{"btnOK", true, true, {"google.com", "google.co.uk"}}}) {
         SCOPED_TRACE(std::string(c.button) + (c.move ? " after >>" : ""));
-        QStringList google{"google.com"};
-        QStringList bing{"bing.com", "bing.example"}; // the catalogue lacks bing.example
-        QStringList yahoo;
+        TEngineSelections selections;
+        selections[seGoogle] = {"google.com"};
+        selections[seBing] = {"bing.com", "bing.example"}; // the catalogue lacks bing.example
         WhenModal<TFm_ProjectSettings>([&c](TFm_ProjectSettings *dialog) {
             if (c.move) {
                 auto *tree = dialog->findChild<QTreeWidget *>("tvAllEngines");
@@ -169,10 +169,10 @@ TEST_F(ExecuteProjectSettings, OkReturnsTheChangedSelectionsAndCancelNothing)
             }
             dialog->findChild<QPushButton *>(c.button)->click();
         });
-        EXPECT_EQ(Execute_Project_Settings(nullptr, google, bing, yahoo), c.changed);
-        EXPECT_EQ(google, c.google);
-        EXPECT_EQ(bing, (QStringList{"bing.com", "bing.example"}));
-        EXPECT_TRUE(yahoo.isEmpty());
+        EXPECT_EQ(Execute_Project_Settings(nullptr, selections), c.changed);
+        EXPECT_EQ(selections[seGoogle], c.google);
+        EXPECT_EQ(selections[seBing], (QStringList{"bing.com", "bing.example"}));
+        EXPECT_TRUE(selections[seYahoo].isEmpty());
     }
 }
 

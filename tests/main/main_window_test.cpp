@@ -70,7 +70,7 @@ public:
         return true;
     }
     bool ShowOptions(QWidget *) override { return false; }
-    bool ShowProjectSettings(QWidget *, QStringList &, QStringList &, QStringList &) override { return false; }
+    bool ShowProjectSettings(QWidget *, TEngineSelections &) override { return false; }
     void ShowAbout(QWidget *) override {}
 
 private:
@@ -123,7 +123,7 @@ protected:
         StoreSetting(*FindStoredSetting(u"search-pause"_qs), u"0"_qs);
         Set_External_Address_Handler([this](const QString &address) { opened << address; });
         window = std::make_unique<TFm_Main>(dialogs);
-        window->SelectedYahooEngines = {u"127.0.0.1:1"_qs};
+        window->SelectedEngines[seYahoo] = {u"127.0.0.1:1"_qs};
         window->setWindowState(Qt::WindowNoState); // a first start asks for maximized
         window->resize(1280, 772);
         window->show();

@@ -3,6 +3,7 @@
 #include "monitoring/history/history_csv.h"
 #include "monitoring/history/history_sets.h"
 #include "monitoring/history/monitoring_report.h"
+#include "monitoring/history/project_measurement.h"
 #include "monitoring/history/project_monitoring_info.h"
 #include "report/simple_template_engine.h"
 
@@ -168,7 +169,7 @@ TEST_F(History, StoresEncodedPositionsOncePerDayAndNothingForAMissingFile)
 {
     const QString file = path("p.pgwr");
     WriteTestFile(file, kProject + historySet(1, "SHOES", "GOOGLE.COM", "http://mine.example/", {{-1, "9"}}, today));
-    TProjectMonitoringInfo info(file);
+    TProjectMeasurement info(file);
     auto result = [](bool found, bool error, int page, int pos) {
         TSearchResult r;
         r.Found = found;

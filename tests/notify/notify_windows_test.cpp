@@ -117,7 +117,7 @@ public:
     }
     bool ChooseColor(QWidget *, QColor &, QList<QColor> &) override { return false; }
     bool ShowOptions(QWidget *) override { return false; }
-    bool ShowProjectSettings(QWidget *, QStringList &, QStringList &, QStringList &) override { return false; }
+    bool ShowProjectSettings(QWidget *, TEngineSelections &) override { return false; }
     void ShowAbout(QWidget *) override {}
 };
 

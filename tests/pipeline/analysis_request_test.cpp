@@ -182,7 +182,7 @@ TEST(AnalysisRequest, ARequestForAProject)
     project.Competitors = {QString(), u"http://rival.example/"_qs};
     project.Keywords[2] = u"Coffee"_qs;
     project.Colors[2] = 0x0000FF;
-    project.SelectedBingEngines = {u"bing.com"_qs, u"de.bing.com"_qs};
+    project.SelectedEngines[seBing] = {u"bing.com"_qs, u"de.bing.com"_qs};
     QString problem;
     const TAnalysisRequest request = Analysis_Request_For_Project(project, u"/p/x.pgwr"_qs, problem);
     EXPECT_TRUE(problem.isEmpty());
