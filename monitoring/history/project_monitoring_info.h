@@ -85,10 +85,11 @@ signals:
 
 private:
     void setFinished(TSearchEngine family);
+    // The line of (keyword, engine, url) read so far, if any.
+    TChartUrlData *findLine(const QString &keyword, const QString &engine, const QString &url);
     // Adds the days of a later set of an already read triple that the
     // first set does not have.
-    void mergeLaterSet(const QString &keyword, const QString &engine, const QString &url,
-                       const TChartMeasurements &later);
+    static void mergeLaterSet(TChartUrlData &line, const TChartMeasurements &later);
 };
 
 // Starts a measurement of the project: three workers (Google, Yahoo, Bing)
