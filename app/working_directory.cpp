@@ -191,6 +191,18 @@ bool Create_Directory(const QString& directory)
     return false;
 }
 
+void Adopt_Working_Directory(const QString& directory)
+{
+    WorkingDirectoryState& state = State();
+    const QString path = Without_Trailing_Slash(directory);
+    if (path.isEmpty() || !QFileInfo(path).isDir())
+        return;
+    state.current = path;
+    // Only the program's own numbered folders are ever removed.
+    if (QFileInfo(path).fileName().startsWith(QLatin1String(WORKING_DIRECTORY_PREFIX)) && !state.used.contains(path))
+        state.used.append(path);
+}
+
 void Reset_Working_Directory()
 {
     State().current.clear();

@@ -49,6 +49,12 @@ bool Working_Directory_Is_Locked(const QString& directory);
 // working directory; on failure the current directory becomes empty.
 bool Create_Directory(const QString& directory);
 
+// Makes `directory`, which another process of this program made or found
+// (the analysis program), the current working directory, and counts it among
+// this run's (when it is one of the numbered folders), so that it is removed
+// at the end unless a project owns it.
+void Adopt_Working_Directory(const QString& directory);
+
 // Forgets the current working directory.
 void Reset_Working_Directory();
 

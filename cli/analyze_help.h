@@ -8,6 +8,7 @@ inline constexpr char kAnalyzeSummary[] = "analyse a page, its keywords and its 
 inline constexpr char kAnalyzeHelp[] =
     "Usage: pagewright-cli analyze --page ADDRESS --keyword TEXT [options]\n"
     "       pagewright-cli analyze --project FILE [options]\n"
+    "       pagewright-cli analyze --request FILE|- [--json FILE] [--export FILE] [--progress-lines]\n"
     "\n"
     "Analyses your page the way the Pagewright window does: loads it (and up to two\n"
     "competitor pages) in a browser with page scripts off, measures every keyword in\n"
@@ -26,6 +27,11 @@ inline constexpr char kAnalyzeHelp[] =
     "                        run; a --competitor or --keyword given replaces the\n"
     "                        project's); the report is kept in the project's working\n"
     "                        directory, where the next run and the main window find it\n"
+    "  --request FILE        the whole request as one JSON document (\"-\" reads it\n"
+    "                        from standard input), as the Pagewright window hands\n"
+    "                        it over; no other input option goes with it\n"
+    "  --progress-lines      progress, messages and the outcome as JSON lines on\n"
+    "                        standard output (the window reads these)\n"
     "  --competitor ADDRESS  a competitor's page (up to two)\n"
     "  --keyword TEXT        a keyword box (up to four); a comma inside it splits it\n"
     "                        into several keywords of the same colour\n"
@@ -84,4 +90,5 @@ inline constexpr char kAnalyzeHelp[] =
     "\n"
     "Exit status: 0 done, 1 wrong usage, 2 input refused (also a working directory\n"
     "in use by another analysis), the analysis program or the browser missing, 3 working directory not creatable,\n"
-    "4 report not written or exported, 5 a check named by --fail-on failed on your page, 130 cancelled with Ctrl-C.\n";
+    "4 report not written or exported, 5 a check named by --fail-on failed on your page, 130 cancelled with Ctrl-C\n"
+    "or ended (SIGTERM).\n";

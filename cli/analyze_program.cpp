@@ -15,11 +15,13 @@
 
 #include "analysis/audits/audit_selection.h"
 #include "analysis/pipeline/analysis.h"
+#include "analysis/pipeline/analysis_request_json.h"
+#include "analysis/pipeline/progress_lines.h"
+#include "analysis/pipeline/project_request.h"
 #include "analysis/model/result_json.h"
 #include "app/browser/browser_program.h"
 #include "app/language.h"
 #include "app/project/project_file.h"
-#include "app/working_directory.h"
 #include "cli/analyze_help.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
@@ -33,7 +35,6 @@ constexpr int kCliWorkingDirectoryError = 3;
 constexpr int kCliReportError = 4;
 constexpr int kCliAuditFailed = 5;
 constexpr int kCliCancelled = 130;
-constexpr int kDefaultPageLimitMs = 120000;
 
 std::atomic<bool> gInterrupted{false};
 
@@ -60,6 +61,7 @@ struct TAnalyzeArguments {
     // --fail-on: the checks that fail the run when they fail on the user's page.
     TAuditSelection failOn;
     bool yes = false;
+    bool progressLines = false; // events as JSON lines on standard output
     // The browser that loads the pages (--browser, else the stored setting).
     QString browser;
     // With --project: the first --competitor or --keyword given replaces the
@@ -90,7 +92,9 @@ bool readSeconds(const QString &text, double lowest, double highest, double &sec
 }
 
 // Why the JSON cannot be written to `target` (before anything is loaded);
-// empty when it can.
+// empty when it can. A folder that does not exist yet is made when the JSON
+// is written (it may be inside the --output folder the run creates), so the
+// nearest folder that does exist decides.
 QString jsonTargetProblem(const QString &target)
 {
     if (target == u"-")
@@ -100,11 +104,13 @@ QString jsonTargetProblem(const QString &target)
         return QStringLiteral("it is a folder");
     if (file.exists())
         return file.isWritable() ? QString() : QStringLiteral("it is not writable");
-    const QFileInfo folder(file.absolutePath());
-    if (!folder.isDir())
-        return QStringLiteral("the folder \"%1\" does not exist").arg(folder.filePath());
-    if (!folder.isWritable())
-        return QStringLiteral("the folder \"%1\" is not writable").arg(folder.filePath());
+    QFileInfo ancestor(file.absolutePath());
+    while (!ancestor.exists() && !ancestor.isSymLink() && !ancestor.isRoot())
+        ancestor.setFile(ancestor.absolutePath());
+    if (!ancestor.isDir())
+        return QStringLiteral("\"%1\" is not a folder").arg(ancestor.filePath());
+    if (!ancestor.isWritable())
+        return QStringLiteral("the folder \"%1\" is not writable").arg(ancestor.filePath());
     return QString();
 }
 
@@ -116,10 +122,34 @@ const std::vector<TCliOption> kAnalyzeOptions = {
     {"--popularity-word", true}, {"--ca-certificates", true}, {"--search-pause", true},
     {"--diagnostic-folder", true}, {"--brand-name", true}, {"--brand-url", true}, {"--logo", true},
     {"--page-limit", true}, {"--yes", false}, {"--wait", false}, {"--project", true}, {"--browser", true},
-    {"--fail-on", true}};
+    {"--request", true}, {"--progress-lines", false}, {"--fail-on", true}};
 
-// A project's inputs as the request's starting point; the run's report is tied
-// to the project (its working directory is found again by the next run).
+// What may go with --request: where the results go, how the run talks, which
+// browser it uses and which checks fail it.
+bool goesWithRequest(const QString &option)
+{
+    return option == u"--json" || option == u"--export" || option == u"--yes" || option == u"--progress-lines"
+           || option == u"--request" || option == u"--browser" || option == u"--fail-on";
+}
+
+// The whole request from a JSON document in a file, or on standard input for "-".
+QString readRequest(const QString &source, TAnalyzeArguments &parsed)
+{
+    QFile file;
+    const bool opened = source == u"-" ? file.open(stdin, QIODevice::ReadOnly)
+                                       : (file.setFileName(source), file.open(QIODevice::ReadOnly));
+    if (!opened)
+        return QStringLiteral("--request \"%1\": cannot read it: %2").arg(source, file.errorString());
+    const QByteArray json = file.read(kMaxRequestBytes + 1);
+    QString error;
+    if (!Request_From_Json(json, parsed.request, error))
+        return QStringLiteral("--request \"%1\": %2").arg(source, error);
+    return QString();
+}
+
+// A project's inputs and the stored settings as the request's starting
+// point; the run's report is tied to the project (its working directory is
+// found again by the next run).
 QString applyProject(const QString &projectFile, TAnalyzeArguments &parsed)
 {
     const QString file = QFileInfo(projectFile).absoluteFilePath();
@@ -132,18 +162,8 @@ QString applyProject(const QString &projectFile, TAnalyzeArguments &parsed)
         parsed.projectUnreadable = true;
         return QStringLiteral("--project: %1").arg(QString::fromStdString(failure.what()));
     }
-    TAnalysisRequest &request = parsed.request;
-    request.Page = Page_Address_From_Input(project.PageAddress);
-    request.Competitors.clear();
-    for (const QString &competitor : project.Competitors)
-        if (!competitor.isEmpty())
-            request.Competitors.append(Page_Address_From_Input(competitor));
-    for (int i = 0; i < kProjectKeywords; ++i)
-        request.Keywords[size_t(i)] = {project.Keywords[size_t(i)], Swatch_Color_Name(project.Colors[size_t(i)])};
-    request.Engines[seGoogle] = Engine_Selection_Text(project.SelectedGoogleEngines);
-    request.Engines[seBing] = Engine_Selection_Text(project.SelectedBingEngines);
-    request.Engines[seYahoo] = Engine_Selection_Text(project.SelectedYahooEngines);
-    request.Options.ProjectFile = file;
+    QString settingsProblem;
+    parsed.request = Analysis_Request_For_Project(project, file, settingsProblem);
     parsed.competitorsFromProject = true;
     parsed.keywordsFromProject = true;
     return QString();
@@ -245,6 +265,8 @@ QString applyOption(const TCliArgument &option, int &keywordBoxes, TAnalyzeArgum
         request.Options.WaitForWorkingDirectory = true;
     } else if (name == u"--yes") {
         parsed.yes = true;
+    } else if (name == u"--progress-lines") {
+        parsed.progressLines = true;
     } else if (name == u"--fail-on") {
         QString error;
         if (!Audit_Selection_From_Text(value, parsed.failOn, error))
@@ -262,6 +284,19 @@ QString parseArguments(const QStringList &args, TAnalyzeArguments &parsed)
         return error;
     if (!arguments.Operands.isEmpty())
         return QStringLiteral("unexpected argument \"%1\"").arg(arguments.Operands.front());
+    if (arguments.Has("--request")) {
+        for (const TCliArgument &option : arguments.Options)
+            if (!goesWithRequest(option.Name))
+                return QStringLiteral("%1 does not go with --request (the request holds every input)").arg(option.Name);
+        error = readRequest(arguments.Value("--request"), parsed);
+        if (!error.isEmpty())
+            return error;
+        int none = kKeywordBoxes; // no --keyword goes with it
+        for (const TCliArgument &option : arguments.Options)
+            if (option.Name != u"--request")
+                applyOption(option, none, parsed);
+        return QString();
+    }
     int keywordBoxes = 0;
     // An unattended run needs an end even for a page that never loads.
     parsed.request.Options.PageLimitMs = kDefaultPageLimitMs;
@@ -303,25 +338,18 @@ bool writeJson(const QString &target, const QByteArray &json, const TCliStreams 
         return true;
     }
     QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(json) != json.size()) {
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(json) != json.size()) {
         CliWrite(streams.err, QStringLiteral("pagewright-cli: cannot write \"%1\"\n").arg(target));
         return false;
     }
     return true;
 }
 
-// The stored branding and services, the base every run's options start from.
-QString loadStoredSettings(TAnalysisRequest &request)
-{
-    GeneralSettings().Load();
-    request.Branding = GeneralSettings();
-    return Apply_Service_Settings(request, TServiceSettings::Load());
-}
-
 int runAnalyze(const QStringList &args, const TCliStreams &streams)
 {
     TAnalyzeArguments parsed;
-    const QString stored = loadStoredSettings(parsed.request);
+    // The stored branding and services, the base every run's options start from.
+    const QString stored = Apply_Stored_Settings(parsed.request);
     if (!stored.isEmpty()) {
         CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: stored setting %1: %2\n")
                                   .arg(QLatin1String(SettingName::CaCertificates), stored));
@@ -338,16 +366,33 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
         return CliInputError;
     }
 
+    if (parsed.progressLines && parsed.json == u"-") {
+        CliWrite(streams.err, QByteArray("pagewright-cli analyze: --json - does not go with --progress-lines\n"));
+        return CliUsageError;
+    }
+
     // The browser is looked for before anything is loaded.
     SetBrowserProgram(parsed.browser.isEmpty() ? StoredBrowserProgram() : parsed.browser);
     QString noBrowser;
     if (FindBrowserProgram(&noBrowser).isEmpty()) {
-        CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: %1; install the package \"%2\" "
-                                             "(apt-get install %2) or name one with --browser PATH\n")
-                                  .arg(noBrowser, QLatin1String(kBrowserPackage)));
+        const QString message = QStringLiteral("%1; install the package \"%2\" (apt-get install %2) or name one "
+                                               "with --browser PATH")
+                                    .arg(noBrowser, QLatin1String(kBrowserPackage));
+        CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: %1\n").arg(message));
+        if (parsed.progressLines) {
+            // The window that started this program says why.
+            TProgressLineWriter lines(streams.out);
+            lines.ShowStop(message);
+            TAnalysisOutcome outcome;
+            outcome.Kind = TAnalysisOutcome::Refused;
+            lines.Finished(outcome);
+        }
         return CliInputError;
     }
 
+    gInterrupted = false;
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
     gDefaultMessageHandler = qInstallMessageHandler(quietStartupNotes);
     QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false"));
     static int argc = 1;
@@ -356,86 +401,131 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     QCoreApplication app(argc, argv);
     LoadInterfaceLanguage(StoredInterfaceLanguage()); // failures leave English
 
+    // With --progress-lines everything the run has to say goes as JSON lines
+    // to standard output, for the window that started this program; else
+    // messages and progress go to standard error, so standard output stays
+    // clean for "--json -".
+    TConsoleProgress console(streams.err);
+    TProgressLineWriter lines(streams.out);
+    IAnalyseProgress &progress = parsed.progressLines ? static_cast<IAnalyseProgress &>(lines) : console;
+    IAnalyseMessages &messages = parsed.progressLines ? static_cast<IAnalyseMessages &>(lines) : console;
+    const auto finish = [&](TAnalysisOutcome::TKind kind, int status) {
+        if (parsed.progressLines) {
+            TAnalysisOutcome outcome;
+            outcome.Kind = kind;
+            lines.Finished(outcome);
+        }
+        return status;
+    };
+
     // The checks of the Analyze command, before anything is loaded.
     for (const TAnalysisProblem &problem : Check_Analysis_Request(parsed.request)) {
         const QString caption = problem.Caption.isEmpty() ? QString() : problem.Caption + u'\n';
-        CliWrite(streams.err, caption + problem.Text + u'\n');
+        if (problem.Question() && parsed.yes)
+            continue;
+        if (parsed.progressLines)
+            messages.ShowInformation(problem.Text);
+        else
+            CliWrite(streams.err, caption + problem.Text + u'\n');
         if (!problem.Question())
-            return CliInputError;
-        if (!parsed.yes) {
-            CliWrite(streams.err, QByteArray("Not continuing (--yes goes on).\n"));
-            return CliInputError;
-        }
+            return finish(TAnalysisOutcome::Refused, CliInputError);
+        CliWrite(streams.err, QByteArray("Not continuing (--yes goes on).\n"));
+        return finish(TAnalysisOutcome::Refused, CliInputError);
     }
 
-    // The messages go to standard error; the progress too, so standard output
-    // stays clean for "--json -".
-    TConsoleProgress progress(streams.err);
-    TAnalysis analysis(progress, progress);
+    TAnalysis analysis(progress, messages);
+    QObject::connect(&analysis, &TAnalysis::FolderReady, [&](const QString &target, const QString &staging) {
+        if (parsed.progressLines)
+            lines.Folder(target, staging);
+    });
 
     bool jsonWritten = true;
     QStringList failedChecks; // of those --fail-on names, on the user's page
-    QObject::connect(&analysis, &TAnalysis::ResultReady, [&](const clAnalyse_Result &result, const QString &report) {
-        if (!result.Page.empty())
-            failedChecks = parsed.failOn.Failed(result.Page.front()->Audits);
-        for (const auto &page : result.Page)
-            if (!page->Load_Error().isEmpty())
-                CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: warning: %1 could not be loaded: %2\n")
-                                          .arg(page->URL(), page->Load_Error()));
-        if (parsed.json.isEmpty())
-            return;
-        QJsonObject json = ResultToJson(result, Get_Working_Directory());
-        json.insert(u"report"_qs, report);
-        const QJsonDocument document(json);
-        jsonWritten = writeJson(parsed.json, document.toJson(QJsonDocument::Indented), streams);
-    });
+    QObject::connect(&analysis, &TAnalysis::ResultReady,
+                     [&](const clAnalyse_Result &result, const QString &report, const QString &folder) {
+                         if (!result.Page.empty())
+                             failedChecks = parsed.failOn.Failed(result.Page.front()->Audits);
+                         for (const auto &page : result.Page)
+                             if (!page->Load_Error().isEmpty())
+                                 CliWrite(streams.err,
+                                          QStringLiteral("pagewright-cli analyze: warning: %1 could not be loaded: %2\n")
+                                              .arg(page->URL(), page->Load_Error()));
+                         if (parsed.json.isEmpty())
+                             return;
+                         QJsonObject json = ResultToJson(result, folder);
+                         json.insert(u"report"_qs, report);
+                         const QJsonDocument document(json);
+                         jsonWritten = writeJson(parsed.json, document.toJson(QJsonDocument::Indented), streams);
+                     });
 
-    gInterrupted = false;
-    auto previousHandler = std::signal(SIGINT, onInterrupt);
+    // A window that starts this program ends it with SIGTERM; Ctrl-C is SIGINT.
+    // Both cancel the run, which removes what it had begun to write.
     QTimer interruptWatch;
     QObject::connect(&interruptWatch, &QTimer::timeout, [&] {
         if (gInterrupted)
             analysis.Cancel();
     });
     interruptWatch.start(100);
+    // Said every second, so that a program that falls silent is a hung one.
+    QTimer alive;
+    QObject::connect(&alive, &QTimer::timeout, [&] { lines.Alive(); });
+    if (parsed.progressLines) {
+        lines.Alive();
+        alive.start(1000);
+    }
 
-    const TAnalysisOutcome outcome = analysis.Run(parsed.request);
+    TAnalysisOutcome outcome;
+    if (gInterrupted)
+        outcome.Kind = TAnalysisOutcome::Cancelled;
+    else
+        outcome = analysis.Run(parsed.request);
     interruptWatch.stop();
-    std::signal(SIGINT, previousHandler);
+    alive.stop();
 
+    int status = CliSuccess;
     switch (outcome.Kind) {
-    case TAnalyseOutcome::Refused:
-    case TAnalyseOutcome::WorkingDirectoryRefused:
-        return CliInputError;
-    case TAnalyseOutcome::NoWorkingDirectory:
-        return kCliWorkingDirectoryError;
-    case TAnalyseOutcome::ReportFailed:
-        return kCliReportError;
-    case TAnalyseOutcome::Cancelled:
+    case TAnalysisOutcome::Refused:
+    case TAnalysisOutcome::WorkingDirectoryRefused:
+        status = CliInputError;
+        break;
+    case TAnalysisOutcome::NoWorkingDirectory:
+        status = kCliWorkingDirectoryError;
+        break;
+    case TAnalysisOutcome::ReportFailed:
+    case TAnalysisOutcome::Failed:
+        status = kCliReportError;
+        break;
+    case TAnalysisOutcome::Cancelled:
         CliWrite(streams.err, QByteArray("pagewright-cli: analysis cancelled\n"));
-        return kCliCancelled;
-    case TAnalyseOutcome::Finished:
+        status = kCliCancelled;
+        break;
+    case TAnalysisOutcome::Finished:
         break;
     }
-    std::FILE *where = parsed.json == u"-" ? streams.err : streams.out;
-    CliWrite(where, outcome.ReportPath + u'\n');
-    if (!parsed.exportFile.isEmpty()) {
-        try {
-            Export_Report(outcome.WorkingDirectory, parsed.exportFile);
-            CliWrite(where, QStringLiteral("Exported to %1\n").arg(parsed.exportFile));
-        } catch (const std::exception &error) {
-            CliWrite(streams.err, QStringLiteral("pagewright-cli: %1\n").arg(QString::fromUtf8(error.what())));
-            return kCliReportError;
+    if (outcome.Kind == TAnalysisOutcome::Finished) {
+        std::FILE *where = parsed.json == u"-" || parsed.progressLines ? streams.err : streams.out;
+        if (!parsed.progressLines)
+            CliWrite(where, outcome.ReportPath + u'\n');
+        if (!parsed.exportFile.isEmpty()) {
+            try {
+                Export_Report(outcome.WorkingDirectory, parsed.exportFile);
+                CliWrite(where, QStringLiteral("Exported to %1\n").arg(parsed.exportFile));
+            } catch (const std::exception &error) {
+                CliWrite(streams.err, QStringLiteral("pagewright-cli: %1\n").arg(QString::fromUtf8(error.what())));
+                status = kCliReportError;
+            }
         }
+        if (status == CliSuccess && !jsonWritten)
+            status = CliInputError;
     }
-    if (!jsonWritten)
-        return CliInputError;
-    if (!failedChecks.isEmpty()) {
+    if (outcome.Kind == TAnalysisOutcome::Finished && status == CliSuccess && !failedChecks.isEmpty()) {
         CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: failed checks on your page: %1\n")
                                   .arg(failedChecks.join(u", ")));
-        return kCliAuditFailed;
+        status = kCliAuditFailed;
     }
-    return CliSuccess;
+    if (parsed.progressLines)
+        lines.Finished(outcome);
+    return status;
 }
 
 } // namespace

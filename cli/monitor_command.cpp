@@ -14,6 +14,7 @@
 #include "analysis/ini/ini_file.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
+#include "monitoring/fleet/due_run.h"
 #include "monitoring/history/monitoring_cycle.h"
 #include "monitoring/history/project_monitoring_info.h"
 #include "monitoring/monitored_projects.h"
@@ -27,7 +28,7 @@ namespace {
 const char kUsage[] =
     "Usage: pagewright-cli monitor --add FILE | --remove FILE | --list [--json]\n"
     "       pagewright-cli monitor FILE [--json] [search options]\n"
-    "       pagewright-cli monitor --due [--json] [search options]\n";
+    "       pagewright-cli monitor --due [--projects DIR] [--shard I/N] [--json] [search options]\n";
 
 const char *helpText()
 {
@@ -47,11 +48,24 @@ const char *helpText()
         "                  measurement on one day replaces the first)\n"
         "  --due           measures, one after another, every monitored project that\n"
         "                  is due, stamping each measuring time as its measurement\n"
-        "                  starts, as the tray monitor does (for a systemd timer or cron)\n"
+        "                  starts, as the tray monitor does (for a systemd timer or cron);\n"
+        "                  a project is checked and stamped under its file's lock, so\n"
+        "                  two runs at once never measure one project twice\n"
+        "  --projects DIR  with --due: instead of the monitored list, every *.pgwr\n"
+        "                  below DIR whose monitoring is switched on (\"project set\n"
+        "                  FILE --monitor on\"); the file keeps its measuring time\n"
+        "  --shard I/N     with --due: only the projects of shard I of N (0 <= I < N),\n"
+        "                  so that N workers share the due projects; a project's shard\n"
+        "                  comes from the FNV-1a 64-bit hash h of its path relative\n"
+        "                  to DIR (of its resolved absolute path on the monitored\n"
+        "                  list), UTF-8: floor(h * N / 2^64)\n"
         "  --json          machine-readable output: for --list\n"
         "                  [{\"project\", \"lastMeasured\": ISO 8601 or null, \"due\"}],\n"
-        "                  for a measurement [{\"project\", \"keyword\", \"engine\", \"page\",\n"
-        "                  \"position\"}]\n"
+        "                  for FILE [{\"project\", \"keyword\", \"engine\", \"page\",\n"
+        "                  \"position\"}], for --due one entry per project measured\n"
+        "                  [{\"project\", \"measured\": ISO 8601 (UTC), \"positions\":\n"
+        "                  [{\"keyword\", \"engine\", \"page\", \"position\"}], \"error\":\n"
+        "                  null or why something was not stored}]\n"
         "\n"
         "Positions: 1 and up as found, 0 not found on the first two result pages,\n"
         "-1 the search failed. The table shows \"not found\" and \"failed\" for those.\n"
@@ -67,6 +81,7 @@ const char *helpText()
         "  pagewright-cli monitor --add ~/projects/shop.pgwr\n"
         "  pagewright-cli monitor --list --json\n"
         "  pagewright-cli monitor --due\n"
+        "  pagewright-cli monitor --due --projects /srv/projects --shard 2/4 --json\n"
         "\n"
         "Exit status: 0 done, 1 wrong usage, 2 a project or the list cannot be read\n"
         "or written (a measurement whose results could not be stored counts too).\n")).toUtf8();
@@ -77,7 +92,7 @@ const std::vector<TCliOption> kOptions = {
     {"--add", true},         {"--remove", true},          {"--list", false},
     {"--due", false},        {"--json", false},           {"--google-host", true},
     {"--bing-host", true},   {"--ca-certificates", true}, {"--search-pause", true},
-    {"--diagnostic-folder", true}};
+    {"--diagnostic-folder", true}, {"--projects", true}, {"--shard", true}};
 
 int usageError(const TCliStreams &streams, const QString &message)
 {
@@ -255,31 +270,42 @@ int measureOne(const QString &file, const TSearchSettings &settings, bool json, 
     return finish(measured, json, streams);
 }
 
-int measureDue(const TSearchSettings &settings, bool json, const TCliStreams &streams)
+int measureDue(const TDueRunOptions &options, bool json, const TCliStreams &streams)
 {
     TMeasurementReport measured;
-    TMonitoringCycle cycle(settings);
-    // Each project once, even when its stamp does not stick.
-    QStringList done;
-    for (;;) {
-        QString project;
-        try {
-            project = measure(cycle, QString(), done, [&](const QString &file, const TProjectMonitoringInfo &info) {
-                report(file, info, measured, streams);
-            });
-        } catch (const TRegistryError &error) {
-            return inputError(streams, QString::fromStdString(error.what()));
+    int count = 0;
+    const QString problem = Run_Due_Measurements(options, [&](const TDueMeasurement &done) {
+        ++count;
+        QJsonArray positions;
+        for (const TMeasuredPosition &position : done.Positions) {
+            positions.append(QJsonObject{{u"keyword"_qs, position.Keyword},
+                                         {u"engine"_qs, position.Engine},
+                                         {u"page"_qs, position.Url},
+                                         {u"position"_qs, position.Position}});
+            measured.Table += QStringLiteral("%1\t%2\t%3\t%4\n")
+                                  .arg(CliEscapeLine(position.Keyword), CliEscapeLine(position.Engine),
+                                       CliEscapeLine(position.Url), positionText(position.Position));
         }
-        warnAboutList(streams);
-        if (project.isEmpty())
-            break;
-        if (!cycle.StampError().isEmpty()) {
-            CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: %1\n").arg(cycle.StampError()));
+        QStringList notes = done.Errors;
+        if (!done.NothingToMeasure.isEmpty())
+            notes.append(done.NothingToMeasure);
+        const QString error = notes.join(QStringLiteral("; "));
+        measured.Json.append(QJsonObject{
+            {u"project"_qs, done.Project},
+            {u"measured"_qs, done.Measured.isValid() ? QJsonValue(done.Measured.toString(Qt::ISODate)) : QJsonValue()},
+            {u"positions"_qs, positions},
+            {u"error"_qs, error.isEmpty() ? QJsonValue() : QJsonValue(error)}});
+        for (const QString &message : notes)
+            CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: \"%1\": %2\n").arg(done.Project, message));
+        // Results not stored, or a project that could not be claimed, fail the run.
+        if (!done.Errors.isEmpty())
             measured.Failed = true;
-        }
-        done.append(project);
-    }
-    if (done.isEmpty())
+    });
+    if (options.ProjectsFolder.isEmpty())
+        warnAboutList(streams);
+    if (!problem.isEmpty())
+        return inputError(streams, problem);
+    if (count == 0)
         CliWrite(streams.err, QByteArray("No monitored project is due.\n"));
     return finish(measured, json, streams);
 }
@@ -295,6 +321,20 @@ int runMonitor(const QStringList &args, const TCliStreams &streams)
     if (actions != 1 || arguments.Operands.size() > 1)
         return usageError(streams, QStringLiteral("give one of --add FILE, --remove FILE, --list, --due or FILE"));
     const bool json = arguments.Has("--json");
+    for (const char *dueOnly : {"--shard", "--projects"})
+        if (arguments.Has(dueOnly) && !arguments.Has("--due"))
+            return usageError(streams, QStringLiteral("%1 goes with --due only").arg(QLatin1String(dueOnly)));
+    TDueRunOptions due;
+    if (arguments.Has("--shard")) {
+        const QString shardProblem = Parse_Project_Shard(arguments.Value("--shard"), due.Shard);
+        if (!shardProblem.isEmpty())
+            return usageError(streams, shardProblem);
+    }
+    if (arguments.Has("--projects")) {
+        due.ProjectsFolder = absolute(arguments.Value("--projects"));
+        if (!QFileInfo(due.ProjectsFolder).isDir())
+            return inputError(streams, QStringLiteral("\"%1\": no such folder").arg(arguments.Value("--projects")));
+    }
 
     if (arguments.Has("--add") || arguments.Has("--remove"))
         return changeList(absolute(arguments.Value(arguments.Has("--add") ? "--add" : "--remove")),
@@ -313,8 +353,10 @@ int runMonitor(const QStringList &args, const TCliStreams &streams)
     static char *argv[] = {name, nullptr};
     if (!QCoreApplication::instance())
         application.emplace(argc, argv);
-    if (arguments.Has("--due"))
-        return measureDue(settings, json, streams);
+    if (arguments.Has("--due")) {
+        due.Search = settings;
+        return measureDue(due, json, streams);
+    }
     return measureOne(absolute(arguments.Operands.front()), settings, json, streams);
 }
 

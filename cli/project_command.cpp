@@ -10,6 +10,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "cli/project_inputs.h"
+#include "monitoring/fleet/project_monitor_key.h"
 #include "monitoring/monitored_projects.h"
 #include "monitoring/registry_error.h"
 
@@ -20,7 +21,7 @@ const char kUsage[] =
     "                              [--keyword TEXT [--color #RRGGBB]]...\n"
     "                              [--google LIST] [--bing LIST] [--yahoo LIST]\n"
     "       pagewright-cli project show FILE\n"
-    "       pagewright-cli project set FILE [the options of create]\n";
+    "       pagewright-cli project set FILE [the options of create] [--monitor on|off]\n";
 
 const char *helpText()
 {
@@ -34,7 +35,9 @@ const char *helpText()
         "  create FILE    writes a new project (refused when FILE exists)\n"
         "  show FILE      prints the project as JSON: {\"page\", \"competitors\": [],\n"
         "                 \"keywords\": [{\"keyword\", \"color\"}], \"engines\": {\"google\": [],\n"
-        "                 \"bing\": [], \"yahoo\": []}, \"monitored\": true|false}\n"
+        "                 \"bing\": [], \"yahoo\": []}, \"monitored\": true|false (on your\n"
+        "                 monitored list), \"monitoring\": {\"enabled\", \"lastMeasured\":\n"
+        "                 ISO 8601 or null} (the project's own switch)}\n"
         "  set FILE       changes only what its options name; the position history\n"
         "                 and everything else in the file stay as they are\n"
         "\n"
@@ -50,6 +53,9 @@ const char *helpText()
         "                       the family's engine domains, comma-separated\n"
         "                       (a new project searches google.com, bing.com and\n"
         "                       search.yahoo.com)\n"
+        "  --monitor on|off     switches the project's own monitoring on or off: what\n"
+        "                       \"monitor --due --projects DIR\" measures in a shared\n"
+        "                       folder (the monitored list of \"monitor --add\" is apart)\n"
         "\n"
         "Examples:\n"
         "  pagewright-cli project create shop.pgwr --page https://shop.example/ \\\n"
@@ -100,7 +106,9 @@ QJsonObject projectJson(const TProjectData &project, bool monitored)
 int runProject(const QStringList &args, const TCliStreams &streams)
 {
     TCliArguments arguments;
-    const QString error = ParseCliArguments(args, ProjectInputOptions(), arguments);
+    std::vector<TCliOption> options = ProjectInputOptions();
+    options.push_back({"--monitor", true});
+    const QString error = ParseCliArguments(args, options, arguments);
     if (!error.isEmpty())
         return usageError(streams, error);
     if (arguments.Operands.size() != 2)
@@ -127,7 +135,13 @@ int runProject(const QStringList &args, const TCliStreams &streams)
         } catch (const TRegistryError &) {
             // An unreadable list: the project counts as not monitored.
         }
-        CliWrite(streams.out, QJsonDocument(projectJson(project, monitored)).toJson(QJsonDocument::Indented));
+        QJsonObject shown = projectJson(project, monitored);
+        const TProjectMonitorKey own = Peek_Project_Monitor_Key(file);
+        shown.insert(u"monitoring"_qs, QJsonObject{{u"enabled"_qs, own.Enabled},
+                                                   {u"lastMeasured"_qs, own.LastMeasured.isValid()
+                                                                            ? QJsonValue(own.LastMeasured.toString(Qt::ISODate))
+                                                                            : QJsonValue()}});
+        CliWrite(streams.out, QJsonDocument(shown).toJson(QJsonDocument::Indented));
         return CliSuccess;
     }
     if (action != u"create" && action != u"set")
@@ -140,6 +154,9 @@ int runProject(const QStringList &args, const TCliStreams &streams)
         return inputError(streams, QStringLiteral("\"%1\": no such project file").arg(arguments.Operands[1]));
     if (creating && !arguments.Has("--page"))
         return usageError(streams, QStringLiteral("--page is needed"));
+    const QString monitor = arguments.Value("--monitor");
+    if (arguments.Has("--monitor") && monitor != u"on" && monitor != u"off")
+        return usageError(streams, QStringLiteral("--monitor takes on or off"));
     // The options are checked before the file is locked.
     TProjectData checked = TProjectData::New();
     const QString problem = ApplyProjectInputs(arguments, checked);
@@ -165,6 +182,8 @@ int runProject(const QStringList &args, const TCliStreams &streams)
                 unsigned fields = 0;
                 ApplyProjectInputs(arguments, project, &fields);
                 Write_Project(document, project, creating ? kAllProjectFields : fields);
+                if (arguments.Has("--monitor"))
+                    Write_Project_Monitor_Enabled(document, monitor == u"on");
                 return true;
             },
             options);

@@ -39,13 +39,6 @@ bool isWordKeyword(int code)
 
 } // namespace
 
-QByteArray XPathTokenText(int code)
-{
-    if (code < 0 || code > XPathToken::Invalid)
-        return {};
-    return QByteArray(kTokenTexts[code]);
-}
-
 QByteArray XPathErrorMessage(int code)
 {
     switch (code) {

@@ -96,10 +96,6 @@ enum Rule : int {
 };
 } // namespace XPathToken
 
-// The spelling of a keyword or symbol token ("OR", "//", "CHILD::"); empty
-// for the codes without a fixed spelling (end, name, digits, string, invalid).
-QByteArray XPathTokenText(int code);
-
 // The message a syntax error with this code writes ("EOF expected",
 // "\"]\" expected", "invalid PathExpr", ...).
 QByteArray XPathErrorMessage(int code);

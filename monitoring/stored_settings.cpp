@@ -66,11 +66,6 @@ QString StoredSettingValue(const TStoredSetting &setting)
     return settings->contains(key) ? settings->value(key).toString() : QString::fromLatin1(setting.Default);
 }
 
-bool IsSettingStored(const TStoredSetting &setting)
-{
-    return Open_Reg_Location()->contains(keyOf(setting));
-}
-
 QString StoredSettingProblem(const TStoredSetting &setting, const QString &value)
 {
     // Read by every measurement: a device or a pipe would never end.

@@ -27,7 +27,6 @@ const TStoredSetting *FindStoredSetting(const QString &name);
 
 // The stored value, or the setting's default when none is stored.
 QString StoredSettingValue(const TStoredSetting &setting);
-bool IsSettingStored(const TStoredSetting &setting);
 // Why `value` cannot be stored for the setting; empty when it can.
 QString StoredSettingProblem(const TStoredSetting &setting, const QString &value);
 // Throw TRegistryError when the store cannot be written. Storing a secret

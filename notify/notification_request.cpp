@@ -8,7 +8,7 @@ QString NotificationRequestAddress(const QString &baseAddress, const QString &bu
                                    const QString &systemVersion)
 {
     return baseAddress + QLatin1String("?build=") + EncodeQueryText(build) + QLatin1String("&language=")
-           + EncodeQueryText(language) + QLatin1String("&osversion=") + EncodeQueryText(systemVersion);
+           + EncodeQueryText(language) + QLatin1String("&winversion=") + EncodeQueryText(systemVersion);
 }
 
 QString Program_Build_Number()

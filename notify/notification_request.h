@@ -1,10 +1,11 @@
 #pragma once
 // The address the notification document is fetched from: the service's base
 // address (ending in "/notify/") followed by the program's build number, the
-// interface language and the operating system's version, each encoded as
-// search keywords are (web/http/query_encoding.h):
+// interface language and the operating system's version (under the name the
+// service reads, "winversion"), each encoded as search keywords are
+// (web/http/query_encoding.h):
 //
-//     <base>?build=<build>&language=<language>&osversion=<system>
+//     <base>?build=<build>&language=<language>&winversion=<system>
 #include <QString>
 
 QString NotificationRequestAddress(const QString &baseAddress, const QString &build, const QString &language,

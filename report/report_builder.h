@@ -34,8 +34,6 @@ inline constexpr char REPORT_FILES_FOLDER[] = "Report_Files";
 // a file that cannot be written.
 QString Generate_Report(const clAnalyse_Result &pAnalyse_Result, const TReportEnvironment &environment,
                         const TReportSectionBuilders &sections);
-// The same with the running program's environment and the real sections.
-QString Generate_Report(const clAnalyse_Result &pAnalyse_Result);
 
 // ---- The frame's fragments ----
 

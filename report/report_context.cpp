@@ -2,16 +2,15 @@
 #include "report/report_context.h"
 
 #include "app/app_paths.h"
-#include "app/working_directory.h"
 #include "report/template_file.h"
 
 #include <QDate>
 
-TReportEnvironment TReportEnvironment::Current()
+TReportEnvironment TReportEnvironment::Current(const QString &workingDirectory)
 {
     TReportEnvironment environment;
     environment.ApplicationPath = Get_Application_Path();
-    environment.WorkingDirectory = Get_Working_Directory();
+    environment.WorkingDirectory = workingDirectory;
     environment.Settings = GeneralSettings();
     environment.DecimalSeparator = User_Decimal_Separator();
     environment.Year = QDate::currentDate().year();

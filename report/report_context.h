@@ -33,8 +33,9 @@ struct TGeneralSuggestion {
 using TSuggestionList = QList<TGeneralSuggestion>;
 
 // Where a report run reads from and writes to, and the user's choices that
-// shape it. Current() takes everything from the running program; tests fill
-// the fields themselves.
+// shape it. Current() takes the data folder and the settings of the running
+// program and the folder the run writes into; tests fill the fields
+// themselves.
 struct TReportEnvironment {
     QString ApplicationPath;  // the data folder, with a trailing "/"
     QString WorkingDirectory; // where the report files go, without a trailing "/"
@@ -42,7 +43,7 @@ struct TReportEnvironment {
     QChar DecimalSeparator = QLatin1Char('.');
     int Year = 0; // of the copyright line; the current year when 0
 
-    static TReportEnvironment Current();
+    static TReportEnvironment Current(const QString &workingDirectory);
 };
 
 class TReportContext {

@@ -14,8 +14,3 @@ TReportSectionBuilders Report_Section_Builders()
     sections.Technical = &Add_Technical_Checks;
     return sections;
 }
-
-QString Generate_Report(const clAnalyse_Result &pAnalyse_Result)
-{
-    return Generate_Report(pAnalyse_Result, TReportEnvironment::Current(), Report_Section_Builders());
-}

@@ -9,9 +9,17 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-webengine-dev libqt6webenginecore6-bin fonts-dejavu-core
   desktop-file-utils appstream shared-mime-info
-  libqt6svg6
+  libqt6svg6 libxcb1-dev
   chromium
+  # The display tests and the pictures: a virtual X server with a window
+  # manager, the accessibility bus, and the tools that look from outside.
+  xvfb xauth openbox wmctrl x11-utils dbus-x11 at-spi2-core python3-pyatspi imagemagick
 )
+# Node and npm validate the Kubernetes manifests (scripts/validate-kubernetes.sh);
+# a Node installed another way serves as well.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  PACKAGES+=(nodejs npm)
+fi
 if [ "${PAGEWRIGHT_WITH_FUZZ:-0}" = 1 ]; then
   PACKAGES+=(clang-14 libclang-rt-14-dev)
 fi

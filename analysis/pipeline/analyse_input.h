@@ -1,6 +1,6 @@
 #pragma once
-// Turning what the user entered into the page and keyword texts that start an
-// analysis, and the checks made before anything is loaded.
+// The checks made on what the user entered before anything is loaded, and
+// their messages.
 #include <QString>
 #include <QStringList>
 
@@ -8,22 +8,11 @@
 
 inline constexpr int kKeywordBoxes = 4;
 
-// The keyword boxes lower-cased in place; the keyword text: per box a colour
-// line "Color=#RRGGBB" and the box's keywords, one per line (a comma inside a
-// box splits it). Empty when all four boxes are empty.
-QString Build_Keyword_Text(std::array<QString, kKeywordBoxes> &boxes,
-                           const std::array<QString, kKeywordBoxes> &colors);
-
-// The trimmed page address, then each non-empty trimmed competitor, one per line.
-QString Build_Page_Text(const QString &pageAddress, const QStringList &competitors);
-
-// A keyword text read back: keywords in order, each with the colour in force.
+// The keywords of a run in order, each with its colour.
 struct TKeywordList {
     QStringList Keywords;
     QStringList Colors;
 };
-TKeywordList Parse_Keyword_Text(const QString &keywordText);
-QStringList Parse_Page_Text(const QString &pageText);
 
 // "#RRGGBB" (upper case) of a colour stored as 0x00BBGGRR.
 QString ColorToRgbText(quint32 bgr);

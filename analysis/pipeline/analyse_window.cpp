@@ -1,7 +1,6 @@
 #include "analysis/pipeline/analyse_window.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
@@ -22,6 +21,7 @@
 #include "app/del_tree.h"
 #include "app/working_directory.h"
 #include "report/report_builder.h"
+#include "report/report_context.h"
 #include "web/url_functions.h"
 
 namespace {
@@ -87,7 +87,9 @@ TFm_Analyse::TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages,
     CreateBrowser();
     FClock.start();
     connect(&FAudits, &TPageAuditCollector::Delivered, this, &TFm_Analyse::BackgroundLookupDelivered);
-    FReportWriter = [](clAnalyse_Result &result) { return Generate_Report(result); };
+    FReportWriter = [](clAnalyse_Result &result, const QString &folder) {
+        return Generate_Report(result, TReportEnvironment::Current(folder), Report_Section_Builders());
+    };
 }
 
 TFm_Analyse::~TFm_Analyse() = default;
@@ -112,36 +114,20 @@ void TFm_Analyse::SetBackgroundLookups(std::function<void(TFm_Analyse &)> start,
     FLookupsDelivered = std::move(allDelivered);
 }
 
-TAnalyseOutcome TFm_Analyse::Start_Analyse(const QString &pages, const QString &keywords, const QString &yahooEngines,
-                                           const QString &bingEngines, const QString &googleEngines)
-{
-    QEventLoop loop;
-    TAnalyseOutcome outcome = TAnalyseOutcome::Finished;
-    const QMetaObject::Connection connection = connect(this, &TFm_Analyse::RunFinished, &loop,
-                                                       [&](TAnalyseOutcome result) {
-                                                           outcome = result;
-                                                           loop.quit();
-                                                       });
-    Begin_Analyse(pages, keywords, yahooEngines, bingEngines, googleEngines);
-    loop.exec(); // the run goes on in the browser's events until FormClose
-    disconnect(connection);
-    return outcome;
-}
-
-void TFm_Analyse::Begin_Analyse(const QString &pages, const QString &keywords, const QString &yahooEngines,
-                                const QString &bingEngines, const QString &googleEngines)
+void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
 {
     ++FRun;
     FCurrent_Page = 0;
     FAnalyse_Stop = false;
     FReportPath.clear();
-    FPage_List = Parse_Page_Text(pages);
-    const TKeywordList keywordList = Parse_Keyword_Text(keywords);
+    FOptions = request.Options;
+    FPage_List = Request_Pages(request);
+    const TKeywordList keywordList = Request_Keywords(request);
     FKeyword_List = keywordList.Keywords;
     FColor_List = keywordList.Colors;
-    FYahooEnginesSL = commaList(yahooEngines);
-    FBingEnginesSL = commaList(bingEngines);
-    FGoogleEnginesSL = commaList(googleEngines);
+    FYahooEnginesSL = commaList(request.Engines[seYahoo]);
+    FBingEnginesSL = commaList(request.Engines[seBing]);
+    FGoogleEnginesSL = commaList(request.Engines[seGoogle]);
 
     FAnalyse_Result = std::make_unique<clAnalyse_Result>();
     FAudits.Reset(int(FPage_List.size()));
@@ -154,11 +140,11 @@ void TFm_Analyse::Begin_Analyse(const QString &pages, const QString &keywords, c
     const QString refusal = Analyse_Input_Refusal(FPage_List, FKeyword_List);
     if (!refusal.isEmpty()) {
         FMessages.ShowInformation(refusal);
-        FOutcome = TAnalyseOutcome::Refused;
+        FOutcome = TAnalysisOutcome::Refused;
         FormClose();
         return;
     }
-    FOutcome = TAnalyseOutcome::Finished;
+    FOutcome = TAnalysisOutcome::Finished;
     if (PrepareWorkingDirectory())
         ContinueWithWorkingDirectory();
 }
@@ -173,24 +159,26 @@ bool TFm_Analyse::PrepareWorkingDirectory()
     else
         found = Create_Working_Directory();
     if (!found || Get_Working_Directory().isEmpty()) {
-        RefuseWorkingDirectory(TAnalyseOutcome::NoWorkingDirectory,
+        RefuseWorkingDirectory(TAnalysisOutcome::NoWorkingDirectory,
                                strCanNotCreateWorkingDirectory() + u'\n' + Working_Directory_Error());
         return false;
     }
-    FTargetDirectory = Get_Working_Directory();
-    FDirectoryLock =
-        std::make_unique<QLockFile>(QDir(FTargetDirectory).filePath(QLatin1String(WORKING_DIRECTORY_LOCK_FILE_NAME)));
-    FDirectoryLock->setStaleLockTime(0); // a run may take longer than any age; only a dead owner frees it
-    if (FDirectoryLock->tryLock(0))
+    // From here on the run holds the folder as its own value; what the
+    // process calls its current working directory may change meanwhile.
+    FFolder.Target = Get_Working_Directory();
+    FFolder.Lock =
+        std::make_unique<QLockFile>(QDir(FFolder.Target).filePath(QLatin1String(WORKING_DIRECTORY_LOCK_FILE_NAME)));
+    FFolder.Lock->setStaleLockTime(0); // a run may take longer than any age; only a dead owner frees it
+    if (FFolder.Lock->tryLock(0))
         return true;
-    if (FDirectoryLock->error() != QLockFile::LockFailedError) {
-        RefuseWorkingDirectory(TAnalyseOutcome::NoWorkingDirectory,
-                               strCanNotCreateWorkingDirectory() + u'\n' + FTargetDirectory
+    if (FFolder.Lock->error() != QLockFile::LockFailedError) {
+        RefuseWorkingDirectory(TAnalysisOutcome::NoWorkingDirectory,
+                               strCanNotCreateWorkingDirectory() + u'\n' + FFolder.Target
                                    + QStringLiteral(": its lock file could not be written"));
         return false;
     }
     if (!FOptions.WaitForWorkingDirectory) {
-        RefuseWorkingDirectory(TAnalyseOutcome::WorkingDirectoryRefused, strWorkingDirectoryInUse(FTargetDirectory));
+        RefuseWorkingDirectory(TAnalysisOutcome::WorkingDirectoryRefused, strWorkingDirectoryInUse(FFolder.Target));
         return false;
     }
     FLockRetry.start();
@@ -199,54 +187,54 @@ bool TFm_Analyse::PrepareWorkingDirectory()
 
 void TFm_Analyse::OnLockRetry()
 {
-    if (FAnalyse_Stop || !FDirectoryLock) {
+    if (FAnalyse_Stop || !FFolder.Lock) {
         FLockRetry.stop();
         return;
     }
-    if (FDirectoryLock->tryLock(0)) {
+    if (FFolder.Lock->tryLock(0)) {
         FLockRetry.stop();
         ContinueWithWorkingDirectory();
-    } else if (FDirectoryLock->error() != QLockFile::LockFailedError) {
+    } else if (FFolder.Lock->error() != QLockFile::LockFailedError) {
         FLockRetry.stop();
-        RefuseWorkingDirectory(TAnalyseOutcome::NoWorkingDirectory,
-                               strCanNotCreateWorkingDirectory() + u'\n' + FTargetDirectory
+        RefuseWorkingDirectory(TAnalysisOutcome::NoWorkingDirectory,
+                               strCanNotCreateWorkingDirectory() + u'\n' + FFolder.Target
                                    + QStringLiteral(": its lock file could not be written"));
     }
 }
 
 void TFm_Analyse::ContinueWithWorkingDirectory()
 {
-    const QDir target(FTargetDirectory);
+    const QDir target(FFolder.Target);
     const QString staging = target.filePath(QLatin1String(STAGING_FOLDER_NAME));
     // Only what Pagewright wrote is ever deleted: a folder the user named may
     // hold a "Report_Files" of the user's own.
     const QString files = target.filePath(kReportFilesFolder);
     if (!FOptions.WorkingDirectory.isEmpty() && EntryExists(files) && !Folder_Is_Ours(files)) {
-        RefuseWorkingDirectory(TAnalyseOutcome::WorkingDirectoryRefused, strForeignEntry(FTargetDirectory, files));
+        RefuseWorkingDirectory(TAnalysisOutcome::WorkingDirectoryRefused, strForeignEntry(FFolder.Target, files));
         return;
     }
     if (EntryExists(staging) && !Folder_Is_Ours(staging)) {
-        RefuseWorkingDirectory(TAnalyseOutcome::WorkingDirectoryRefused, strForeignEntry(FTargetDirectory, staging));
+        RefuseWorkingDirectory(TAnalysisOutcome::WorkingDirectoryRefused, strForeignEntry(FFolder.Target, staging));
         return;
     }
     DelTree(staging); // left by a run that ended without cleaning up; the lock says none is going on
     QString reason;
     if (!Make_Own_Folder(staging, reason) || !Make_Own_Folder(QDir(staging).filePath(kReportFilesFolder), reason)) {
         DelTree(staging);
-        RefuseWorkingDirectory(TAnalyseOutcome::NoWorkingDirectory,
+        RefuseWorkingDirectory(TAnalysisOutcome::NoWorkingDirectory,
                                strCanNotCreateWorkingDirectory() + u'\n' + staging + QStringLiteral(": ") + reason);
         return;
     }
     // Everything of this run goes into the staging folder; the previous
     // report stays whole until the new one is complete.
-    FStagingDirectory = staging;
-    Create_Directory(staging);
+    FFolder.Staging = staging;
     FLockWorkingDirectory = true;
+    emit FolderReady(FFolder.Target, FFolder.Staging);
     FProgress.InitializeProgressForm(int(FPage_List.size()), kSearchEngineFamilies);
     PrepareIEControl();
 }
 
-void TFm_Analyse::RefuseWorkingDirectory(TAnalyseOutcome outcome, const QString &message)
+void TFm_Analyse::RefuseWorkingDirectory(TAnalysisOutcome::TKind outcome, const QString &message)
 {
     FMessages.ShowStop(message);
     FOutcome = outcome;
@@ -255,8 +243,8 @@ void TFm_Analyse::RefuseWorkingDirectory(TAnalyseOutcome outcome, const QString 
 
 bool TFm_Analyse::CommitStagedReport(QString &error)
 {
-    const QDir target(FTargetDirectory);
-    const QDir staging(FStagingDirectory);
+    const QDir target(FFolder.Target);
+    const QDir staging(FFolder.Staging);
     const QString files = target.filePath(kReportFilesFolder);
     const QString stagedFiles = staging.filePath(kReportFilesFolder);
     const QString previousFiles = staging.filePath(QStringLiteral("Report_Files.previous"));
@@ -266,7 +254,7 @@ bool TFm_Analyse::CommitStagedReport(QString &error)
     }
     if (!QDir().rename(stagedFiles, files)) {
         QDir().rename(previousFiles, files);
-        error = QStringLiteral("Could not move the new report into %1").arg(QDir::toNativeSeparators(FTargetDirectory));
+        error = QStringLiteral("Could not move the new report into %1").arg(QDir::toNativeSeparators(FFolder.Target));
         return false;
     }
     // The previous report's own files go; a project's folder keeps only its marker.
@@ -288,28 +276,25 @@ bool TFm_Analyse::CommitStagedReport(QString &error)
                         QFile::encodeName(target.filePath(file.fileName())).constData())
             != 0) {
             error = QStringLiteral("Could not move %1 into %2: %3")
-                        .arg(file.fileName(), QDir::toNativeSeparators(FTargetDirectory),
+                        .arg(file.fileName(), QDir::toNativeSeparators(FFolder.Target),
                              QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
     }
-    DelTree(FStagingDirectory);
-    FStagingDirectory.clear();
-    Create_Directory(FTargetDirectory);
+    DelTree(FFolder.Staging);
+    FFolder.Staging.clear();
     return true;
 }
 
 void TFm_Analyse::ReleaseWorkingDirectory()
 {
     FLockRetry.stop();
-    if (!FStagingDirectory.isEmpty()) {
-        DelTree(FStagingDirectory);
-        FStagingDirectory.clear();
+    if (!FFolder.Staging.isEmpty()) {
+        DelTree(FFolder.Staging);
+        FFolder.Staging.clear();
     }
-    if (!FTargetDirectory.isEmpty() && Get_Working_Directory() != FTargetDirectory)
-        Create_Directory(FTargetDirectory);
-    FDirectoryLock.reset(); // unlocks
-    FTargetDirectory.clear();
+    FFolder.Lock.reset(); // unlocks
+    FFolder.Target.clear();
 }
 
 void TFm_Analyse::PrepareIEControl()
@@ -491,7 +476,7 @@ void TFm_Analyse::FinishCurrentPage()
 
     // The screenshot shows the page as loaded, before measuring changes it.
     const int run = FRun;
-    const QString screenshot = QDir(Get_Working_Directory())
+    const QString screenshot = QDir(FFolder.Staging)
                                    .filePath(kReportFilesFolder + QStringLiteral("/Page_T%1.JPG").arg(FCurrent_Page));
     FBrowser->SaveScreenshotWhenPainted(screenshot, [this, run](bool) {
         if (!Current(run))
@@ -571,7 +556,7 @@ void TFm_Analyse::StoreValidationVerdict(const TValidationVerdict &verdict)
         return;
     }
     const int run = FRun;
-    SaveValidationAnswer(*FBrowser, FOptions.Validation, Get_Working_Directory(), FCurrent_Page,
+    SaveValidationAnswer(*FBrowser, FOptions.Validation, FFolder.Staging, FCurrent_Page,
                          [this, run](const QString &validationUrl) {
                              if (!Current(run))
                                  return;
@@ -621,25 +606,25 @@ void TFm_Analyse::WriteReportAndClose()
     FAudits.StoreInto(*FAnalyse_Result);
     if (FReportWriter) {
         try {
-            FReportPath = FReportWriter(*FAnalyse_Result);
+            FReportPath = FReportWriter(*FAnalyse_Result, FFolder.Staging);
         } catch (const std::exception &error) {
             // Runs inside the browser's event handlers: report it here
             // rather than let it unwind through the event loop.
             FMessages.ShowStop(QString::fromUtf8(error.what()));
-            FOutcome = TAnalyseOutcome::ReportFailed;
+            FOutcome = TAnalysisOutcome::ReportFailed;
             FormClose();
             return;
         }
         QString error;
-        const QString staged = With_Trailing_Slash(FStagingDirectory);
+        const QString staged = With_Trailing_Slash(FFolder.Staging);
         if (!CommitStagedReport(error)) {
             FMessages.ShowStop(error);
-            FOutcome = TAnalyseOutcome::ReportFailed;
+            FOutcome = TAnalysisOutcome::ReportFailed;
             FormClose();
             return;
         }
         if (FReportPath.startsWith(staged))
-            FReportPath = With_Trailing_Slash(FTargetDirectory) + FReportPath.mid(staged.size());
+            FReportPath = With_Trailing_Slash(FFolder.Target) + FReportPath.mid(staged.size());
         FProgress.SetReportProgress(true);
     }
     FAnalyse_Stop = true;
@@ -654,7 +639,7 @@ void TFm_Analyse::Cancel_Analyse()
         return;
     FAnalyse_Stop = true;
     ++FRun; // late answers of this run find nothing to do
-    FOutcome = TAnalyseOutcome::Cancelled;
+    FOutcome = TAnalysisOutcome::Cancelled;
     FBrowser->Stop();
     FormClose();
 }
@@ -676,6 +661,13 @@ void TFm_Analyse::FormClose()
     FColor_List.clear();
     FAudits.Reset(0); // probes still under way stop here
     FAnalyse_Stop = true;
+    TAnalysisOutcome outcome;
+    outcome.Kind = FOutcome;
+    if (FLockWorkingDirectory) {
+        outcome.WorkingDirectory = FFolder.Target;
+        if (FOutcome == TAnalysisOutcome::Finished)
+            outcome.ReportPath = FReportPath;
+    }
     ReleaseWorkingDirectory();
     // A run that got a working directory hands it to the project's file.
     if (FLockWorkingDirectory && !FOptions.ProjectFile.isEmpty())
@@ -683,6 +675,5 @@ void TFm_Analyse::FormClose()
     FLockWorkingDirectory = false;
     // Told from the event loop, so that a caller never hears of the end of a
     // run from inside the call that started it.
-    const TAnalyseOutcome outcome = FOutcome;
     QMetaObject::invokeMethod(this, [this, outcome] { emit RunFinished(outcome); }, Qt::QueuedConnection);
 }

@@ -2,8 +2,7 @@
 // One analysis run: every page loaded in the hidden analysis browser and
 // measured, every page validated, the background lookups waited for, the
 // report written. Event-driven on the user-interface thread: Begin_Analyse
-// returns at once and RunFinished tells when the run is over; Start_Analyse
-// waits for that, like a modal window.
+// returns at once and RunFinished tells when the run is over.
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QObject>
@@ -14,8 +13,8 @@
 #include <memory>
 
 #include "analysis/model/result_model.h"
+#include "analysis/pipeline/analysis_request.h"
 #include "analysis/pipeline/page_audit_collector.h"
-#include "analysis/validation/validation_service.h"
 
 class IAnalyseMessages;
 class IAnalyseProgress;
@@ -24,34 +23,14 @@ struct TValidationVerdict;
 
 enum TBrowserDownloadMode { bdmInitialization, bdmPageDownload, bdmPageValidation };
 
-enum class TAnalyseOutcome {
-    Finished,            // every page measured and validated, report written if a writer is set
-    Refused,             // no page or no keyword: nothing was loaded
-    NoWorkingDirectory,  // the working directory could not be created
-    WorkingDirectoryRefused, // in use by another run, or holds a "Report_Files" of someone else's
-    Cancelled,           // Cancel_Analyse: no report
-    ReportFailed,        // the report could not be written (the message says why)
-};
-
-struct TAnalyseOptions {
-    // How long a document may take before an interactive one counts as loaded.
-    int DocumentReadyTimeoutMs = 30000;
-    // How long a page may take in all (loading and measuring) before it is
-    // measured as a failed load; 0 waits as long as it takes (the window's
-    // rule: until the user cancels).
-    int PageLimitMs = 0;
-    // How long the validator may take to answer before the page's verdict is
-    // that it could not be checked; 0 waits as long as it takes.
-    int ValidationLimitMs = 120000;
-    bool Validate = true;
-    TValidationService Validation;
-    // The project file that owns the working directory, when the project has one.
-    QString ProjectFile;
-    // A folder to use as the working directory instead of the usual ones.
-    QString WorkingDirectory;
-    // When another run holds the working directory: wait until it is free
-    // (until cancelled) instead of refusing it.
-    bool WaitForWorkingDirectory = false;
+// Where one run writes: the working directory its report ends up in, the
+// staging folder inside it that the run writes into until the report is
+// complete, and the lock that keeps other runs out meanwhile. The run owns it
+// and hands the staging folder to the report.
+struct TReportFolder {
+    QString Target;
+    QString Staging;
+    std::unique_ptr<QLockFile> Lock;
 };
 
 class TFm_Analyse : public QObject {
@@ -60,25 +39,19 @@ public:
     TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages, QObject *parent = nullptr);
     ~TFm_Analyse() override;
 
-    void SetOptions(const TAnalyseOptions &options) { FOptions = options; }
-
     // Seams for the later stages. The lookups start after the last page is
     // measured and call BackgroundLookupDelivered() on this thread each time
     // one of them delivers; the report writer (Generate_Report unless set
-    // otherwise) returns the report's path.
+    // otherwise) writes into the folder it is given and returns the report's
+    // path.
     void SetBackgroundLookups(std::function<void(TFm_Analyse &)> start, std::function<bool()> allDelivered);
-    void SetReportWriter(std::function<QString(clAnalyse_Result &)> writer) { FReportWriter = std::move(writer); }
+    void SetReportWriter(std::function<QString(clAnalyse_Result &, const QString &folder)> writer) { FReportWriter = std::move(writer); }
     // Receives a finished run's complete result, just before it is released.
     void SetResultHandler(std::function<void(const clAnalyse_Result &)> handler) { FResultHandler = std::move(handler); }
 
-    // Pages: addresses, one per line. Keywords: lines; a line containing
-    // "Color=#" sets the colour of the keywords after it. Engines: the
-    // project's comma-separated selections.
-    TAnalyseOutcome Start_Analyse(const QString &pages, const QString &keywords, const QString &yahooEngines,
-                                  const QString &bingEngines, const QString &googleEngines);
-    // The same without waiting: RunFinished follows, never before this returns.
-    void Begin_Analyse(const QString &pages, const QString &keywords, const QString &yahooEngines,
-                       const QString &bingEngines, const QString &googleEngines);
+    // Starts a run of `request` (its pages, keywords, engines and options);
+    // RunFinished follows, never before this returns.
+    void Begin_Analyse(const TAnalysisRequest &request);
     void Cancel_Analyse();
 
     // Valid during a run (for the background lookups' completion handlers).
@@ -90,6 +63,8 @@ public:
     const QStringList &YahooEnginesSL() const { return FYahooEnginesSL; }
     bool Analyse_Stop() const { return FAnalyse_Stop; }
     QString ReportPath() const { return FReportPath; }
+    // The folders of the run going on (empty before it has them).
+    const TReportFolder &ReportFolder() const { return FFolder; }
     TBrowserControl &Browser() const { return *FBrowser; }
     IAnalyseProgress &Progress() const { return FProgress; }
 
@@ -98,7 +73,9 @@ public slots:
 
 signals:
     // The run is over: finished, refused, cancelled or failed.
-    void RunFinished(TAnalyseOutcome outcome);
+    void RunFinished(const TAnalysisOutcome &outcome);
+    // The run holds its working directory and writes into its staging folder.
+    void FolderReady(const QString &target, const QString &staging);
 
 private:
     // Picks the working directory and takes its lock; false when the run ends
@@ -113,7 +90,7 @@ private:
     // Ends the run's hold on its working directory; an uncommitted staging
     // folder is deleted, so the previous report stays as it was.
     void ReleaseWorkingDirectory();
-    void RefuseWorkingDirectory(TAnalyseOutcome outcome, const QString &message);
+    void RefuseWorkingDirectory(TAnalysisOutcome::TKind outcome, const QString &message);
     void PrepareIEControl();
     void InitializeCurrentPageDownload();
     void FinishCurrentPage();
@@ -151,9 +128,7 @@ private:
     bool FPageLimitGrace = false; // the limit passed; a last look whether the page is interactive
     QString FPageLoadError;  // why the current page failed to load
     QElapsedTimer FClock;
-    QString FTargetDirectory;  // the working directory the report ends up in
-    QString FStagingDirectory; // where this run writes until its report is complete
-    std::unique_ptr<QLockFile> FDirectoryLock;
+    TReportFolder FFolder;
     QTimer FLockRetry;         // waiting for another run's lock
 
     std::unique_ptr<clAnalyse_Result> FAnalyse_Result;
@@ -173,12 +148,12 @@ private:
     bool FWaitingForLookups = false;
     bool FLockWorkingDirectory = false; // the run got as far as its working directory
     int FRun = 0;
-    TAnalyseOutcome FOutcome = TAnalyseOutcome::Finished;
+    TAnalysisOutcome::TKind FOutcome = TAnalysisOutcome::Finished;
     QString FReportPath;
 
     std::function<void(TFm_Analyse &)> FStartLookups;
     std::function<bool()> FLookupsDelivered;
-    std::function<QString(clAnalyse_Result &)> FReportWriter;
+    std::function<QString(clAnalyse_Result &, const QString &)> FReportWriter;
     std::function<void(const clAnalyse_Result &)> FResultHandler;
     // The technical checks' probes and snapshots; the report waits for them
     // like for the background lookups.

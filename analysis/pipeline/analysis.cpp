@@ -2,7 +2,6 @@
 
 #include <QEventLoop>
 
-#include "app/working_directory.h"
 #include "report/report_builder.h"
 #include "report/report_context.h"
 
@@ -14,22 +13,19 @@ TAnalysis::TAnalysis(IAnalyseProgress &progress, IAnalyseMessages &messages, QOb
     FLookups.AttachTo(*FAnalyse);
     // The report carries the branding of the request, not whatever the
     // program's own settings hold at the moment it is written.
-    FAnalyse->SetReportWriter([this](clAnalyse_Result &result) {
-        TReportEnvironment environment = TReportEnvironment::Current();
+    FAnalyse->SetReportWriter([this](clAnalyse_Result &result, const QString &folder) {
+        TReportEnvironment environment = TReportEnvironment::Current(folder);
         environment.Settings = FRequest.Branding;
         return Generate_Report(result, environment, Report_Section_Builders());
     });
-    FAnalyse->SetResultHandler([this](const clAnalyse_Result &result) { emit ResultReady(result, FAnalyse->ReportPath()); });
-    connect(FAnalyse.get(), &TFm_Analyse::RunFinished, this, [this](TAnalyseOutcome kind) {
+    FAnalyse->SetResultHandler([this](const clAnalyse_Result &result) {
+        emit ResultReady(result, FAnalyse->ReportPath(), FAnalyse->ReportFolder().Target);
+    });
+    connect(FAnalyse.get(), &TFm_Analyse::FolderReady, this, &TAnalysis::FolderReady);
+    connect(FAnalyse.get(), &TFm_Analyse::RunFinished, this, [this](const TAnalysisOutcome &outcome) {
         // A run cancelled by the start of the next one ends unheard.
         if (--FPending > 0)
             return;
-        TAnalysisOutcome outcome;
-        outcome.Kind = kind;
-        outcome.ReportPath = FAnalyse->ReportPath();
-        if (kind != TAnalyseOutcome::Refused && kind != TAnalyseOutcome::NoWorkingDirectory
-            && kind != TAnalyseOutcome::WorkingDirectoryRefused)
-            outcome.WorkingDirectory = Get_Working_Directory();
         emit Finished(outcome);
     });
 }
@@ -43,13 +39,9 @@ void TAnalysis::Start(TAnalysisRequest request)
 {
     Cancel();
     FRequest = std::move(request);
-    const QString pages = Request_Page_Text(FRequest);
-    const QString keywords = Request_Keyword_Text(FRequest);
     FLookups.SetOptions(FRequest.Lookups);
-    FAnalyse->SetOptions(FRequest.Options);
     ++FPending;
-    FAnalyse->Begin_Analyse(pages, keywords, FRequest.Engines[seYahoo], FRequest.Engines[seBing],
-                            FRequest.Engines[seGoogle]);
+    FAnalyse->Begin_Analyse(FRequest);
 }
 
 void TAnalysis::Cancel()

@@ -1,23 +1,19 @@
 #pragma once
-// The analysis as one API for the main window, the command line and tests:
-// Start() returns at once, the run goes on in the event loop of the calling
-// thread, and Finished() tells how it ended. Run() is the blocking form for
-// programs that have nothing else to do meanwhile.
+// The analysis as one API for the analysis program and tests: Start()
+// returns at once, the run goes on in the event loop of the calling thread,
+// and Finished() tells how it ended. Run() is the blocking form for programs
+// that have nothing else to do meanwhile. The window runs it in a process of
+// its own (app/main/analysis_process.h).
 #include <QObject>
 
 #include <memory>
 
+#include "analysis/pipeline/analyse_window.h"
 #include "analysis/pipeline/analysis_request.h"
 
 class clAnalyse_Result;
 class IAnalyseMessages;
 class IAnalyseProgress;
-
-struct TAnalysisOutcome {
-    TAnalyseOutcome Kind = TAnalyseOutcome::Finished;
-    QString ReportPath;       // the written "Full Report.html" when finished
-    QString WorkingDirectory; // where the run wrote, when it got that far
-};
 
 class TAnalysis : public QObject {
     Q_OBJECT
@@ -35,8 +31,11 @@ public:
     TAnalysisOutcome Run(TAnalysisRequest request);
 
 signals:
-    // The finished run's complete result, just before it is released.
-    void ResultReady(const clAnalyse_Result &result, const QString &reportPath);
+    // The finished run's complete result, just before it is released, with
+    // the report it wrote and the working directory it is in.
+    void ResultReady(const clAnalyse_Result &result, const QString &reportPath, const QString &workingDirectory);
+    // The run holds its working directory and writes into the staging folder.
+    void FolderReady(const QString &target, const QString &staging);
     void Finished(const TAnalysisOutcome &outcome);
 
 private:

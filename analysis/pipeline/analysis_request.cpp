@@ -1,5 +1,6 @@
 #include "analysis/pipeline/analysis_request.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -20,9 +21,11 @@ TAnalysisRequest::TAnalysisRequest()
 
 QString Page_Address_From_Input(const QString &input)
 {
-    if (input.contains(u"://") || !QFileInfo(input).isFile())
+    // "~/..." is the user's home folder, as a shell reads it.
+    const QString path = input.startsWith(u"~/") ? QDir::homePath() + input.mid(1) : input;
+    if (input.contains(u"://") || !QFileInfo(path).isFile())
         return input;
-    return QStringLiteral("file://") + QFileInfo(input).absoluteFilePath();
+    return QStringLiteral("file://") + QFileInfo(path).absoluteFilePath();
 }
 
 QString Add_Ca_Certificates(TAnalysisRequest &request, const QString &pemFile)
@@ -49,22 +52,25 @@ void Lower_Case_Keyword_Boxes(TAnalysisRequest &request)
         box.Text = StrToLowerW(box.Text);
 }
 
-QString Request_Page_Text(const TAnalysisRequest &request)
+QStringList Request_Pages(const TAnalysisRequest &request)
 {
-    return Build_Page_Text(request.Page, request.Competitors);
+    QStringList pages;
+    for (const QString &address : QStringList{request.Page} + request.Competitors)
+        if (!address.trimmed().isEmpty())
+            pages.append(address.trimmed());
+    return pages;
 }
 
-QString Request_Keyword_Text(TAnalysisRequest &request)
+TKeywordList Request_Keywords(const TAnalysisRequest &request)
 {
-    std::array<QString, kKeywordBoxes> boxes, colors;
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        boxes[i] = request.Keywords[i].Text;
-        colors[i] = request.Keywords[i].Color;
+    TKeywordList list;
+    for (const TKeywordBox &box : request.Keywords) {
+        for (const QString &keyword : StrToLowerW(box.Text).split(u',', Qt::SkipEmptyParts)) {
+            list.Keywords.append(keyword);
+            list.Colors.append(box.Color);
+        }
     }
-    const QString text = Build_Keyword_Text(boxes, colors);
-    for (size_t i = 0; i < boxes.size(); ++i)
-        request.Keywords[i].Text = boxes[i];
-    return text;
+    return list;
 }
 
 namespace {

@@ -10,7 +10,7 @@
 #include <array>
 
 #include "analysis/pipeline/analyse_input.h"
-#include "analysis/pipeline/analyse_window.h"
+#include "analysis/pipeline/analyse_options.h"
 #include "analysis/pipeline/background_lookups.h"
 #include "monitoring/general_settings.h"
 #include "monitoring/search/search_engine.h"
@@ -37,8 +37,9 @@ struct TAnalysisRequest {
     TGeneralSettings Branding;        // the report's logo, brand name and address
 };
 
-// A page as typed: the path of an existing local file becomes the "file://"
-// address of its absolute path; anything else stays as it is.
+// A page as typed: the path of an existing local file (also "~/..." in the
+// home folder) becomes the "file://" address of its absolute path; anything
+// else stays as it is.
 QString Page_Address_From_Input(const QString &input);
 
 // The stored outside addresses and pacing applied to a request: validator,
@@ -53,9 +54,12 @@ QString Add_Ca_Certificates(TAnalysisRequest &request, const QString &pemFile);
 // shows the boxes so).
 void Lower_Case_Keyword_Boxes(TAnalysisRequest &request);
 
-// The texts a run starts from.
-QString Request_Page_Text(const TAnalysisRequest &request);
-QString Request_Keyword_Text(TAnalysisRequest &request);
+// The pages a run loads: the trimmed page address, then each non-empty
+// trimmed competitor.
+QStringList Request_Pages(const TAnalysisRequest &request);
+// The keywords a run measures, lower-cased, each with its box's colour: a
+// comma splits a box into keywords, empty pieces are dropped.
+TKeywordList Request_Keywords(const TAnalysisRequest &request);
 
 enum class TAnalysisProblemKind {
     NoPage,              // the page address is empty: stop

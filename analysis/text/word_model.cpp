@@ -65,11 +65,6 @@ int countSpacedWords(QStringView text)
 
 } // namespace
 
-bool IsRemovableSymbol(char16_t c)
-{
-    return c < 128 && kSeparator[c];
-}
-
 QString Remove_unnecessary_Symbols(QStringView text)
 {
     QString result(text.size(), Qt::Uninitialized);

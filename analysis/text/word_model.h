@@ -13,8 +13,6 @@ inline constexpr int Removable_Symbols_Count = 33;
 // Number of words that make up the top of a page body.
 inline constexpr int WORD_COUNT_IN_HEIGHT_LIMIT = 100;
 
-bool IsRemovableSymbol(char16_t c);
-
 // The text with each separator replaced by one space.
 QString Remove_unnecessary_Symbols(QStringView text);
 

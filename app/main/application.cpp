@@ -4,7 +4,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "app/browser/browser_environment.h"
+#include "app/main/close_request_filter.h"
+#include "app/main/termination_watch.h"
 #include "app/language.h"
 #include "app/main/main_browser_page.h"
 #include "app/main/main_text_table.h"
@@ -57,7 +58,7 @@ bool TPagewrightApplication::notify(QObject *receiver, QEvent *event)
 
 int Run_Pagewright(int argc, char **argv)
 {
-    PrepareBrowserProcessEnvironment(false);
+    Prepare_Window_Process_Environment();
     Register_Page_Command_Scheme();
     TPagewrightApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pagewright"));
@@ -68,6 +69,11 @@ int Run_Pagewright(int argc, char **argv)
 
     TWindowDialogs dialogs;
     TFm_Main window(dialogs);
+    QObject::connect(&window, &TFm_Main::Closed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
+    // SIGTERM (a session ending, "kill") and SIGINT end the program the way
+    // closing its window does, open dialogs closed as Cancel.
+    TTerminationWatch termination([&window] { window.EndSession(); });
+    TCloseRequestFilter closeRequests(&window, [&window] { window.CloseOverModalDialogs(); });
     // For start-up measurements: end as soon as the window has been painted once.
     TFirstPaintProbe probe(&window, qEnvironmentVariableIsSet("PAGEWRIGHT_QUIT_AFTER_FIRST_PAINT"));
     window.show();

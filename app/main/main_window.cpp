@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -138,9 +139,9 @@ TFm_Main::TFm_Main(IWindowDialogs &dialogs, QWidget *parent)
     resize(1280, 772);
     FMessages = std::make_unique<TWindowMessages>(FDialogs, this);
     FProgress = new TFm_Progress(this);
-    FAnalysis = std::make_unique<TAnalysis>(*FProgress, *FMessages);
+    FAnalysis = std::make_unique<TAnalysisProcess>(*FProgress, *FMessages);
     connect(FProgress, &TFm_Progress::CancelRequested, this, &TFm_Main::Cancel_Analyse);
-    connect(FAnalysis.get(), &TAnalysis::Finished, this, &TFm_Main::analysisFinished);
+    connect(FAnalysis.get(), &TAnalysisProcess::Finished, this, &TFm_Main::analysisFinished);
 
     buildActions();
     buildMenusAndToolBar();
@@ -184,8 +185,8 @@ TFm_Main::TFm_Main(IWindowDialogs &dialogs, QWidget *parent)
 
 TFm_Main::~TFm_Main()
 {
-    // The run's browser and workers go before the window they report to, and
-    // the pane's page before its profile.
+    // The run's child process goes before the window it reports to, and the
+    // pane's page before its profile.
     FAnalysis.reset();
     delete FBrowserPage;
 }
@@ -426,24 +427,36 @@ QWidget *TFm_Main::buildReportSide()
         FTabs->addTab(QString());
     layout->addWidget(FTabs);
 
-    FViewBar = new QWidget(side);
+    // The view bar scrolls sideways where the window is too narrow for it
+    // (a small screen at a high scale) rather than cutting its captions.
+    FViewBar = new QScrollArea(side);
     FViewBar->setObjectName(QStringLiteral("ViewBar"));
-    auto *bar = new QHBoxLayout(FViewBar);
+    auto *viewScroll = static_cast<QScrollArea *>(FViewBar);
+    viewScroll->setFrameShape(QFrame::NoFrame);
+    viewScroll->setWidgetResizable(true);
+    viewScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto *viewButtons = new QWidget(viewScroll);
+    auto *bar = new QHBoxLayout(viewButtons);
     bar->setContentsMargins(6, 4, 6, 4);
     FViews = new QButtonGroup(this);
     FViews->setExclusive(true);
     for (int v = 0; v < ViewCount; ++v) {
         // A radio group: exactly one view is shown.
-        auto *button = new QRadioButton(FViewBar);
+        auto *button = new QRadioButton(viewButtons);
         button->setObjectName(QLatin1String(kViews[v].Name));
         FViews->addButton(button, v);
         bar->addWidget(button);
     }
     FViews->button(vFullReport)->setChecked(true);
-    FMonitoring = new QCheckBox(FViewBar);
+    FMonitoring = new QCheckBox(viewButtons);
     FMonitoring->setObjectName(QStringLiteral("cbMonitoring"));
     bar->addWidget(FMonitoring);
     bar->addStretch();
+    viewScroll->setWidget(viewButtons);
+    // As high as its buttons, and room for the scroll bar when it shows.
+    viewScroll->setFixedHeight(viewButtons->sizeHint().height()
+                               + viewScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     layout->addWidget(FViewBar);
 
     FProfile = new QWebEngineProfile(this); // off the record: nothing of the pane is kept
@@ -457,8 +470,13 @@ QWidget *TFm_Main::buildReportSide()
     layout->addWidget(FBrowser, 1);
 
     connect(FTabs, &QTabBar::currentChanged, this, &TFm_Main::tabChanged);
-    connect(FViews, &QButtonGroup::idClicked, this, [this] { tabChanged(FTabs->currentIndex()); });
-    connect(FMonitoring, &QCheckBox::clicked, this, &TFm_Main::monitoringClicked);
+    // Check boxes and radio buttons act on their state change: a screen
+    // reader toggles them without the click a mouse or key makes.
+    connect(FViews, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked && !UpdatingControls)
+            tabChanged(FTabs->currentIndex());
+    });
+    connect(FMonitoring, &QCheckBox::toggled, this, &TFm_Main::monitoringClicked);
     connect(FBrowserPage, &QWebEnginePage::loadFinished, this, &TFm_Main::browserLoaded);
     connect(FBrowserPage, &TMainBrowserPage::Command, this, &TFm_Main::RunPageCommand);
     connect(FBrowserPage, &TMainBrowserPage::OpenExternally, this, [](const QUrl &url) { Open_External_Address(url.toString()); });
@@ -537,6 +555,14 @@ void TFm_Main::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
+    // Some window managers (openbox) drop the maximized state a window asks
+    // for before it is first shown; asked again once it is shown, they keep it.
+    if (event->type() == QEvent::WindowStateChange && FMaximizeWhenShown.isActive()) {
+        FMaximizeWhenShown.stop();
+        // Only the window manager's answer; a change made before showing is meant.
+        if (isVisible() && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+            QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMaximized); });
+    }
     QMainWindow::changeEvent(event);
 }
 

@@ -7,11 +7,13 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <memory>
 
-#include "analysis/pipeline/analysis.h"
+#include "analysis/pipeline/analysis_request.h"
+#include "app/main/analysis_process.h"
 #include "app/main/main_text_table.h"
 #include "app/main/window_dialogs.h"
 #include "app/project/project_file.h"
@@ -69,6 +71,14 @@ public:
     void CmdAnalyseExecute();
     void Cancel_Analyse();
     bool AnalysisRunning() const;
+    // The running analysis (a child process), for tests.
+    TAnalysisProcess &Analysis() const { return *FAnalysis; }
+    // Ends the program as a closing session does: open modal dialogs are
+    // closed as Cancel and unsaved changes are not asked about.
+    void EndSession();
+    // The close button of the window while a modal dialog is open: the
+    // dialogs are closed as Cancel, then the window closes as usual.
+    void CloseOverModalDialogs();
     TFm_Progress *ProgressWindow() const { return FProgress; }
 
     void SelectTab(TTab tab);
@@ -100,6 +110,8 @@ signals:
     // The pane has loaded a page (after the window's own handling).
     void PageShown(const QUrl &url);
     void AnalysisFinished(const TAnalysisOutcome &outcome);
+    // The window has been closed for good: the program ends.
+    void Closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -120,6 +132,8 @@ private:
     void browserLoaded(bool ok);
     void renderRecentProjects();
     void monitoringClicked(bool checked);
+    void checkView(TView view);
+    void closeModalDialogs();
     void chooseColor(int index);
     void useFilePath();
     void openPageInBrowser();
@@ -135,12 +149,13 @@ private:
 
     // Window state in the settings.
     void loadWindowState();
+    void startMaximized();
     void saveWindowState();
 
     IWindowDialogs &FDialogs;
     std::unique_ptr<TWindowMessages> FMessages;
     TFm_Progress *FProgress = nullptr;
-    std::unique_ptr<TAnalysis> FAnalysis;
+    std::unique_ptr<TAnalysisProcess> FAnalysis;
     TRecentProjects FRecent;
 
     QWidget *FPanel = nullptr;
@@ -173,4 +188,8 @@ private:
     bool UpdatingControls = false;
     bool FLoadingInputs = false;
     bool FClosing = false;
+    bool FEndingSession = false;
+    // Running for a moment after a start that asked for a maximized window:
+    // a window manager that drops that state is asked once more.
+    QTimer FMaximizeWhenShown;
 };

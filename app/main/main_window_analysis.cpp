@@ -7,23 +7,15 @@
 #include <QPushButton>
 
 #include "app/main/progress_window.h"
-#include "monitoring/general_settings.h"
-#include "monitoring/stored_settings.h"
+#include "analysis/pipeline/project_request.h"
+#include "app/working_directory.h"
 
 void TFm_Main::CmdAnalyseExecute()
 {
     if (FAnalysis->Running())
         return;
-    TAnalysisRequest request;
-    request.Page = Page_Address_From_Input(FPageAddress->currentText().trimmed());
-    for (QComboBox *box : FCompetitors)
-        if (!box->currentText().trimmed().isEmpty())
-            request.Competitors.append(Page_Address_From_Input(box->currentText().trimmed()));
-    for (int i = 0; i < kProjectKeywords; ++i)
-        request.Keywords[size_t(i)] = {FKeywords[size_t(i)]->text(), Swatch_Color_Name(FColors[size_t(i)])};
-    request.Engines[seGoogle] = Engine_Selection_Text(SelectedGoogleEngines);
-    request.Engines[seBing] = Engine_Selection_Text(SelectedBingEngines);
-    request.Engines[seYahoo] = Engine_Selection_Text(SelectedYahooEngines);
+    QString settingsProblem;
+    TAnalysisRequest request = Analysis_Request_For_Project(projectFromInputs(), Project_File, settingsProblem);
 
     for (const TAnalysisProblem &problem : Check_Analysis_Request(request)) {
         const QString caption = problem.Caption.isEmpty() ? MainText(TMainText::strAppTitle) : problem.Caption;
@@ -47,12 +39,8 @@ void TFm_Main::CmdAnalyseExecute()
     for (QComboBox *box : FCompetitors)
         addToHistory(box, box->currentText().trimmed());
 
-    GeneralSettings().Load();
-    request.Branding = GeneralSettings();
-    const QString settingsProblem = Apply_Service_Settings(request, TServiceSettings::Load());
     if (!settingsProblem.isEmpty())
         FDialogs.Inform(this, MainText(TMainText::strAppTitle), settingsProblem, QMessageBox::Warning);
-    request.Options.ProjectFile = Project_File;
 
     FAnalyzeButton->setEnabled(false);
     Command("CmdAnalyse")->setEnabled(false);
@@ -77,15 +65,19 @@ void TFm_Main::analysisFinished(const TAnalysisOutcome &outcome)
     Command("CmdAnalyse")->setEnabled(true);
     FProgress->hide();
     switch (outcome.Kind) {
-    case TAnalyseOutcome::Finished:
+    case TAnalysisOutcome::Finished:
+        // The analysis program made or found the working directory; the
+        // window shows it, and removes it at the end unless a project owns it.
+        Adopt_Working_Directory(outcome.WorkingDirectory);
         HasCreatedReport = true;
         Create_Preview(outcome.ReportPath);
         break;
-    case TAnalyseOutcome::ReportFailed:
-    case TAnalyseOutcome::Refused:
-    case TAnalyseOutcome::NoWorkingDirectory:
-    case TAnalyseOutcome::WorkingDirectoryRefused:
-    case TAnalyseOutcome::Cancelled:
+    case TAnalysisOutcome::ReportFailed:
+    case TAnalysisOutcome::Refused:
+    case TAnalysisOutcome::NoWorkingDirectory:
+    case TAnalysisOutcome::WorkingDirectoryRefused:
+    case TAnalysisOutcome::Cancelled:
+    case TAnalysisOutcome::Failed:
         // The run has told the user why, or the user cancelled it.
         break;
     }

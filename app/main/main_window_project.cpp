@@ -2,6 +2,10 @@
 // to save, closing, the monitoring switch and the report export.
 #include "app/main/main_window.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -173,16 +177,51 @@ void TFm_Main::NewProject()
 
 void TFm_Main::closeEvent(QCloseEvent *event)
 {
-    if (Project_Modified && Save_Project(true, false) == srCancelled) {
+    if (!FEndingSession && Project_Modified && Save_Project(true, false) == srCancelled) {
         event->ignore();
         return;
     }
-    Cancel_Analyse();
-    if (FNotificationCenter)
+    // A run going on ends with the window: its child is stopped and its
+    // unfinished staging folder removed.
+    FAnalysis->Stop(2000);
+    if (FNotificationCenter && !FEndingSession)
         FNotificationCenter->ShowNotification(QString::fromLatin1(NOTIFY_EXIT)); // waits until it is closed
     saveWindowState();
     Remove_Working_Directorys();
     event->accept();
+    // Toasts, the web dialog or the progress window may still be shown: the
+    // program ends with its main window, not with its last window.
+    emit Closed();
+}
+
+void TFm_Main::closeModalDialogs()
+{
+    // Innermost first: each closed dialog returns to the one it was opened from.
+    for (int guard = 0; guard < 16; ++guard) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == this)
+            break;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            modal->hide(); // a dialog that refused to close
+    }
+}
+
+void TFm_Main::CloseOverModalDialogs()
+{
+    closeModalDialogs();
+    // The dialogs' own loops end first; then the window closes as usual.
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void TFm_Main::EndSession()
+{
+    FEndingSession = true;
+    closeModalDialogs();
+    QTimer::singleShot(0, this, [this] { close(); });
 }
 
 bool TFm_Main::MonitoringChecked() const
@@ -192,8 +231,7 @@ bool TFm_Main::MonitoringChecked() const
 
 void TFm_Main::SetMonitoringChecked(bool checked)
 {
-    FMonitoring->setChecked(checked);
-    monitoringClicked(checked);
+    FMonitoring->setChecked(checked); // toggled() does the rest
 }
 
 void TFm_Main::monitoringClicked(bool checked)

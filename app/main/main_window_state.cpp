@@ -42,7 +42,39 @@ QString customColorName(int index)
     return QStringLiteral("Color") + QChar(u'A' + index);
 }
 
+// `frame` made to fit the screen it is on (the primary one when it is on
+// none): a window larger than the screen at a high scale, or one stored on a
+// screen that is gone, would open partly out of reach (a window manager may
+// not maximize it).
+QRect Fit_On_Screen(QRect frame)
+{
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return frame;
+    const QRect available = screen->availableGeometry();
+    // Room for the window manager's frame and title bar.
+    const QSize room = available.size() - QSize(16, 48);
+    if (frame.width() > room.width() || frame.height() > room.height()) {
+        frame.setSize(frame.size().boundedTo(room));
+        frame.moveCenter(available.center());
+    }
+    if (!available.contains(frame)) {
+        frame.moveLeft(qBound(available.left(), frame.left(), available.right() - frame.width() + 1));
+        frame.moveTop(qBound(available.top(), frame.top(), available.bottom() - frame.height() + 1));
+    }
+    return frame;
+}
+
 } // namespace
+
+void TFm_Main::startMaximized()
+{
+    setWindowState(Qt::WindowMaximized);
+    FMaximizeWhenShown.setSingleShot(true);
+    FMaximizeWhenShown.start(3000);
+}
 
 void TFm_Main::loadWindowState()
 {
@@ -54,18 +86,18 @@ void TFm_Main::loadWindowState()
                              store->value(QStringLiteral("Top"), current.top()).toInt(),
                              store->value(QStringLiteral("Width"), current.width()).toInt(),
                              store->value(QStringLiteral("Height"), current.height()).toInt());
-        setGeometry(restored);
+        setGeometry(Fit_On_Screen(restored));
         if (store->value(QStringLiteral("State"), 0).toInt() == 2)
-            setWindowState(Qt::WindowMaximized);
+            startMaximized();
         store->endGroup();
     } else {
         // First start: centred and maximized.
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
             QRect frame = geometry();
             frame.moveCenter(screen->availableGeometry().center());
-            setGeometry(frame);
+            setGeometry(Fit_On_Screen(frame));
         }
-        setWindowState(Qt::WindowMaximized);
+        startMaximized();
     }
 
     try {

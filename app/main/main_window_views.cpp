@@ -59,9 +59,18 @@ TFm_Main::TTab TFm_Main::CurrentTab() const
     return TTab(FTabs->currentIndex());
 }
 
+void TFm_Main::checkView(TView view)
+{
+    // Set by the window itself: the toggle handler leaves the pane alone.
+    const bool updating = UpdatingControls;
+    UpdatingControls = true;
+    FViews->button(int(view))->setChecked(true);
+    UpdatingControls = updating;
+}
+
 void TFm_Main::SelectView(TView view)
 {
-    FViews->button(int(view))->setChecked(true);
+    checkView(view);
     if (CurrentTab() == tabReport)
         tabChanged(tabReport);
 }
@@ -153,7 +162,7 @@ void TFm_Main::browserLoaded(bool)
         const QString file = QFileInfo(url.toLocalFile()).fileName();
         for (int v = 0; v < ViewCount; ++v)
             if (file == View_File_Name(TView(v))) {
-                FViews->button(v)->setChecked(true);
+                checkView(TView(v));
                 selectQuietly(tabReport);
             }
     }
@@ -176,7 +185,7 @@ void TFm_Main::renderRecentProjects()
 void TFm_Main::Create_Preview(const QString &reportPath)
 {
     Command("CmdSaveReport")->setEnabled(true);
-    FViews->button(vFullReport)->setChecked(true);
+    checkView(vFullReport);
     PreventTabNavigate = true;
     SelectTab(tabReport);
     PreventTabNavigate = false;

@@ -50,11 +50,6 @@ int THistorySetIndex::Find(const QString &keyword, const QString &engine, const 
     return index;
 }
 
-int FindIniSet(TIniDocument &document, const QString &keyword, const QString &engine, const QString &url)
-{
-    return THistorySetIndex(document).Find(keyword, engine, url);
-}
-
 QString History_Date_Key(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));

@@ -16,12 +16,10 @@ inline constexpr char HISTORY_KEY_KEYWORD[] = "Keyword";
 inline constexpr char HISTORY_KEY_ENGINE[] = "Engine";
 inline constexpr char HISTORY_KEY_WEBSITE[] = "Website";
 
-// The position of the set of the triple in `document`; the first free number
-// gets a new set with the three values when none matches.
-int FindIniSet(TIniDocument &document, const QString &keyword, const QString &engine, const QString &url);
-
-// FindIniSet for many triples against one document: the sets are looked up
-// once, then every triple costs a hash look-up.
+// The position of the set of a triple (keyword, engine, website) in a
+// document; the first free number gets a new set with the three values when
+// none matches. The sets are looked up once, then every triple costs a hash
+// look-up.
 class THistorySetIndex {
 public:
     explicit THistorySetIndex(TIniDocument &document);

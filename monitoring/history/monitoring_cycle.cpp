@@ -37,15 +37,17 @@ QString TMonitoringCycle::StartNextDue(const QStringList &skip)
     return project;
 }
 
-void TMonitoringCycle::StartProject(const QString &projectFile)
+void TMonitoringCycle::StartProject(const QString &projectFile, bool stampList)
 {
     FProject = projectFile;
-    FInfo.reset(StartProjectMonitoring(projectFile, FSettings));
+    FInfo.reset(StartProjectMonitoring(projectFile, FSettings, FDeferStoring));
     // Stamped as the measurement starts: a run that ends early counts as measured.
     FStampError.clear();
     try {
-        MonitoredProjects().UpdateMeasureTime(projectFile);
-        FUnstamped.remove(projectFile);
+        if (stampList) {
+            MonitoredProjects().UpdateMeasureTime(projectFile);
+            FUnstamped.remove(projectFile);
+        }
     } catch (const TRegistryError &error) {
         FStampError = QString::fromStdString(error.what());
         FUnstamped.insert(projectFile, Now_DateTime());

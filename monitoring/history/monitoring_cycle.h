@@ -28,9 +28,13 @@ public:
     // cannot be written) still looks due; it is passed over for the day a
     // stamp would have given it, so that it is not searched again and again.
     QString StartNextDue(const QStringList &skip = {});
-    // Measures one project now (stamping it if it is monitored).
-    void StartProject(const QString &projectFile);
+    // Measures one project now, stamping it if it is on the monitored list
+    // (unless the caller has stamped it already).
+    void StartProject(const QString &projectFile, bool stampList = true);
     bool Measuring() const { return FInfo != nullptr; }
+    // Measurements keep their results for the receiver of MeasurementFinished
+    // to store (TProjectMonitoringInfo::DeferStoring).
+    void SetDeferStoring(bool defer) { FDeferStoring = defer; }
     // Why stamping the measuring time failed, when it did.
     QString StampError() const { return FStampError; }
 
@@ -45,6 +49,7 @@ private:
     std::unique_ptr<TProjectMonitoringInfo> FInfo;
     QString FProject;
     QString FStampError;
+    bool FDeferStoring = false;
     // Projects whose stamp failed, with the time of the measurement.
     QHash<QString, TDateTime> FUnstamped;
 };

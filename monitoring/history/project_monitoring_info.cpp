@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <utility>
 
 #include "analysis/ini/ini_file.h"
 #include "app/project/project_file.h"
@@ -308,35 +309,55 @@ const QStringList &TProjectMonitoringInfo::FamilyEngines(TSearchEngine family) c
     return BingEnginesSL;
 }
 
+TStoredPositions Store_Measured_Positions(const QString &projectFile, const QStringList &urls,
+                                          const QStringList &keywords, const QList<TFamilyResults> &families,
+                                          const QDate &day)
+{
+    TStoredPositions stored;
+    const QString dateKey = History_Date_Key(day);
+    // Calls `visit` with (keyword, engine, page, position) for every position that names one of each.
+    auto forEach = [&](const auto &visit) {
+        for (const TFamilyResults &family : families) {
+            const auto &positions = family.Positions;
+            for (qsizetype i = 0; i < positions.size() && i < family.Engines.size(); ++i)
+                for (qsizetype j = 0; j < positions[i].size() && j < keywords.size(); ++j)
+                    for (qsizetype u = 0; u < positions[i][j].size() && u < urls.size(); ++u)
+                        visit(keywords[j], family.Engines[i], urls[u], storedPosition(positions[i][j][u]));
+        }
+    };
+    forEach([&](const QString &keyword, const QString &engine, const QString &url, std::int32_t position) {
+        stored.Measured.append({keyword, engine, url, position});
+    });
+    try {
+        TIniFile(projectFile).UpdateExisting([&](TIniDocument &document) {
+            THistorySetIndex sets(document);
+            forEach([&](const QString &keyword, const QString &engine, const QString &url, std::int32_t position) {
+                document.WriteStringAt(sets.Find(keyword, engine, url), dateKey, QString::number(position));
+            });
+        });
+    } catch (const IniFileError &error) {
+        stored.WriteError = QString::fromStdString(error.what());
+    }
+    return stored;
+}
+
 void TProjectMonitoringInfo::StorePositions(TSearchEngine family, const QList<QList<TSearchResultArray>> &positions,
                                             const QDate &day)
 {
-    const QStringList &engines = FamilyEngines(family);
-    const QString dateKey = History_Date_Key(day);
-    for (qsizetype i = 0; i < positions.size() && i < engines.size(); ++i)
-        for (qsizetype j = 0; j < positions[i].size() && j < AllowedKeywords.size(); ++j)
-            for (qsizetype u = 0; u < positions[i][j].size() && u < AllowedUrls.size(); ++u)
-                Measured.append({AllowedKeywords[j], engines[i], AllowedUrls[u], storedPosition(positions[i][j][u])});
-    try {
-        TIniFile(FProjectFile).UpdateExisting([&](TIniDocument &document) {
-            THistorySetIndex sets(document);
-            for (qsizetype i = 0; i < positions.size() && i < engines.size(); ++i)
-                for (qsizetype j = 0; j < positions[i].size() && j < AllowedKeywords.size(); ++j)
-                    for (qsizetype u = 0; u < positions[i][j].size() && u < AllowedUrls.size(); ++u) {
-                        const int position = storedPosition(positions[i][j][u]);
-                        const int set = sets.Find(AllowedKeywords[j], engines[i], AllowedUrls[u]);
-                        document.WriteStringAt(set, dateKey, QString::number(position));
-                    }
-        });
-    } catch (const IniFileError &error) {
-        WriteErrors.append(QString::fromStdString(error.what()));
-    }
+    TStoredPositions stored =
+        Store_Measured_Positions(FProjectFile, AllowedUrls, AllowedKeywords, {{FamilyEngines(family), positions}}, day);
+    Measured += stored.Measured;
+    if (!stored.WriteError.isEmpty())
+        WriteErrors.append(stored.WriteError);
 }
 
 void TProjectMonitoringInfo::OnSearchPosDetectionTerminated(TSearchPosDetectionThread *worker)
 {
     const TSearchEngine family = familyOf(worker);
-    StorePositions(family, worker->Positions, QDate::currentDate());
+    if (DeferStoring)
+        FDeferred.append({FamilyEngines(family), worker->Positions});
+    else
+        StorePositions(family, worker->Positions, QDate::currentDate());
     setFinished(family);
 }
 
@@ -356,9 +377,11 @@ void TProjectMonitoringInfo::setFinished(TSearchEngine family)
     emit FamilyFinished(family);
 }
 
-TProjectMonitoringInfo *StartProjectMonitoring(const QString &projectFile, const TSearchSettings &settings)
+TProjectMonitoringInfo *StartProjectMonitoring(const QString &projectFile, const TSearchSettings &settings,
+                                               bool deferStoring)
 {
     auto *info = new TProjectMonitoringInfo(projectFile);
+    info->DeferStoring = deferStoring;
     for (TSearchEngine family : {seGoogle, seYahoo, seBing}) {
         const QStringList &engines = info->FamilyEngines(family);
         QStringList params;

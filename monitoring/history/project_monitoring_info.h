@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <utility>
+
 #include "monitoring/history/chart_data.h"
 #include "monitoring/search/search_engine.h"
 #include "monitoring/search/search_settings.h"
@@ -20,6 +22,27 @@ struct TMeasuredPosition {
     QString Url;
     std::int32_t Position; // as stored: the position, 0 not found, -1 failed
 };
+
+// What one family's worker delivered, with the engine domains it searched.
+struct TFamilyResults {
+    QStringList Engines;
+    QList<QList<TSearchResultArray>> Positions; // by engine domain, then keyword, then page
+};
+
+// What storing delivered positions gave: every position (stored, or meant
+// to be when the file was gone or could not be written) and why the write
+// failed, if it did.
+struct TStoredPositions {
+    QList<TMeasuredPosition> Measured;
+    QString WriteError;
+};
+
+// Appends the positions to the project's history as `day`'s, every family in
+// one locked write (nothing is written when the file is gone). Works on its
+// arguments only, so it may run on any thread.
+TStoredPositions Store_Measured_Positions(const QString &projectFile, const QStringList &urls,
+                                          const QStringList &keywords, const QList<TFamilyResults> &families,
+                                          const QDate &day);
 
 class TProjectMonitoringInfo : public QObject {
     Q_OBJECT
@@ -74,6 +97,14 @@ public:
     // The same for positions delivered some other way, dated `day`.
     void StorePositions(TSearchEngine family, const QList<QList<TSearchResultArray>> &positions, const QDate &day);
 
+    // Keep the families' positions instead of storing each as it arrives;
+    // the owner reads them from DeferredResults() once AllFinished() and
+    // stores them in one write (Store_Measured_Positions), so that a batch
+    // measuring many projects can write one while it measures the next.
+    // Set before the workers can finish.
+    bool DeferStoring = false;
+    const QList<TFamilyResults> &DeferredResults() const { return FDeferred; }
+
     QStringList WriteErrors;
     // Every position the measurement stored (or would have, when the file
     // was gone), family by family.
@@ -90,11 +121,14 @@ private:
     // Adds the days of a later set of an already read triple that the
     // first set does not have.
     static void mergeLaterSet(TChartUrlData &line, const TChartMeasurements &later);
+
+    QList<TFamilyResults> FDeferred; // delivered, not stored (DeferStoring)
 };
 
 // Starts a measurement of the project: three workers (Google, Yahoo, Bing)
 // over its pages, keywords and engine domains, reading two result pages each.
 // The caller owns the object and releases it once AllFinished(); each worker
-// is released when its results are stored.
+// is released when its results are stored (see DeferStoring).
 TProjectMonitoringInfo *StartProjectMonitoring(const QString &projectFile,
-                                               const TSearchSettings &settings = TSearchSettings());
+                                               const TSearchSettings &settings = TSearchSettings(),
+                                               bool deferStoring = false);

@@ -687,6 +687,18 @@
         <source>An unexpected error occurred: %1</source>
         <translation>Ein unerwarteter Fehler ist aufgetreten: %1</translation>
     </message>
+    <message id="strAnalysisCrashed">
+        <source>The analysis ended unexpectedly (%1). No report was written.</source>
+        <translation>Die Analyse wurde unerwartet beendet (%1). Es wurde kein Bericht geschrieben.</translation>
+    </message>
+    <message id="strAnalysisHung">
+        <source>The analysis stopped answering for %1 seconds and was ended. No report was written.</source>
+        <translation>Die Analyse hat %1 Sekunden lang nicht geantwortet und wurde beendet. Es wurde kein Bericht geschrieben.</translation>
+    </message>
+    <message id="strAnalysisNotStarted">
+        <source>The analysis could not be started: %1</source>
+        <translation>Die Analyse konnte nicht gestartet werden: %1</translation>
+    </message>
     <message id="strProgressCaption">
         <source>Analyzing</source>
         <translation>Analyse</translation>

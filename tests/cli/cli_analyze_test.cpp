@@ -231,6 +231,48 @@ TEST(CliAnalyze, RefusesToRunWithoutABrowserAndNamesThePackage)
     EXPECT_EQ(named.status, 0) << named.err.toStdString();
 }
 
+// The README's main job: the JSON goes into folders that do not exist yet,
+// one of them the --output folder the run itself creates.
+TEST(CliAnalyze, WritesJsonIntoFoldersTheRunCreates)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString output = work.filePath(u"example-analysis"_qs);
+    const QString json = output + u"/deeper/result.json"_qs;
+    const CliRun run = analyze({u"--page"_qs, u"examples/site/index.html"_qs, u"--keyword"_qs, u"coffee"_qs,
+                                u"--no-validate"_qs, u"--no-search"_qs, u"--no-rank"_qs, u"--output"_qs, output,
+                                u"--json"_qs, json});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QFile file(json);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object()[u"pages"].toArray().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(QDir(output).filePath(u"Full Report.html"_qs)));
+}
+
+// The whole request as one JSON document, as the window hands it over.
+TEST(CliAnalyze, ReadsTheWholeRequestFromAFile)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString request = work.filePath(u"request.json"_qs);
+    struct Case { QByteArray json; int status; const char *text; };
+    const Case cases[] = {
+        {"{\"page\":\"file://" PW_SOURCE_DIR "/examples/site/index.html\",\"keywords\":[{\"text\":\"Coffee\"}],"
+         "\"options\":{\"validate\":false,\"workingDirectory\":\"" + work.filePath(u"out"_qs).toUtf8() + "\"},"
+         "\"lookups\":{\"search\":false,\"rank\":false}}", 0, "Full Report.html"},
+        {"{\"page\":7}", 1, "\"page\" is not text"},
+    };
+    for (const Case &c : cases) {
+        QFile file(request);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.json);
+        file.close();
+        const CliRun run = analyze({u"--request"_qs, request});
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        EXPECT_TRUE((run.out + run.err).contains(c.text)) << run.out.toStdString() << run.err.toStdString();
+    }
+}
+
 // The branding of a report: the stored settings, and the options of one run
 // over them; the analysis reads the same store as every other program.
 TEST(CliAnalyze, BrandsTheReportFromStoredSettingsOrTheRunsOptions)
@@ -327,7 +369,7 @@ TEST_F(CliAnalyzeOwnSettings, RefusesUnusableInputBeforeAnyWork)
         {{u"--page"_qs, u"examples/site/no-such-page.html"_qs}, 2, u"no-such-page.html\" does not exist"_qs},
         {{u"--page"_qs, u"file:///no/such/page.html"_qs}, 2, u"\"/no/such/page.html\" does not exist"_qs},
         {{u"--page"_qs, u"examples/site"_qs}, 2, u"is a folder"_qs},
-        {{u"--page"_qs, page, u"--json"_qs, u"/no/such/folder/out.json"_qs}, 2, u"--json \"/no/such/folder/out.json\""_qs},
+        {{u"--page"_qs, page, u"--json"_qs, page + u"/out.json"_qs}, 2, u"index.html\" is not a folder"_qs},
         {{u"--page"_qs, page, u"--json"_qs, u"examples"_qs}, 2, u"it is a folder"_qs},
         {{u"--page"_qs, page, u"--output"_qs, u"/"_qs}, 2, u"file system root"_qs},
         {{u"--page"_qs, page, u"--output"_qs, u"/tmp/.."_qs}, 2, u"file system root"_qs},
@@ -341,6 +383,7 @@ TEST_F(CliAnalyzeOwnSettings, RefusesUnusableInputBeforeAnyWork)
         {{u"--page"_qs, page, u"--page-timeout"_qs, u"nan"_qs}, 1, u"0.1 to 3600"_qs},
         {{u"--page"_qs, page, u"--page-limit"_qs, u"-1"_qs}, 1, u"--page-limit"_qs},
         {{u"--page"_qs, page, u"--page-limit"_qs, u"inf"_qs}, 1, u"--page-limit"_qs},
+        {{u"--request"_qs, u"-"_qs}, 1, u"--keyword does not go with --request"_qs},
     };
     for (const Case &c : cases) {
         const CliRun run = analyze(fine + c.arguments, 30000);

@@ -6,6 +6,8 @@
 #include "app/main/main_window.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,8 +26,10 @@
 
 #include <deque>
 
+#include <signal.h>
+
 #include "app/app_paths.h"
-#include "app/browser/browser_environment.h"
+#include "app/main/termination_watch.h"
 #include "app/main/external_address.h"
 #include "app/main/main_browser_page.h"
 #include "app/main/progress_window.h"
@@ -202,7 +206,7 @@ TEST_F(MainWindow, AnalysesTheExampleShowsTheReportAndExportsIt)
     ticker.start(10);
     const TAnalysisOutcome outcome = analyse();
     ticker.stop();
-    ASSERT_EQ(int(outcome.Kind), int(TAnalyseOutcome::Finished));
+    ASSERT_EQ(int(outcome.Kind), int(TAnalysisOutcome::Finished));
     std::cout << "largest gap between 10 ms ticks during the analysis: " << largestGap << " ms\n";
     EXPECT_LT(largestGap, 1000);
     EXPECT_EQ(window->KeywordBox(0)->text(), u"coffee roasting"_qs);
@@ -241,10 +245,89 @@ TEST_F(MainWindow, CancelEndsTheRunWithoutAReport)
     savePicture("progress-window.png", window->ProgressWindow());
     emit window->ProgressWindow()->CancelRequested();
     ASSERT_TRUE(waitFor([&] { return ended; }, 30000));
-    EXPECT_EQ(int(outcome.Kind), int(TAnalyseOutcome::Cancelled));
+    EXPECT_EQ(int(outcome.Kind), int(TAnalysisOutcome::Cancelled));
     EXPECT_FALSE(window->ProgressWindow()->isVisible());
     EXPECT_FALSE(window->HasCreatedReport);
     EXPECT_TRUE(window->Command("CmdAnalyse")->isEnabled());
+}
+
+// Stand-in analysis programs that start a run (a staging folder of their
+// own, its folder event, the first progress) and then crash, fall silent or
+// exit without an outcome: the run ends with a message, the window goes on,
+// and what the child left is removed.
+class MainWindowChild : public MainWindow {
+protected:
+    QString standIn(const char *end)
+    {
+        const QString path = QDir::current().filePath(u"tmp/stand-in-analyze"_qs);
+        QFile script(path);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QByteArray("#!/bin/sh\ncat > /dev/null\n"
+                                "d=\"$PWD/tmp/wd/.pagewright-staging\"; mkdir -p \"$d\"; echo x > \"$d/.pagewright\"\n"
+                                "printf '{\"event\":\"folder\",\"target\":\"%s\",\"staging\":\"%s\"}\\n' \"$PWD/tmp/wd\" \"$d\"\n"
+                                "echo $$ > \"$PWD/tmp/child.pid\"\n"
+                                "printf '{\"event\":\"progress\",\"stage\":\"init\",\"pages\":1,\"searchEngines\":3}\\n'\n")
+                     + end + '\n');
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        window->Analysis().SetProgram(path);
+        window->Analysis().SetSilenceLimitMs(1500);
+        window->PageAddressBox()->setEditText(examplePage("index.html"));
+        window->KeywordBox(0)->setText(u"coffee"_qs);
+        return QDir::current().filePath(u"tmp/wd/.pagewright-staging"_qs);
+    }
+    qint64 childPid() const
+    {
+        QFile file(QDir::current().filePath(u"tmp/child.pid"_qs));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+    }
+};
+
+TEST_F(MainWindowChild, AChildThatCrashesHangsOrSaysNothingEndsTheRunWithAMessage)
+{
+    struct Case { const char *end; const char *message; };
+    const Case cases[] = {
+        {"kill -KILL $$", "The analysis ended unexpectedly (the analysis program crashed or was killed)"},
+        {"exec sleep 30", "The analysis stopped answering for 1 seconds"},
+        {"exit 0", "The analysis ended unexpectedly (the analysis program exited with status 0)"},
+    };
+    for (const Case &c : cases) {
+        const QString staging = standIn(c.end);
+        dialogs.Asked.clear();
+        QElapsedTimer clock;
+        clock.start();
+        const TAnalysisOutcome outcome = analyse();
+        EXPECT_EQ(int(outcome.Kind), int(TAnalysisOutcome::Failed)) << c.end;
+        EXPECT_LT(clock.elapsed(), 10000) << c.end;
+        ASSERT_EQ(dialogs.Asked.size(), 1) << c.end;
+        EXPECT_TRUE(dialogs.Asked.front().startsWith(QLatin1String(c.message))) << dialogs.Asked.front().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(staging)) << c.end;
+        EXPECT_FALSE(window->ProgressWindow()->isVisible());
+        EXPECT_TRUE(window->Command("CmdAnalyse")->isEnabled());
+        EXPECT_FALSE(window->HasCreatedReport);
+    }
+}
+
+// Closing the window during a run ends the child and removes its staging
+// folder, within the three seconds a user waits.
+TEST_F(MainWindowChild, ClosingDuringARunEndsTheChild)
+{
+    const QString staging = standIn("exec sleep 30");
+    window->CmdAnalyseExecute();
+    ASSERT_TRUE(waitFor([&] { return childPid() > 0 && window->ProgressWindow()->StageText(TFm_Progress::stDownload)
+                                                             == u"Downloading pages (0 of 1)"_qs; },
+                        10000));
+    const qint64 pid = childPid();
+    bool closed = false;
+    QObject::connect(window.get(), &TFm_Main::Closed, [&] { closed = true; });
+    window->Project_Modified = false; // nothing to ask about
+    QElapsedTimer clock;
+    clock.start();
+    window->close();
+    EXPECT_TRUE(closed);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_NE(::kill(pid_t(pid), 0), 0) << "the child is gone";
+    EXPECT_FALSE(QFileInfo::exists(staging));
 }
 
 TEST_F(MainWindow, RefusesAnEmptyAddressWithTheMessage)
@@ -348,6 +431,16 @@ TEST_F(MainWindow, MonitoringSwitchNeedsASavedProjectAndTellsTheTray)
     MonitoredProjects().Load();
     EXPECT_FALSE(MonitoredProjects().IsMonitored(file));
     EXPECT_TRUE(waitFor([&] { return shownFile().endsWith(u"guide/MonitoringOff.html"_qs); }, 20000));
+    // A screen reader toggles the box without a click: the same happens.
+    auto *box = window->findChild<QCheckBox *>(u"cbMonitoring"_qs);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+    ASSERT_TRUE(accessible && accessible->actionInterface());
+    ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(window->MonitoringChecked());
+    MonitoredProjects().Load();
+    EXPECT_TRUE(MonitoredProjects().IsMonitored(file));
+    EXPECT_TRUE(waitFor([&] { return shownFile().endsWith(u"Monitoring/Monitoring Charts.html"_qs); }, 20000));
     trayThread.quit();
     trayThread.wait();
 }
@@ -387,7 +480,7 @@ TEST_F(MainWindow, PageCommandsAreObeyedOnlyFromTheProgramsOwnPages)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    PrepareBrowserProcessEnvironment(true);
+    Prepare_Window_Process_Environment();
     Register_Page_Command_Scheme();
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);

@@ -198,9 +198,9 @@ TEST(ToastMarkup, KeepsTheSmallSubsetAndDefusesTheRest)
 TEST(NotificationRequest, EncodesEachValueAsSearchKeywordsAre)
 {
     EXPECT_EQ(NotificationRequestAddress("https://news.example/notify/", "1234", "Deutsch (Schweiz)", "debian 12"),
-              "https://news.example/notify/?build=1234&language=Deutsch%20(Schweiz)&osversion=debian%2012");
+              "https://news.example/notify/?build=1234&language=Deutsch%20(Schweiz)&winversion=debian%2012");
     EXPECT_EQ(NotificationRequestAddress("http://h/notify/", "0", QString::fromUtf8("Français"), ""),
-              "http://h/notify/?build=0&language=Fran%C3%A7ais&osversion=");
+              "http://h/notify/?build=0&language=Fran%C3%A7ais&winversion=");
 }
 
 class NotificationStore : public SettingsSandbox {};
@@ -319,7 +319,7 @@ TEST_F(NotificationModel, AsksWithBuildLanguageAndSystemAndShowsLaunchOnArrival)
     ASSERT_TRUE(WaitUntil([&] { return launched.count() == 1; }, 10000));
     EXPECT_EQ(launched.at(0).at(0).toString(), "launch");
     ASSERT_EQ(server->Targets().size(), 1);
-    EXPECT_EQ(server->Targets().at(0), "/notify/?build=" + Program_Build_Number() + "&language=English&osversion=debian%2012");
+    EXPECT_EQ(server->Targets().at(0), "/notify/?build=" + Program_Build_Number() + "&language=English&winversion=debian%2012");
     EXPECT_TRUE(model->HasDocument());
     EXPECT_EQ(model->Pick("launch")->Id, "first");
 }

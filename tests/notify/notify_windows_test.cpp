@@ -556,7 +556,7 @@ TEST_F(NotifyWindows, MainWindowShowsLaunchAndWaitsForExitOnlyWithAServiceAddres
     ASSERT_TRUE(WaitUntil([&] { return openToast() != nullptr; }, 10000));
     EXPECT_EQ(openToast()->windowTitle(), "Hello");
     ASSERT_EQ(server->Requests().size(), 1);
-    EXPECT_TRUE(server->Targets().at(0).startsWith("/notify/?build=") && server->Targets().at(0).contains("&language=English&osversion="));
+    EXPECT_TRUE(server->Targets().at(0).startsWith("/notify/?build=") && server->Targets().at(0).contains("&language=English&winversion="));
     QTest::mouseClick(openToast()->CloseCross(), Qt::LeftButton);
 
     QString exitTitle;

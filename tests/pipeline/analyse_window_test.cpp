@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
@@ -57,10 +58,46 @@ protected:
         FOptions.DocumentReadyTimeoutMs = 1500;
     }
 
-    TAnalyseOutcome Run(const QString &pages, const QString &keywords, int cancelAfterMs = 0)
+    // Pages one a line; keywords one a line, "Color=#RRGGBB" starting the next box.
+    TAnalysisRequest Request(const QString &pages, const QString &keywords,
+                             const std::array<QString, TSearchEngineCount> &engines = {}) const
+    {
+        TAnalysisRequest request;
+        request.Options = FOptions;
+        request.Engines = engines;
+        const QStringList addresses = pages.split(u'\n', Qt::SkipEmptyParts);
+        request.Page = addresses.value(0);
+        request.Competitors = addresses.mid(1);
+        int box = -1;
+        for (const QString &line : keywords.split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(u"Color=")) {
+                request.Keywords[size_t(++box)] = {QString(), line.mid(6)};
+                continue;
+            }
+            box = qMax(box, 0);
+            TKeywordBox &target = request.Keywords[size_t(box)];
+            target.Text += (target.Text.isEmpty() ? QString() : u","_qs) + line;
+        }
+        return request;
+    }
+
+    // Starts the run and waits for its end.
+    static TAnalysisOutcome::TKind Wait(TFm_Analyse &analysis, const TAnalysisRequest &request)
+    {
+        QEventLoop loop;
+        TAnalysisOutcome::TKind kind = TAnalysisOutcome::Failed;
+        QObject::connect(&analysis, &TFm_Analyse::RunFinished, &loop, [&](const TAnalysisOutcome &outcome) {
+            kind = outcome.Kind;
+            loop.quit();
+        });
+        analysis.Begin_Analyse(request);
+        loop.exec();
+        return kind;
+    }
+
+    TAnalysisOutcome::TKind Run(const QString &pages, const QString &keywords, int cancelAfterMs = 0)
     {
         FAnalysis = std::make_unique<TFm_Analyse>(FUi, FUi);
-        FAnalysis->SetOptions(FOptions);
         if (FPrepare)
             FPrepare(*FAnalysis);
         FAnalysis->SetResultHandler([this](const clAnalyse_Result &result) {
@@ -73,7 +110,7 @@ protected:
         });
         if (cancelAfterMs > 0)
             QTimer::singleShot(cancelAfterMs, FAnalysis.get(), [this] { FAnalysis->Cancel_Analyse(); });
-        return FAnalysis->Start_Analyse(pages, keywords, QString(), QString(), QString());
+        return Wait(*FAnalysis, Request(pages, keywords));
     }
 
     QTemporaryDir FWork;
@@ -97,7 +134,7 @@ TEST_F(AnalysePipeline, MeasuresEveryPageAndWritesScreenshots)
     FServer.Serve("/mine", kPage);
     FServer.Serve("/rival", QByteArray("<html><head><title>Rival</title></head><body>nothing here</body></html>"));
     const QString pages = FServer.Url(u"/mine"_qs) + u'\n' + FServer.Url(u"/rival"_qs);
-    ASSERT_EQ(Run(pages, u"Color=#FF0000\ncoffee"_qs), TAnalyseOutcome::Finished);
+    ASSERT_EQ(Run(pages, u"Color=#FF0000\ncoffee"_qs), TAnalysisOutcome::Finished);
 
     ASSERT_EQ(FPages.size(), 2u);
     EXPECT_EQ(FPages[0].Url, FServer.Url(u"/mine"_qs));
@@ -127,10 +164,8 @@ TEST_F(AnalysePipeline, AReportThatCannotBeWrittenEndsTheRunWithItsMessage)
 {
     FServer.Serve("/mine", kPage);
     FAnalysis = std::make_unique<TFm_Analyse>(FUi, FUi);
-    FAnalysis->SetOptions(FOptions);
-    FAnalysis->SetReportWriter([](clAnalyse_Result &) -> QString { throw std::runtime_error("disk full"); });
-    EXPECT_EQ(FAnalysis->Start_Analyse(FServer.Url(u"/mine"_qs), u"coffee"_qs, {}, {}, {}),
-              TAnalyseOutcome::ReportFailed);
+    FAnalysis->SetReportWriter([](clAnalyse_Result &, const QString &) -> QString { throw std::runtime_error("disk full"); });
+    EXPECT_EQ(Wait(*FAnalysis, Request(FServer.Url(u"/mine"_qs), u"coffee"_qs)), TAnalysisOutcome::ReportFailed);
     EXPECT_EQ(FUi.Messages, QStringList{u"disk full"_qs});
     EXPECT_EQ(FUi.Log.last(), u"close"_qs);
 }
@@ -143,11 +178,12 @@ TEST_F(AnalysePipeline, WaitsForEveryBackgroundLookupBeforeTheReport)
     options.Rank = false;
     TBackgroundLookups lookups(options);
     FAnalysis = std::make_unique<TFm_Analyse>(FUi, FUi);
-    FAnalysis->SetOptions(FOptions);
     lookups.AttachTo(*FAnalysis);
-    EXPECT_EQ(FAnalysis->Start_Analyse(FServer.Url(u"/mine"_qs), u"coffee"_qs, u"search.yahoo.com"_qs,
-                                       u"bing.com"_qs, u"google.com"_qs),
-              TAnalyseOutcome::Finished);
+    std::array<QString, TSearchEngineCount> engines;
+    engines[seYahoo] = u"search.yahoo.com"_qs;
+    engines[seBing] = u"bing.com"_qs;
+    engines[seGoogle] = u"google.com"_qs;
+    EXPECT_EQ(Wait(*FAnalysis, Request(FServer.Url(u"/mine"_qs), u"coffee"_qs, engines)), TAnalysisOutcome::Finished);
     const qsizetype report = FUi.Log.indexOf(u"report"_qs);
     ASSERT_GT(report, 0);
     for (const QString &stage : {u"search 1"_qs, u"search 2"_qs, u"search 3"_qs, u"rank 1"_qs}) {
@@ -166,12 +202,12 @@ TEST_F(AnalysePipeline, RefusesRunsWithoutPagesOrKeywords)
     };
     for (const Case &c : cases) {
         FUi.Messages.clear();
-        EXPECT_EQ(Run(c.pages, c.keywords), TAnalyseOutcome::Refused);
+        EXPECT_EQ(Run(c.pages, c.keywords), TAnalysisOutcome::Refused);
         EXPECT_EQ(FUi.Messages, QStringList{c.message});
     }
     // A refused run leaves nothing behind for the next one.
     FServer.Serve("/mine", kPage);
-    ASSERT_EQ(Run(FServer.Url(u"/mine"_qs), u"coffee"_qs), TAnalyseOutcome::Finished);
+    ASSERT_EQ(Run(FServer.Url(u"/mine"_qs), u"coffee"_qs), TAnalysisOutcome::Finished);
     ASSERT_EQ(FPages.size(), 1u);
 }
 
@@ -182,7 +218,7 @@ TEST_F(AnalysePipeline, FailedAndErrorAnswersAreMeasured)
     FServer.Serve("/image", TCannedReply{200, "image/png", QByteArray(64, '\x89'), {}, false});
     const QString pages = FServer.Url(u"/missing"_qs) + u'\n' + FServer.Url(u"/broken"_qs) + u'\n'
         + u"http://127.0.0.1:9/refused"_qs;
-    ASSERT_EQ(Run(pages, u"here"_qs), TAnalyseOutcome::Finished);
+    ASSERT_EQ(Run(pages, u"here"_qs), TAnalysisOutcome::Finished);
     ASSERT_EQ(FPages.size(), 3u);
     EXPECT_EQ(FPages[0].BodyCount, 1u);   // the server's own error page is a page
     EXPECT_EQ(FPages[1].BodyWords, 2u);
@@ -195,7 +231,7 @@ TEST_F(AnalysePipeline, AnInteractivePageIsMeasuredWhenTheTimerExpires)
     // The image never arrives, so the document stays interactive.
     FServer.Serve("/slow", QByteArray("<html><head><title>Slow</title></head><body>slow page<img src='/hold'></body></html>"));
     FServer.Serve("/hold", TCannedReply{200, "image/png", {}, {}, true});
-    ASSERT_EQ(Run(FServer.Url(u"/slow"_qs), u"slow"_qs), TAnalyseOutcome::Finished);
+    ASSERT_EQ(Run(FServer.Url(u"/slow"_qs), u"slow"_qs), TAnalysisOutcome::Finished);
     ASSERT_EQ(FPages.size(), 1u);
     EXPECT_EQ(FPages[0].BodyCount, 1u);
     EXPECT_EQ(FPages[0].TitleCount, 1u);
@@ -204,7 +240,7 @@ TEST_F(AnalysePipeline, AnInteractivePageIsMeasuredWhenTheTimerExpires)
 TEST_F(AnalysePipeline, CancelEndsARunThatNeverLoads)
 {
     FServer.Serve("/never", TCannedReply{200, "text/html", {}, {}, true});
-    ASSERT_EQ(Run(FServer.Url(u"/never"_qs), u"x"_qs, 4000), TAnalyseOutcome::Cancelled);
+    ASSERT_EQ(Run(FServer.Url(u"/never"_qs), u"x"_qs, 4000), TAnalysisOutcome::Cancelled);
     EXPECT_TRUE(FPages.empty()); // no result, no report
     EXPECT_EQ(FUi.Log.last(), u"close"_qs);
     EXPECT_FALSE(QFileInfo::exists(QDir(FWork.path()).filePath(u"Report_Files/Page_T0.JPG"_qs)));
@@ -222,7 +258,7 @@ TEST_F(AnalysePipeline, EveryLoadEndsAndAFailedOneSaysWhy)
                                u"http://127.0.0.1:9/refused"_qs, FServer.Url(u"/fine"_qs)};
     QElapsedTimer clock;
     clock.start();
-    ASSERT_EQ(Run(pages.join(u'\n'), u"coffee"_qs), TAnalyseOutcome::Finished);
+    ASSERT_EQ(Run(pages.join(u'\n'), u"coffee"_qs), TAnalysisOutcome::Finished);
     EXPECT_LT(clock.elapsed(), 20000);
     ASSERT_EQ(FPages.size(), 5u);
     EXPECT_TRUE(FPages[0].LoadError.contains(u"within 2 seconds"_qs)) << FPages[0].LoadError.toStdString();
@@ -254,7 +290,7 @@ TEST_F(AnalysePipeline, TheRenderersDeathEndsOnlyItsPage)
     };
     ASSERT_EQ(Run(FServer.Url(u"/first"_qs) + u'\n' + FServer.Url(u"/never"_qs) + u'\n' + FServer.Url(u"/last"_qs),
                   u"coffee"_qs),
-              TAnalyseOutcome::Finished);
+              TAnalysisOutcome::Finished);
     ASSERT_EQ(FPages.size(), 3u);
     EXPECT_TRUE(FPages[1].LoadError.contains(u"renderer"_qs)) << FPages[1].LoadError.toStdString();
     EXPECT_TRUE(FPages[2].LoadError.isEmpty()) << FPages[2].LoadError.toStdString();
@@ -278,7 +314,7 @@ TEST_F(AnalysePipeline, APageTheEngineCannotFinishEndsSoonAfterItsTimeOut)
     FServer.Serve("/fine", kPage);
     QElapsedTimer clock;
     clock.start();
-    ASSERT_EQ(Run(FServer.Url(u"/deep"_qs) + u'\n' + FServer.Url(u"/fine"_qs), u"coffee"_qs), TAnalyseOutcome::Finished);
+    ASSERT_EQ(Run(FServer.Url(u"/deep"_qs) + u'\n' + FServer.Url(u"/fine"_qs), u"coffee"_qs), TAnalysisOutcome::Finished);
     EXPECT_LT(clock.elapsed(), 20000);
     ASSERT_EQ(FPages.size(), 2u);
     EXPECT_TRUE(FPages[0].LoadError.contains(u"did not answer"_qs) || FPages[0].LoadError.contains(u"within 8 seconds"_qs)
@@ -296,7 +332,7 @@ TEST_F(AnalysePipeline, AValidatorThatNeverAnswersEndsInNotChecked)
     FOptions.Validation.strValidation_Server = FServer.Url(u"/check"_qs);
     FServer.Serve("/check", TCannedReply{200, "text/html", {}, {}, true});
     FServer.Serve("/mine", kPage);
-    ASSERT_EQ(Run(FServer.Url(u"/mine"_qs), u"coffee"_qs), TAnalyseOutcome::Finished);
+    ASSERT_EQ(Run(FServer.Url(u"/mine"_qs), u"coffee"_qs), TAnalysisOutcome::Finished);
     ASSERT_EQ(FPages.size(), 1u);
     EXPECT_EQ(FPages[0].Validation, u"Not checked"_qs);
     EXPECT_EQ(FPages[0].BodyCount, 2u);
@@ -318,7 +354,7 @@ TEST_F(AnalysePipeline, MeasuresThePageAtTheAddressNotWhereItsRefreshLeads)
     FServer.Serve("/moved", TCannedReply{302, "text/html", "moved", "Location: /other\r\n", false});
     ASSERT_EQ(Run(FServer.Url(u"/refresh"_qs) + u'\n' + FServer.Url(u"/noscript"_qs) + u'\n' + FServer.Url(u"/moved"_qs),
                   u"original"_qs),
-              TAnalyseOutcome::Finished);
+              TAnalysisOutcome::Finished);
     ASSERT_EQ(FPages.size(), 3u);
     for (size_t n = 0; n < 2; ++n) {
         EXPECT_EQ(FPages[n].TitleCount, 1u) << n;
@@ -348,18 +384,18 @@ TEST_F(AnalysePipeline, ARerunReplacesThePreviousReportOnlyWhenComplete)
     FServer.Serve("/rival", QByteArray("<html><head><title>Rival</title></head><body>rival</body></html>"));
     FServer.Serve("/never", TCannedReply{200, "text/html", {}, {}, true});
     ASSERT_EQ(Run(FServer.Url(u"/mine"_qs) + u'\n' + FServer.Url(u"/rival"_qs), u"coffee"_qs),
-              TAnalyseOutcome::Finished);
+              TAnalysisOutcome::Finished);
     const QByteArray firstReport = ReadAll(work.filePath(u"Full Report.html"_qs));
     const QByteArray firstShot = ReadAll(work.filePath(u"Report_Files/Page_T1.JPG"_qs));
     ASSERT_TRUE(firstReport.contains("Report_Files/")) << "the report links its files relatively";
 
-    ASSERT_EQ(Run(FServer.Url(u"/never"_qs), u"x"_qs, 2500), TAnalyseOutcome::Cancelled);
+    ASSERT_EQ(Run(FServer.Url(u"/never"_qs), u"x"_qs, 2500), TAnalysisOutcome::Cancelled);
     EXPECT_EQ(ReadAll(work.filePath(u"Full Report.html"_qs)), firstReport);
     EXPECT_EQ(ReadAll(work.filePath(u"Report_Files/Page_T1.JPG"_qs)), firstShot);
     EXPECT_TRUE(QFileInfo::exists(work.filePath(u"Report_Files/Page_T0.JPG"_qs)));
 
     FPages.clear();
-    ASSERT_EQ(Run(FServer.Url(u"/rival"_qs), u"rival"_qs), TAnalyseOutcome::Finished);
+    ASSERT_EQ(Run(FServer.Url(u"/rival"_qs), u"rival"_qs), TAnalysisOutcome::Finished);
     EXPECT_EQ(FAnalysis->ReportPath(), work.filePath(u"Full Report.html"_qs));
     EXPECT_NE(ReadAll(FAnalysis->ReportPath()), firstReport);
     EXPECT_TRUE(QFileInfo::exists(work.filePath(u"Report_Files/Page_T0.JPG"_qs)));
@@ -384,7 +420,7 @@ TEST_F(AnalysePipeline, RefusesAFolderHoldingEntriesOfSomeoneElse)
         own.close();
         FUi.Messages.clear();
 
-        EXPECT_EQ(Run(FServer.Url(u"/mine"_qs), u"coffee"_qs), TAnalyseOutcome::WorkingDirectoryRefused) << entry.toStdString();
+        EXPECT_EQ(Run(FServer.Url(u"/mine"_qs), u"coffee"_qs), TAnalysisOutcome::WorkingDirectoryRefused) << entry.toStdString();
         EXPECT_EQ(ReadAll(file), "mine");
         ASSERT_EQ(FUi.Messages.size(), 1);
         EXPECT_TRUE(FUi.Messages[0].contains(QFileInfo(file).path())) << FUi.Messages[0].toStdString();
@@ -398,16 +434,16 @@ TEST_F(AnalysePipeline, AFolderInUseIsRefusedOrWaitedFor)
     QLockFile other(QDir(FWork.path()).filePath(u".pagewright.lock"_qs));
     ASSERT_TRUE(other.tryLock(0));
 
-    EXPECT_EQ(Run(FServer.Url(u"/mine"_qs), u"coffee"_qs), TAnalyseOutcome::WorkingDirectoryRefused);
+    EXPECT_EQ(Run(FServer.Url(u"/mine"_qs), u"coffee"_qs), TAnalysisOutcome::WorkingDirectoryRefused);
     EXPECT_EQ(FUi.Messages, QStringList{QStringLiteral("The folder %1 is in use by another analysis.").arg(FWork.path())});
     EXPECT_FALSE(QFileInfo::exists(QDir(FWork.path()).filePath(u"Full Report.html"_qs)));
 
     FOptions.WaitForWorkingDirectory = true;
-    EXPECT_EQ(Run(FServer.Url(u"/mine"_qs), u"coffee"_qs, 500), TAnalyseOutcome::Cancelled) << "waiting ends on cancel";
+    EXPECT_EQ(Run(FServer.Url(u"/mine"_qs), u"coffee"_qs, 500), TAnalysisOutcome::Cancelled) << "waiting ends on cancel";
     QElapsedTimer clock;
     clock.start();
     QTimer::singleShot(1500, [&] { other.unlock(); });
-    EXPECT_EQ(Run(FServer.Url(u"/mine"_qs), u"coffee"_qs), TAnalyseOutcome::Finished);
+    EXPECT_EQ(Run(FServer.Url(u"/mine"_qs), u"coffee"_qs), TAnalysisOutcome::Finished);
     EXPECT_GE(clock.elapsed(), 1500);
     EXPECT_TRUE(QFileInfo::exists(QDir(FWork.path()).filePath(u"Full Report.html"_qs)));
 }
@@ -415,7 +451,7 @@ TEST_F(AnalysePipeline, AFolderInUseIsRefusedOrWaitedFor)
 TEST_F(AnalysePipeline, AWorkingDirectoryThatCannotBeCreatedIsNamedWithTheReason)
 {
     FOptions.WorkingDirectory = FWork.path() + u"/missing/out"_qs;
-    EXPECT_EQ(Run(u"http://127.0.0.1:9/"_qs, u"x"_qs), TAnalyseOutcome::NoWorkingDirectory);
+    EXPECT_EQ(Run(u"http://127.0.0.1:9/"_qs, u"x"_qs), TAnalysisOutcome::NoWorkingDirectory);
     EXPECT_EQ(FUi.Messages, QStringList{u"Can not create working directory\n"_qs + FOptions.WorkingDirectory
                                         + u": No such file or directory"_qs});
 }

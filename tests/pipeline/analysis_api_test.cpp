@@ -130,7 +130,7 @@ TEST(AnalysisApi, StartReturnsAtOnceAndFinishedCarriesTheOutcome)
     ASSERT_TRUE(finished.WaitForNext(60000));
     ASSERT_EQ(finished.Seen.size(), 1u);
     const TAnalysisOutcome outcome = finished.Seen.front();
-    EXPECT_EQ(outcome.Kind, TAnalyseOutcome::Finished);
+    EXPECT_EQ(outcome.Kind, TAnalysisOutcome::Finished);
     EXPECT_EQ(outcome.ReportPath, QDir(work.path()).filePath(u"Full Report.html"_qs));
     EXPECT_EQ(outcome.WorkingDirectory, work.path());
     EXPECT_EQ(finished.Results, 1);
@@ -143,9 +143,9 @@ TEST(AnalysisApi, StartReturnsAtOnceAndFinishedCarriesTheOutcome)
     analysis.Start(request);
     EXPECT_EQ(finished.Seen.size(), 1u);
     ASSERT_TRUE(finished.WaitForNext(10000));
-    EXPECT_EQ(finished.Seen.back().Kind, TAnalyseOutcome::Refused);
+    EXPECT_EQ(finished.Seen.back().Kind, TAnalysisOutcome::Refused);
     EXPECT_EQ(ui.Messages, QStringList{u"Add at least one keyword"_qs});
-    EXPECT_EQ(analysis.Run(request).Kind, TAnalyseOutcome::Refused);
+    EXPECT_EQ(analysis.Run(request).Kind, TAnalysisOutcome::Refused);
 }
 
 TEST(AnalysisApi, StoredServicesFillTheRequest)

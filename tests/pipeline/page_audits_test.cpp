@@ -3,6 +3,7 @@
 // the offscreen browser, one case per verdict of every check.
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QTemporaryDir>
 
 #include "../browser/local_http_server.h"
@@ -30,19 +31,28 @@ std::vector<TPageAudits> RunPages(const QStringList &pages)
     QTemporaryDir work;
     TQuietUi ui;
     TFm_Analyse analysis(ui, ui);
-    TAnalyseOptions options;
-    options.WorkingDirectory = work.path();
-    options.Validate = false;
-    options.DocumentReadyTimeoutMs = 1500;
-    options.PageLimitMs = 20000;
-    analysis.SetOptions(options);
+    TAnalysisRequest request;
+    request.Page = pages.value(0);
+    request.Competitors = pages.mid(1);
+    request.Keywords[0].Text = u"coffee"_qs;
+    request.Options.WorkingDirectory = work.path();
+    request.Options.Validate = false;
+    request.Options.DocumentReadyTimeoutMs = 1500;
+    request.Options.PageLimitMs = 20000;
     std::vector<TPageAudits> audits;
     analysis.SetResultHandler([&](const clAnalyse_Result &result) {
         for (const auto &page : result.Page)
             audits.push_back(page->Audits);
     });
-    EXPECT_EQ(analysis.Start_Analyse(pages.join(u'\n'), u"coffee"_qs, QString(), QString(), QString()),
-              TAnalyseOutcome::Finished);
+    QEventLoop loop;
+    TAnalysisOutcome::TKind kind = TAnalysisOutcome::Failed;
+    QObject::connect(&analysis, &TFm_Analyse::RunFinished, &loop, [&](const TAnalysisOutcome &outcome) {
+        kind = outcome.Kind;
+        loop.quit();
+    });
+    analysis.Begin_Analyse(request);
+    loop.exec();
+    EXPECT_EQ(kind, TAnalysisOutcome::Finished);
     return audits;
 }
 

@@ -1,0 +1,46 @@
+// The analysis request as a JSON document (pagewright-analyze --request FILE,
+// or the window's standard input) and the progress lines the window reads
+// back from the analysis program: neither may crash, hang or read out of
+// bounds, whatever the bytes; a request that is read is written back as one
+// that reads again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "analysis/pipeline/analysis_request_json.h"
+#include "analysis/pipeline/progress_lines.h"
+
+namespace {
+
+class TIgnore : public IAnalyseProgress, public IAnalyseMessages {
+public:
+    void InitializeProgressForm(int, int) override {}
+    void SetDownloadingProgress(int) override {}
+    void SetValidatingProgress(int) override {}
+    void SetSearchPosProgress(int) override {}
+    void SetAlexaProgress(int) override {}
+    void SetReportProgress(bool) override {}
+    void CloseProgress() override {}
+    void ShowInformation(const QString &) override {}
+    void ShowStop(const QString &) override {}
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    TAnalysisRequest request;
+    QString error;
+    if (Request_From_Json(bytes, request, error)) {
+        const QByteArray written = Request_To_Json(request);
+        TAnalysisRequest again;
+        if (!Request_From_Json(written, again, error))
+            std::abort();
+    }
+    TIgnore ignore;
+    TProgressLineEvent event;
+    for (const QByteArray &line : bytes.split('\n'))
+        Read_Progress_Line(line, ignore, ignore, event);
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Monitoring switched on in the project file itself, for a shared folder of
+// projects that machines without a per-user monitored list measure: section
+// "Monitoring" with "Enabled" (1 on, 0 off) and "Last Measured" (when the
+// last measurement started, ISO 8601 in UTC so that machines in different
+// time zones agree). The section goes before the position history, so that
+// picking the due projects of a large folder reads only the head of each file.
+#include <QDateTime>
+#include <QString>
+
+class TIniDocument;
+
+inline constexpr char PROJECT_SECTION_MONITORING[] = "Monitoring";
+inline constexpr char PROJECT_KEY_MONITOR_ENABLED[] = "Enabled";
+inline constexpr char PROJECT_KEY_LAST_MEASURED[] = "Last Measured";
+
+// A measurement is due this many hours after the last one started.
+inline constexpr int kProjectHoursUntilDue = 24;
+
+struct TProjectMonitorKey {
+    bool Enabled = false;
+    QDateTime LastMeasured; // invalid: never (or unreadable)
+
+    // Due at `now`: switched on and never measured, or measured at least 24
+    // whole hours before (or after, for a clock that was wrong) `now`.
+    bool IsDue(const QDateTime &now) const;
+};
+
+TProjectMonitorKey Read_Project_Monitor_Key(const TIniDocument &document);
+// Only the keys of the section, read from the file without parsing the rest
+// (a missing or unreadable file is switched off).
+TProjectMonitorKey Peek_Project_Monitor_Key(const QString &projectFile);
+
+// Switches monitoring on or off in the parsed file, adding the section
+// before the position history when it is new.
+void Write_Project_Monitor_Enabled(TIniDocument &document, bool enabled);
+void Write_Project_Last_Measured(TIniDocument &document, const QDateTime &when);
+
+// Switches monitoring on or off in the project file, in one locked write.
+// Returns why it failed; empty when done.
+QString Set_Project_Monitoring(const QString &projectFile, bool enabled);
