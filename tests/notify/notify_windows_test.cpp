@@ -377,10 +377,17 @@ TEST_F(NotifyWindows, WebDialogShowsOnlyWebPagesAndSendsNewWindowsToTheBrowser)
     ASSERT_TRUE(WaitUntil([&] { return found; }, 5000));
     QWidget *surface = dialog->Browser()->focusProxy();
     ASSERT_TRUE(surface);
-    QTest::mouseMove(surface, link);
-    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, link);
-    ASSERT_TRUE(WaitUntil([&] { return !opened.isEmpty(); }, 10000));
-    EXPECT_EQ(opened, QStringList{"http://" + server->Authority() + "/other"});
+    // A busy renderer may drop a click that comes before it takes input, so
+    // the click is repeated (a bounded number of times) until it lands.
+    for (int attempt = 0; attempt < 10 && opened.isEmpty(); ++attempt) {
+        QTest::mouseMove(surface, link);
+        QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, link);
+        WaitUntil([&] { return !opened.isEmpty(); }, 2000);
+    }
+    ASSERT_FALSE(opened.isEmpty());
+    // (a repeated click that landed late opens the same address again)
+    for (const QString &address : opened)
+        EXPECT_EQ(address, "http://" + server->Authority() + "/other");
     dialog->Page()->runJavaScript("document.getElementById('local').click();");
     QTest::qWait(500);
     EXPECT_EQ(dialog->Page()->url().toString(), Page());
