@@ -78,8 +78,10 @@ TIniDocument TIniDocument::fromText(const QString &text)
     return parse(text, QByteArray(), text.startsWith(QChar(0xFEFF)) ? 1 : 0, 0, Encoding::Utf8);
 }
 
-TIniDocument TIniDocument::fromBytes(const QByteArray &bytes)
+TIniDocument TIniDocument::fromBytes(const QByteArray &bytes, BytesKept kept)
 {
+    const QByteArray noBytes;
+    const QByteArray &lineBytes = kept == BytesKept::Yes ? bytes : noBytes;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
     if (bytes.size() >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF))) {
         const bool little = p[0] == 0xFF;
@@ -90,12 +92,12 @@ TIniDocument TIniDocument::fromBytes(const QByteArray &bytes)
             const unsigned char a = p[2 + 2 * i], b = p[3 + 2 * i];
             out[i] = little ? char16_t(a | (b << 8)) : char16_t((a << 8) | b);
         }
-        TIniDocument doc = parse(text, bytes, 0, 2, little ? Encoding::Utf16LE : Encoding::Utf16BE);
+        TIniDocument doc = parse(std::move(text), lineBytes, 0, 2, little ? Encoding::Utf16LE : Encoding::Utf16BE);
         doc.m_byteOrderMark = bytes.first(2);
         return doc;
     }
     const qsizetype mark = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    TIniDocument doc = parse(DecodeUtf8OrWindows1252(QByteArrayView(bytes).sliced(mark)), bytes, 0, mark,
+    TIniDocument doc = parse(DecodeUtf8OrWindows1252(QByteArrayView(bytes).sliced(mark)), lineBytes, 0, mark,
                              Encoding::Utf8);
     doc.m_byteOrderMark = bytes.first(mark);
     return doc;
@@ -188,16 +190,6 @@ bool TIniDocument::endsWithLineFeed(qsizetype byteBegin, qsizetype byteLength) c
         break;
     }
     return byteLength >= 2 && end[-2] == 0 && end[-1] == '\n';
-}
-
-void TIniDocument::ForgetBytes()
-{
-    m_bytes = QByteArray();
-    for (Section &section : m_sections) {
-        section.headerByteBegin = -1;
-        for (Line &line : section.lines)
-            line.byteBegin = -1;
-    }
 }
 
 QByteArray TIniDocument::toBytes() const

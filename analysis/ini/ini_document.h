@@ -29,19 +29,19 @@ public:
 
     TIniDocument();
     static TIniDocument fromText(const QString &text);
+    enum class BytesKept { Yes, No };
     // A file's bytes: UTF-16 (little or big endian) after its byte-order
     // mark, else UTF-8 (with or without mark) with Windows-1252 for bytes that
-    // are not UTF-8.
-    static TIniDocument fromBytes(const QByteArray &bytes);
+    // are not UTF-8. A reader that never writes gives BytesKept::No: only the
+    // text is kept (toBytes then encodes every line anew, in the file's
+    // encoding), which spares finding and holding every line's bytes.
+    static TIniDocument fromBytes(const QByteArray &bytes, BytesKept kept = BytesKept::Yes);
     // The text with the line ending the document was read with (LF for new ones).
     QString toText() const;
     // The bytes to store: every line read and left untouched exactly as it
     // was read (its encoding and line end included), every written line in the
     // file's encoding (UTF-16 with the byte order read, else UTF-8).
     QByteArray toBytes() const;
-    // Lets go of the bytes read (a reader that never writes keeps only the
-    // text); toBytes then encodes every line anew.
-    void ForgetBytes();
 
     bool SectionExists(const QString &section) const;
     bool ValueExists(const QString &section, const QString &key) const;

@@ -18,7 +18,8 @@ constexpr int kLockWaitMs = 10000;
 
 // The file's content; a missing file reads as empty. Returns why a file that
 // exists cannot be read, empty when it was read.
-QString readDocument(const QString &fileName, TIniDocument &document)
+QString readDocument(const QString &fileName, TIniDocument &document,
+                     TIniDocument::BytesKept kept = TIniDocument::BytesKept::Yes)
 {
     document = TIniDocument();
     QFile file(fileName);
@@ -33,7 +34,7 @@ QString readDocument(const QString &fileName, TIniDocument &document)
     const QByteArray bytes = file.read(file.size());
     if (bytes.size() != file.size() || file.error() != QFileDevice::NoError)
         return QStringLiteral("Cannot read \"%1\": %2").arg(fileName, file.errorString());
-    document = TIniDocument::fromBytes(bytes);
+    document = TIniDocument::fromBytes(bytes, kept);
     return {};
 }
 
@@ -85,19 +86,18 @@ TIniFile::TIniFile(QString fileName)
 TIniDocument TIniFile::Read() const
 {
     TIniDocument document;
-    if (!readDocument(m_fileName, document).isEmpty())
+    // A read for reading: only the text is kept.
+    if (!readDocument(m_fileName, document, TIniDocument::BytesKept::No).isEmpty())
         return TIniDocument();
-    document.ForgetBytes(); // a read for reading: only the text is kept
     return document;
 }
 
 TIniDocument TIniFile::ReadChecked() const
 {
     TIniDocument document;
-    const QString problem = readDocument(m_fileName, document);
+    const QString problem = readDocument(m_fileName, document, TIniDocument::BytesKept::No);
     if (!problem.isEmpty())
         fail(problem);
-    document.ForgetBytes();
     return document;
 }
 

@@ -137,7 +137,6 @@ TProjectMonitoringInfo::TProjectMonitoringInfo(const QString &projectFile)
         AllowedEngines += project.SelectedEngines[family];
 
     const QLatin1String prefix(HISTORY_SET_PREFIX);
-    QSet<QString> seen;
     for (int s = 0; s < document.SectionCount(); ++s) {
         if (!document.SectionNameAt(s).startsWith(prefix))
             continue;
@@ -155,35 +154,35 @@ TProjectMonitoringInfo::TProjectMonitoringInfo(const QString &projectFile)
         });
         // A second set of the same triple (older files have them): writers
         // use the first, so its days win and the other's days are added.
-        const QString triple = keyword.toCaseFolded() + u'\n' + engine.toCaseFolded() + u'\n' + url.toCaseFolded();
-        if (seen.contains(triple))
-            mergeLaterSet(keyword, engine, url, measurements);
+        if (TChartUrlData *first = findLine(keyword, engine, url))
+            mergeLaterSet(*first, measurements);
         else
             AddOrSet(keyword, engine, measurements, url);
-        seen.insert(triple);
     }
 }
 
-void TProjectMonitoringInfo::mergeLaterSet(const QString &keyword, const QString &engine, const QString &url,
-                                           const TChartMeasurements &later)
+TChartUrlData *TProjectMonitoringInfo::findLine(const QString &keyword, const QString &engine, const QString &url)
 {
     for (TChartData &chart : Charts) {
         if (chart.Keyword.compare(keyword, Qt::CaseInsensitive) != 0 || chart.Engine.compare(engine, Qt::CaseInsensitive) != 0)
             continue;
-        for (TChartUrlData &line : chart.Data) {
-            if (line.Url.compare(url, Qt::CaseInsensitive) != 0)
-                continue;
-            QSet<QString> dates;
-            for (const TChartMeasurement &measurement : line.Measurements)
-                dates.insert(measurement.Date);
-            for (const TChartMeasurement &measurement : later)
-                if (!dates.contains(measurement.Date))
-                    line.Measurements.append(measurement);
-            std::stable_sort(line.Measurements.begin(), line.Measurements.end(),
-                             [](const TChartMeasurement &a, const TChartMeasurement &b) { return a.Date < b.Date; });
-            return;
-        }
+        for (TChartUrlData &line : chart.Data)
+            if (line.Url.compare(url, Qt::CaseInsensitive) == 0)
+                return &line;
     }
+    return nullptr;
+}
+
+void TProjectMonitoringInfo::mergeLaterSet(TChartUrlData &line, const TChartMeasurements &later)
+{
+    QSet<QString> dates;
+    for (const TChartMeasurement &measurement : line.Measurements)
+        dates.insert(measurement.Date);
+    for (const TChartMeasurement &measurement : later)
+        if (!dates.contains(measurement.Date))
+            line.Measurements.append(measurement);
+    std::stable_sort(line.Measurements.begin(), line.Measurements.end(),
+                     [](const TChartMeasurement &a, const TChartMeasurement &b) { return a.Date < b.Date; });
 }
 
 void TProjectMonitoringInfo::AddOrSet(const QString &keyword, const QString &engine,

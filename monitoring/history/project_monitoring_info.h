@@ -48,8 +48,9 @@ public:
                   const QString &url);
 
 private:
+    // The line of (keyword, engine, url) read so far, if any.
+    TChartUrlData *findLine(const QString &keyword, const QString &engine, const QString &url);
     // Adds the days of a later set of an already read triple that the
     // first set does not have.
-    void mergeLaterSet(const QString &keyword, const QString &engine, const QString &url,
-                       const TChartMeasurements &later);
+    static void mergeLaterSet(TChartUrlData &line, const TChartMeasurements &later);
 };

@@ -87,6 +87,25 @@ TEST_F(History, ChartsTheLastMonthRepeatingValuesAcrossFailedSearches)
     EXPECT_EQ(info.GetChartJsDataArr(0, found), u"[{label: \"http://mine.example/\", data: d1}]"_qs);
 }
 
+TEST_F(History, ALaterSetOfTheSameTripleOnlyAddsTheDaysTheFirstLacks)
+{
+    const QString file = path("p.pgwr");
+    WriteTestFile(file, kProject
+                       + historySet(1, "shoes", "google.com", "http://mine.example/", {{-3, "4"}, {-1, "5"}}, today)
+                       + historySet(2, "shoes", "google.com", "http://rival.example/shop", {{-1, "8"}}, today)
+                       // The same triple as set 1, spelt in other letter case.
+                       + historySet(3, "SHOES", "Google.com", "HTTP://MINE.EXAMPLE/", {{-3, "9"}, {-2, "6"}}, today));
+    const TProjectMonitoringInfo info(file);
+    ASSERT_EQ(info.ChartCount(), 1);
+    bool any = false;
+    QList<bool> found;
+    EXPECT_EQ(info.GetChartJsDataVar(0, any, found, now),
+              u"var d1 = [%1, %2, %3];\r\nvar d2 = [%4];\r\n"_qs.arg(
+                  point(today.addDays(-3), "4"), point(today.addDays(-2), "6"), point(today.addDays(-1), "5"),
+                  point(today.addDays(-1), "8")));
+    EXPECT_EQ(found, (QList<bool>{true, true}));
+}
+
 TEST_F(History, PageVariablesNameTheFoundAndTheMissingPages)
 {
     const QString file = path("p.pgwr");
