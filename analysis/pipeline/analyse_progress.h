@@ -25,3 +25,18 @@ public:
     virtual void ShowInformation(const QString &text) = 0;
     virtual void ShowStop(const QString &text) = 0;
 };
+
+// Takes every report and message and shows nothing: for runs whose progress
+// nobody watches (reading a finished child's last words, tests, fuzzing).
+class TNullAnalyseUi : public IAnalyseProgress, public IAnalyseMessages {
+public:
+    void InitializeProgressForm(int, int) override {}
+    void SetDownloadingProgress(int) override {}
+    void SetValidatingProgress(int) override {}
+    void SetSearchPosProgress(int) override {}
+    void SetAlexaProgress(int) override {}
+    void SetReportProgress(bool) override {}
+    void CloseProgress() override {}
+    void ShowInformation(const QString &) override {}
+    void ShowStop(const QString &) override {}
+};

@@ -256,18 +256,7 @@ void TAnalysisProcess::Stop(int waitMs)
         }
     }
     // What the child said before it ended may name its staging folder.
-    class TSilent : public IAnalyseProgress, public IAnalyseMessages {
-    public:
-        void InitializeProgressForm(int, int) override {}
-        void SetDownloadingProgress(int) override {}
-        void SetValidatingProgress(int) override {}
-        void SetSearchPosProgress(int) override {}
-        void SetAlexaProgress(int) override {}
-        void SetReportProgress(bool) override {}
-        void CloseProgress() override {}
-        void ShowInformation(const QString &) override {}
-        void ShowStop(const QString &) override {}
-    } silent;
+    TNullAnalyseUi silent;
     const QByteArray rest = FPending + process->readAllStandardOutput();
     FPending.clear();
     for (const QByteArray &line : rest.split('\n')) {

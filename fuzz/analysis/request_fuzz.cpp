@@ -10,23 +10,6 @@
 #include "analysis/pipeline/analysis_request_json.h"
 #include "analysis/pipeline/progress_lines.h"
 
-namespace {
-
-class TIgnore : public IAnalyseProgress, public IAnalyseMessages {
-public:
-    void InitializeProgressForm(int, int) override {}
-    void SetDownloadingProgress(int) override {}
-    void SetValidatingProgress(int) override {}
-    void SetSearchPosProgress(int) override {}
-    void SetAlexaProgress(int) override {}
-    void SetReportProgress(bool) override {}
-    void CloseProgress() override {}
-    void ShowInformation(const QString &) override {}
-    void ShowStop(const QString &) override {}
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
@@ -38,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!Request_From_Json(written, again, error))
             std::abort();
     }
-    TIgnore ignore;
+    TNullAnalyseUi ignore;
     TProgressLineEvent event;
     for (const QByteArray &line : bytes.split('\n'))
         Read_Progress_Line(line, ignore, ignore, event);

@@ -12,24 +12,11 @@
 
 namespace {
 
-class TQuietUi : public IAnalyseProgress, public IAnalyseMessages {
-public:
-    void InitializeProgressForm(int, int) override {}
-    void SetDownloadingProgress(int) override {}
-    void SetValidatingProgress(int) override {}
-    void SetSearchPosProgress(int) override {}
-    void SetAlexaProgress(int) override {}
-    void SetReportProgress(bool) override {}
-    void CloseProgress() override {}
-    void ShowInformation(const QString &) override {}
-    void ShowStop(const QString &) override {}
-};
-
 // The audits of every page of one run (up to three pages).
 std::vector<TPageAudits> RunPages(const QStringList &pages)
 {
     QTemporaryDir work;
-    TQuietUi ui;
+    TNullAnalyseUi ui;
     TFm_Analyse analysis(ui, ui);
     TAnalysisRequest request;
     request.Page = pages.value(0);
