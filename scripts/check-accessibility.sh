@@ -14,7 +14,7 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 QT_QPA_PLATFORM=xcb
 xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   sleep 1
-  "'"$build"'/app/'"$program"'" & app=$!
+  "'"$build"'/programs/pagewright/'"$program"'" & app=$!
   /usr/bin/python3 scripts/accessibility-dump.py "'"$program"'"; status=$?
   kill $app 2>/dev/null; wait $app 2>/dev/null
   exit $status'

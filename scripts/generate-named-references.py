@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes html/named_references_table.inc: the HTML named character references.
+"""Writes engine/html/named_references_table.inc: the HTML named character references.
 
 The list is the WHATWG one (the entities.json of the HTML standard), as
 Python's html.entities.html5 carries it: every name with its ";", and the
@@ -16,7 +16,7 @@ import sys
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out_path = sys.argv[1] if len(sys.argv) > 1 else os.path.normpath(os.path.join(here, "..", "html", "named_references_table.inc"))
+    out_path = sys.argv[1] if len(sys.argv) > 1 else os.path.normpath(os.path.join(here, "..", "engine", "html", "named_references_table.inc"))
     table = html.entities.html5
 
     entries = {}

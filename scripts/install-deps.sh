@@ -13,6 +13,7 @@ PACKAGES=(
   chromium
   # The display tests and the pictures: a virtual X server with a window
   # manager, the accessibility bus, and the tools that look from outside.
+  python3
   xvfb xauth openbox wmctrl x11-utils dbus-x11 at-spi2-core python3-pyatspi imagemagick
 )
 # Node and npm validate the Kubernetes manifests (scripts/validate-kubernetes.sh);

@@ -10,7 +10,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target pagewright-cli pagewright-analyze
 
 out="${PAGEWRIGHT_EXAMPLE_OUTPUT:-$PWD/build/example-analysis}"
-build/cli/pagewright-cli analyze \
+build/programs/cli/pagewright-cli analyze \
   --page examples/site/index.html \
   --competitor examples/site/competitor1.html \
   --competitor examples/site/competitor2.html \

@@ -28,8 +28,8 @@ while [ $# -gt 0 ]; do
     *) echo "usage: $0 [--build DIR] [--projects N] [--single]" >&2; exit 2 ;;
   esac
 done
-cli="$build/cli/pagewright-cli"
-engines="$build/tests/search/pw-stand-in-engines"
+cli="$build/programs/cli/pagewright-cli"
+engines="$build/tests/support/pw-stand-in-engines"
 for program in "$cli" "$engines"; do
   [ -x "$program" ] || { echo "test-cluster: $program is missing (cmake --build $build)" >&2; exit 2; }
 done

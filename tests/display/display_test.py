@@ -23,8 +23,8 @@ import threading
 import time
 
 BUILD, SOURCE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-PAGEWRIGHT = os.path.join(BUILD, "app", "pagewright")
-CLI = os.path.join(BUILD, "cli", "pagewright-cli")
+PAGEWRIGHT = os.path.join(BUILD, "programs", "pagewright", "pagewright")
+CLI = os.path.join(BUILD, "programs", "cli", "pagewright-cli")
 EXAMPLE = os.path.join(SOURCE, "examples", "site")
 EXIT_LIMIT = 3.0  # seconds Exit may take, in every state
 PICTURES = os.environ.get("PW_DISPLAY_PICTURES", "")

@@ -1,6 +1,0 @@
-#include "app/browser/browser_identity.h"
-
-QString BrowserUserAgent()
-{
-    return QStringLiteral("Pagewright (") + QLatin1String(kProductWebAddress) + QLatin1Char(')');
-}

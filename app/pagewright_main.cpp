@@ -1,6 +1,0 @@
-#include "app/main/application.h"
-
-int main(int argc, char **argv)
-{
-    return Run_Pagewright(argc, argv);
-}

@@ -1,0 +1,121 @@
+#include "base/lang/language.h"
+
+#include "base/text/named_text.h"
+#include "base/files/app_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTranslator>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr char FILE_PREFIX[] = "pagewright_";
+constexpr char FILE_SUFFIX[] = ".qm";
+
+struct TLoadedLanguage {
+    QMutex lock;
+    std::unique_ptr<QTranslator> translator;
+    QString name = QString::fromLatin1(ENGLISH_LANGUAGE);
+};
+
+TLoadedLanguage &Loaded()
+{
+    static TLoadedLanguage loaded;
+    return loaded;
+}
+
+QString Language_Folder()
+{
+    return Get_Application_Path() + QStringLiteral("lang/");
+}
+
+QStringList Language_Files()
+{
+    return QDir(Language_Folder())
+        .entryList({QLatin1String(FILE_PREFIX) + QLatin1Char('*') + QLatin1String(FILE_SUFFIX)}, QDir::Files,
+                   QDir::Name);
+}
+
+bool Is_English(const QString &name)
+{
+    return name.isEmpty() || name.compare(QLatin1String(ENGLISH_LANGUAGE), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString Language_Name_Of_File(const QString &fileName)
+{
+    if (!fileName.startsWith(QLatin1String(FILE_PREFIX)) || !fileName.endsWith(QLatin1String(FILE_SUFFIX)))
+        return QString();
+    const QString code = fileName.mid(qsizetype(sizeof FILE_PREFIX - 1),
+                                      fileName.size() - qsizetype(sizeof FILE_PREFIX - 1)
+                                          - qsizetype(sizeof FILE_SUFFIX - 1));
+    const QLocale locale(code);
+    // QLocale falls back to the C locale for a code it does not know.
+    if (code.isEmpty() || locale.language() == QLocale::C)
+        return QString();
+    return QLocale::languageToString(locale.language());
+}
+
+QStringList AvailableLanguages()
+{
+    QStringList names;
+    for (const QString &file : Language_Files()) {
+        const QString name = Language_Name_Of_File(file);
+        if (!name.isEmpty() && !Is_English(name) && !names.contains(name))
+            names.append(name);
+    }
+    std::sort(names.begin(), names.end());
+    names.prepend(QString::fromLatin1(ENGLISH_LANGUAGE));
+    return names;
+}
+
+QString Language_File(const QString &name)
+{
+    if (Is_English(name))
+        return QString();
+    for (const QString &file : Language_Files()) {
+        if (Language_Name_Of_File(file).compare(name, Qt::CaseInsensitive) == 0)
+            return Language_Folder() + file;
+    }
+    return QString();
+}
+
+bool LoadInterfaceLanguage(const QString &name)
+{
+    TLoadedLanguage &loaded = Loaded();
+    std::unique_ptr<QTranslator> translator;
+    QString newName = QString::fromLatin1(ENGLISH_LANGUAGE);
+    if (!Is_English(name)) {
+        const QString file = Language_File(name);
+        if (file.isEmpty())
+            return false;
+        translator = std::make_unique<QTranslator>();
+        if (!translator->load(file))
+            return false;
+        newName = Language_Name_Of_File(QDir(file).dirName());
+    }
+
+    QMutexLocker locker(&loaded.lock);
+    if (translator && !QCoreApplication::installTranslator(translator.get()))
+        return false;
+    if (loaded.translator)
+        QCoreApplication::removeTranslator(loaded.translator.get());
+    loaded.translator = std::move(translator);
+    loaded.name = newName;
+    Named_Texts_Changed();
+    return true;
+}
+
+QString CurrentInterfaceLanguage()
+{
+    TLoadedLanguage &loaded = Loaded();
+    QMutexLocker locker(&loaded.lock);
+    return loaded.name;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The interface language (QtCore only).
+//
+// A language is a Qt translation file in the data folder's lang/ folder named
+// "pagewright_" + its ISO 639 code + ".qm" ("pagewright_de.qm"), built from
+// share/lang/pagewright_<code>.ts. Its name is QLocale's English name of the
+// code's language ("German"), the name the stored value "InterfaceLanguage"
+// holds. English is compiled in and always available; an absent or empty
+// stored value means English.
+//
+// A program loads the stored language once at start-up, after creating its
+// application object:
+//
+//     QCoreApplication app(argc, argv);
+//     LoadInterfaceLanguage(StoredInterfaceLanguage()); // base/settings/stored_settings.h
+//
+// Every named text (base/text/named_text.h) then reads the loaded language.
+#include <QString>
+#include <QStringList>
+
+inline constexpr char ENGLISH_LANGUAGE[] = "English";
+
+// "English" first, then the name of every language file in lang/ (sorted).
+QStringList AvailableLanguages();
+
+// The language file of `name` (compared without regard to letter case); empty
+// for English and for a name no file carries.
+QString Language_File(const QString &name);
+
+// The language name of a language file name ("pagewright_de.qm" -> "German");
+// empty when the name is not one of a language file.
+QString Language_Name_Of_File(const QString &fileName);
+
+// Makes `name` the interface language: removes the translator loaded before
+// and installs the language's one ("English" or empty: none). Returns false,
+// keeping the language as it was, when `name` is neither English nor an
+// available language, or its file does not load. Needs the application
+// object; call it on the thread that runs it.
+bool LoadInterfaceLanguage(const QString &name);
+
+// The name of the language in effect ("English" until another is loaded).
+QString CurrentInterfaceLanguage();

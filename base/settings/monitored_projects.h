@@ -1,0 +1,76 @@
+#pragma once
+// The list of monitored projects and when each was last measured, shared
+// by the main program (which adds and removes projects) and the tray
+// program (which measures them and stamps the time), kept under "Settings"
+// in the shared store as "monitored<i>" (path) and "monitored-time<i>"
+// (8-byte date-time), i = 0, 1, 2, ... without gaps.
+//
+// Every change (add, remove, stamping a time) re-reads the list and writes
+// it back while holding a lock shared by both programs, so neither program
+// ever writes back a stale copy over the other's change.
+
+#include "base/settings/date_time.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A project is due this many whole hours after its last measurement.
+inline constexpr int kHoursUntilDue = 24;
+
+class TMonitoredProjects {
+public:
+    // Project file paths in the order they were added.
+    QStringList Items;
+    // Parallel to Items: when each was last measured; 0 for never.
+    QList<TDateTime> LastChecked;
+
+    // What the last Load found amiss (a stored time that is not one), one
+    // line each, naming the settings file and the value.
+    QStringList Warnings;
+
+    // Replaces the lists with the stored ones, skipping projects whose file
+    // is gone. A stored time that is not an 8-byte binary value counts as
+    // never measured and is named in Warnings.
+    void Load();
+    // Writes the lists over the stored ones (under the lock). Throws
+    // TRegistryError when the store cannot be written.
+    void Save();
+
+    bool IsMonitored(const QString& ProjectPath) const;
+    // The position of ProjectPath in Items, or -1.
+    int IndexOf(const QString& ProjectPath) const;
+
+    // Reloads, appends the project as never measured unless it is already
+    // there, and saves in any case.
+    void AddMonitored(const QString& ProjectPath);
+    // Reloads, removes the project if present, and saves in any case.
+    void RemoveMonitored(const QString& ProjectPath);
+
+    // The first project, in list order, last measured at least 24 whole
+    // hours before (or after) Now; -1 when none is due. Never measured is
+    // always due.
+    int FindProjectThatNeedsMeasuring() const;
+    int FindProjectThatNeedsMeasuring(TDateTime Now) const;
+    // The same, passing over the projects named in Skip.
+    int FindProjectThatNeedsMeasuring(TDateTime Now, const QStringList& Skip) const;
+    // Whether the project at Index is due at Now.
+    bool IsDue(int Index, TDateTime Now) const;
+
+    // Reloads and, if the project is listed, stamps it with Now and saves.
+    void UpdateMeasureTime(const QString& ProjectPath);
+    void UpdateMeasureTime(const QString& ProjectPath, TDateTime Now);
+
+private:
+    void LoadUnlocked();
+    void SaveUnlocked();
+};
+
+// The program's one instance, created on first use and freed at exit.
+TMonitoredProjects& MonitoredProjects();
+
+// Whether two project paths name the same project. Paths are matched
+// without regard to letter case, except that two spellings naming two
+// different existing files are different projects (Linux file names are
+// case-sensitive).
+bool Same_Project_Path(const QString& a, const QString& b);

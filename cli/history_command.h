@@ -1,7 +1,0 @@
-#pragma once
-#include "cli/cli_command.h"
-
-// pagewright-cli history FILE [--import CSV]: the position history as CSV.
-TCliCommand HistoryCommand();
-// pagewright-cli charts FILE [--output DIR]: the Monitoring page.
-TCliCommand ChartsCommand();

@@ -1,6 +1,0 @@
-#include "cli/cli_app.h"
-
-int main(int argc, char **argv)
-{
-    return RunPagewrightCli(argc, argv);
-}

@@ -1,5 +1,0 @@
-#pragma once
-#include "cli/cli_command.h"
-
-// pagewright-cli monitor: the monitored list, and measuring projects now.
-TCliCommand MonitorCommand();

@@ -1,5 +1,0 @@
-#pragma once
-#include "cli/cli_command.h"
-
-// pagewright-cli project create|show|set FILE: project files from a terminal.
-TCliCommand ProjectCommand();

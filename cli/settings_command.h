@@ -1,6 +1,0 @@
-#pragma once
-// pagewright-cli settings: lists, shows, stores and removes the stored
-// settings every Pagewright program reads.
-#include "cli/cli_command.h"
-
-TCliCommand SettingsCommand();

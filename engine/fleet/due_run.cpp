@@ -1,0 +1,98 @@
+#include "engine/fleet/due_run.h"
+
+#include <QEventLoop>
+
+#include <future>
+#include <optional>
+
+#include "engine/fleet/due_projects.h"
+#include "engine/fleet/measurement_claim.h"
+#include "engine/history/monitoring_cycle.h"
+#include "base/settings/registry_error.h"
+
+namespace {
+
+// A measured project whose results are being written.
+struct TWriting {
+    TDueMeasurement Measurement;
+    std::future<TStoredPositions> Stored;
+};
+
+// Measures a claimed project (already stamped) and starts writing its
+// results on a thread of its own, so that the next project is claimed and
+// measured meanwhile.
+TWriting measureClaimed(TMonitoringCycle &cycle, TDueMeasurement measurement)
+{
+    TWriting writing;
+    QEventLoop loop;
+    const auto connection = QObject::connect(
+        &cycle, &TMonitoringCycle::MeasurementFinished, &loop, [&](const QString &, const TProjectMeasurement &info) {
+            if (info.AllowedUrls.isEmpty())
+                measurement.NothingToMeasure = QStringLiteral("the project has no page; nothing was measured");
+            else if (info.AllowedKeywords.isEmpty())
+                measurement.NothingToMeasure = QStringLiteral("the project has no keyword; nothing was measured");
+            writing.Stored = std::async(std::launch::async, Store_Measured_Positions, info.FProjectFile,
+                                        info.AllowedUrls, info.AllowedKeywords, info.DeferredResults(),
+                                        QDate::currentDate());
+            loop.quit();
+        });
+    cycle.StartProject(measurement.Project, false);
+    loop.exec();
+    QObject::disconnect(connection);
+    writing.Measurement = std::move(measurement);
+    return writing;
+}
+
+void finishWriting(TWriting &writing, const std::function<void(const TDueMeasurement &)> &report)
+{
+    const TStoredPositions stored = writing.Stored.get();
+    writing.Measurement.Positions = stored.Measured;
+    if (!stored.WriteError.isEmpty())
+        writing.Measurement.Errors.append(stored.WriteError);
+    report(writing.Measurement);
+}
+
+} // namespace
+
+QString Run_Due_Measurements(const TDueRunOptions &options, const std::function<void(const TDueMeasurement &)> &report)
+{
+    const bool folder = !options.ProjectsFolder.isEmpty();
+    QStringList candidates;
+    try {
+        candidates = folder ? Due_Folder_Projects(options.ProjectsFolder, options.Shard, QDateTime::currentDateTimeUtc())
+                            : Due_Listed_Projects(options.Shard, QDateTime::currentDateTimeUtc());
+    } catch (const TRegistryError &error) {
+        return QString::fromStdString(error.what());
+    }
+    TMonitoringCycle cycle(options.Search);
+    cycle.SetDeferStoring(true);
+    std::optional<TWriting> writing; // the previous project's results
+    for (const QString &project : candidates) {
+        TDueMeasurement measurement;
+        measurement.Project = project;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QString error;
+        const TClaimResult claim = folder ? Claim_Folder_Project(project, now, error)
+                                          : Claim_Listed_Project(project, now, error);
+        if (claim == TClaimResult::NotDue || claim == TClaimResult::Gone)
+            continue;
+        if (claim == TClaimResult::Failed) {
+            measurement.Errors.append(error);
+            if (writing) {
+                finishWriting(*writing, report);
+                writing.reset();
+            }
+            report(measurement);
+            continue;
+        }
+        measurement.Measured = now;
+        TWriting next = measureClaimed(cycle, std::move(measurement));
+        // Reported in order: the one before is done writing by now, or nearly.
+        if (writing)
+            finishWriting(*writing, report);
+        writing = std::move(next);
+    }
+    if (writing)
+        finishWriting(*writing, report);
+    return {};
+}

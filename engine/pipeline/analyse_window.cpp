@@ -1,0 +1,678 @@
+#include "engine/pipeline/analyse_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "engine/metrics/page_metrics.h"
+#include "engine/metrics/page_snapshot.h"
+#include "engine/pipeline/analyse_input.h"
+#include "base/text/analysis_text_table.h"
+#include "engine/pipeline/analyse_progress.h"
+#include "engine/validation/markup_validation.h"
+#include "engine/validation/validation_texts.h"
+#include "base/files/app_paths.h"
+#include "platform/browser/browser_control.h"
+#include "base/files/del_tree.h"
+#include "base/files/working_directory.h"
+#include "engine/report/report_builder.h"
+#include "engine/report/report_context.h"
+#include "base/url/url_functions.h"
+
+namespace {
+
+constexpr int kSearchEngineFamilies = 3;
+// A shorter time-out would poll the renderer without pause.
+constexpr int kShortestReadyTimeoutMs = 100;
+// How long a renderer gets to answer a small question.
+constexpr int kRendererAnswerMs = 3000;
+const QString kReportFilesFolder = QStringLiteral("Report_Files");
+
+QStringList commaList(const QString &text)
+{
+    QStringList items;
+    for (const QString &item : text.split(u',', Qt::SkipEmptyParts))
+        if (!item.trimmed().isEmpty())
+            items.append(item.trimmed());
+    return items;
+}
+
+// The report files a run writes directly into the working directory.
+const QStringList &reportFileNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Full Report.html"), QStringLiteral("Quality And Performance.html"),
+        QStringLiteral("Keyword Density.html"), QStringLiteral("Keyword Density Charts.html"),
+        QStringLiteral("Word_Cloud_View.html"), QStringLiteral("Search_Spider_View.html"),
+        QStringLiteral("Suggestion for improvement.html")};
+    return names;
+}
+
+bool EntryExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString strWorkingDirectoryInUse(const QString &folder)
+{
+    return AnalysisText(TAnalysisText::strWorkingDirectoryInUse).arg(QDir::toNativeSeparators(folder));
+}
+
+QString strForeignEntry(const QString &folder, const QString &entry)
+{
+    return AnalysisText(TAnalysisText::strForeignEntry).arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(entry));
+}
+
+} // namespace
+
+TFm_Analyse::TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages, QObject *parent)
+    : QObject(parent)
+    , FProgress(progress)
+    , FMessages(messages)
+{
+    FDocumentReadyTimeout.setSingleShot(false);
+    connect(&FDocumentReadyTimeout, &QTimer::timeout, this, &TFm_Analyse::OnDocumentReadyTimeout);
+    FPageLimit.setSingleShot(true);
+    connect(&FPageLimit, &QTimer::timeout, this, &TFm_Analyse::OnPageLimit);
+    FLockRetry.setInterval(200);
+    connect(&FLockRetry, &QTimer::timeout, this, &TFm_Analyse::OnLockRetry);
+    FValidationLimit.setSingleShot(true);
+    connect(&FValidationLimit, &QTimer::timeout, this, &TFm_Analyse::OnValidationLimit);
+    CreateBrowser();
+    FClock.start();
+    connect(&FAudits, &TPageAuditCollector::Delivered, this, &TFm_Analyse::BackgroundLookupDelivered);
+    FReportWriter = [](clAnalyse_Result &result, const QString &folder) {
+        return Generate_Report(result, TReportEnvironment::Current(folder), Report_Section_Builders());
+    };
+}
+
+TFm_Analyse::~TFm_Analyse() = default;
+
+void TFm_Analyse::CreateBrowser()
+{
+    FBrowser.reset(); // its late answers die with it
+    FBrowser = std::make_unique<TBrowserControl>();
+    // The page measured is the page at the address, not one its refresh leads to.
+    FBrowser->SetFollowDocumentNavigations(false);
+    connect(FBrowser.get(), &TBrowserControl::NavigateComplete, this, &TFm_Analyse::OnNavigateComplete);
+    connect(FBrowser.get(), &TBrowserControl::DocumentComplete, this,
+            [this](const QUrl &, bool ok) { OnDocumentComplete(ok); });
+    connect(FBrowser.get(), &TBrowserControl::RendererStopped, this, &TFm_Analyse::OnRendererStopped);
+    connect(FBrowser.get(), &TBrowserControl::DownloadBegin, this, [this] { FDownloading = FClock.elapsed(); });
+    connect(FBrowser.get(), &TBrowserControl::DownloadComplete, this, [this] { FDownloaded = FClock.elapsed(); });
+}
+
+void TFm_Analyse::SetBackgroundLookups(std::function<void(TFm_Analyse &)> start, std::function<bool()> allDelivered)
+{
+    FStartLookups = std::move(start);
+    FLookupsDelivered = std::move(allDelivered);
+}
+
+void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
+{
+    ++FRun;
+    FCurrent_Page = 0;
+    FAnalyse_Stop = false;
+    FReportPath.clear();
+    FOptions = request.Options;
+    FPage_List = Request_Pages(request);
+    const TKeywordList keywordList = Request_Keywords(request);
+    FKeyword_List = keywordList.Keywords;
+    FColor_List = keywordList.Colors;
+    for (size_t family = 0; family < request.Engines.size(); ++family)
+        FEnginesSL[family] = commaList(request.Engines[family]);
+
+    FAnalyse_Result = std::make_unique<clAnalyse_Result>();
+    FAudits.Reset(int(FPage_List.size()));
+    for (qsizetype p = 1; p < FPage_List.size(); ++p)
+        FAnalyse_Result->Add_Page();
+    for (auto &page : FAnalyse_Result->Page)
+        for (qsizetype k = 1; k < FKeyword_List.size(); ++k)
+            page->Add_Keyword();
+
+    const QString refusal = Analyse_Input_Refusal(FPage_List, FKeyword_List);
+    if (!refusal.isEmpty()) {
+        FMessages.ShowInformation(refusal);
+        FOutcome = TAnalysisOutcome::Refused;
+        FormClose();
+        return;
+    }
+    FOutcome = TAnalysisOutcome::Finished;
+    if (PrepareWorkingDirectory())
+        ContinueWithWorkingDirectory();
+}
+
+bool TFm_Analyse::PrepareWorkingDirectory()
+{
+    bool found = false;
+    if (!FOptions.WorkingDirectory.isEmpty())
+        found = Create_Directory(FOptions.WorkingDirectory);
+    else if (!FOptions.ProjectFile.isEmpty() && Find_Project_Working_Directory(FOptions.ProjectFile))
+        found = true;
+    else
+        found = Create_Working_Directory();
+    if (!found || Get_Working_Directory().isEmpty()) {
+        RefuseWorkingDirectory(TAnalysisOutcome::NoWorkingDirectory,
+                               strCanNotCreateWorkingDirectory() + u'\n' + Working_Directory_Error());
+        return false;
+    }
+    // From here on the run holds the folder as its own value; what the
+    // process calls its current working directory may change meanwhile.
+    FFolder.Target = Get_Working_Directory();
+    FFolder.Lock =
+        std::make_unique<QLockFile>(QDir(FFolder.Target).filePath(QLatin1String(WORKING_DIRECTORY_LOCK_FILE_NAME)));
+    FFolder.Lock->setStaleLockTime(0); // a run may take longer than any age; only a dead owner frees it
+    if (FFolder.Lock->tryLock(0))
+        return true;
+    if (FFolder.Lock->error() != QLockFile::LockFailedError) {
+        RefuseWorkingDirectory(TAnalysisOutcome::NoWorkingDirectory,
+                               strCanNotCreateWorkingDirectory() + u'\n' + FFolder.Target
+                                   + QStringLiteral(": its lock file could not be written"));
+        return false;
+    }
+    if (!FOptions.WaitForWorkingDirectory) {
+        RefuseWorkingDirectory(TAnalysisOutcome::WorkingDirectoryRefused, strWorkingDirectoryInUse(FFolder.Target));
+        return false;
+    }
+    FLockRetry.start();
+    return false;
+}
+
+void TFm_Analyse::OnLockRetry()
+{
+    if (FAnalyse_Stop || !FFolder.Lock) {
+        FLockRetry.stop();
+        return;
+    }
+    if (FFolder.Lock->tryLock(0)) {
+        FLockRetry.stop();
+        ContinueWithWorkingDirectory();
+    } else if (FFolder.Lock->error() != QLockFile::LockFailedError) {
+        FLockRetry.stop();
+        RefuseWorkingDirectory(TAnalysisOutcome::NoWorkingDirectory,
+                               strCanNotCreateWorkingDirectory() + u'\n' + FFolder.Target
+                                   + QStringLiteral(": its lock file could not be written"));
+    }
+}
+
+void TFm_Analyse::ContinueWithWorkingDirectory()
+{
+    const QDir target(FFolder.Target);
+    const QString staging = target.filePath(QLatin1String(STAGING_FOLDER_NAME));
+    // Only what Pagewright wrote is ever deleted: a folder the user named may
+    // hold a "Report_Files" of the user's own.
+    const QString files = target.filePath(kReportFilesFolder);
+    if (!FOptions.WorkingDirectory.isEmpty() && EntryExists(files) && !Folder_Is_Ours(files)) {
+        RefuseWorkingDirectory(TAnalysisOutcome::WorkingDirectoryRefused, strForeignEntry(FFolder.Target, files));
+        return;
+    }
+    if (EntryExists(staging) && !Folder_Is_Ours(staging)) {
+        RefuseWorkingDirectory(TAnalysisOutcome::WorkingDirectoryRefused, strForeignEntry(FFolder.Target, staging));
+        return;
+    }
+    DelTree(staging); // left by a run that ended without cleaning up; the lock says none is going on
+    QString reason;
+    if (!Make_Own_Folder(staging, reason) || !Make_Own_Folder(QDir(staging).filePath(kReportFilesFolder), reason)) {
+        DelTree(staging);
+        RefuseWorkingDirectory(TAnalysisOutcome::NoWorkingDirectory,
+                               strCanNotCreateWorkingDirectory() + u'\n' + staging + QStringLiteral(": ") + reason);
+        return;
+    }
+    // Everything of this run goes into the staging folder; the previous
+    // report stays whole until the new one is complete.
+    FFolder.Staging = staging;
+    FLockWorkingDirectory = true;
+    emit FolderReady(FFolder.Target, FFolder.Staging);
+    FProgress.InitializeProgressForm(int(FPage_List.size()), kSearchEngineFamilies);
+    PrepareIEControl();
+}
+
+void TFm_Analyse::RefuseWorkingDirectory(TAnalysisOutcome::TKind outcome, const QString &message)
+{
+    FMessages.ShowStop(message);
+    FOutcome = outcome;
+    FormClose();
+}
+
+bool TFm_Analyse::CommitStagedReport(QString &error)
+{
+    const QDir target(FFolder.Target);
+    const QDir staging(FFolder.Staging);
+    const QString files = target.filePath(kReportFilesFolder);
+    const QString stagedFiles = staging.filePath(kReportFilesFolder);
+    const QString previousFiles = staging.filePath(QStringLiteral("Report_Files.previous"));
+    if (EntryExists(files) && !QDir().rename(files, previousFiles)) {
+        error = QStringLiteral("Could not replace %1").arg(QDir::toNativeSeparators(files));
+        return false;
+    }
+    if (!QDir().rename(stagedFiles, files)) {
+        QDir().rename(previousFiles, files);
+        error = QStringLiteral("Could not move the new report into %1").arg(QDir::toNativeSeparators(FFolder.Target));
+        return false;
+    }
+    // The previous report's own files go; a project's folder keeps only its marker.
+    if (FOptions.WorkingDirectory.isEmpty()) {
+        for (const QFileInfo &file : target.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            if (file.fileName() != QLatin1String(PROJECT_MARKER_FILE_NAME)
+                && file.fileName() != QLatin1String(WORKING_DIRECTORY_LOCK_FILE_NAME))
+                QFile::remove(file.absoluteFilePath());
+    } else {
+        for (const QString &name : reportFileNames())
+            if (!QFileInfo::exists(staging.filePath(name)))
+                QFile::remove(target.filePath(name));
+    }
+    for (const QFileInfo &file : staging.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (file.fileName() == QLatin1String(OWN_FOLDER_MARKER_FILE_NAME))
+            continue;
+        // rename() replaces an existing file of the same name in one step.
+        if (std::rename(QFile::encodeName(file.absoluteFilePath()).constData(),
+                        QFile::encodeName(target.filePath(file.fileName())).constData())
+            != 0) {
+            error = QStringLiteral("Could not move %1 into %2: %3")
+                        .arg(file.fileName(), QDir::toNativeSeparators(FFolder.Target),
+                             QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+    }
+    DelTree(FFolder.Staging);
+    FFolder.Staging.clear();
+    return true;
+}
+
+void TFm_Analyse::ReleaseWorkingDirectory()
+{
+    FLockRetry.stop();
+    if (!FFolder.Staging.isEmpty()) {
+        DelTree(FFolder.Staging);
+        FFolder.Staging.clear();
+    }
+    FFolder.Lock.reset(); // unlocks
+    FFolder.Target.clear();
+}
+
+void TFm_Analyse::PrepareIEControl()
+{
+    FBrowserDownloadMode = bdmInitialization;
+    FDocumentReadyTimeout.stop();
+    FDocumentLoadTimeout = false;
+    FHandlingDocument = false;
+    const QString welcome = Get_Application_Path() + QStringLiteral("guide/Welcome.html");
+    FBrowser->Navigate(QFileInfo::exists(welcome) ? welcome : QStringLiteral("about:blank"));
+}
+
+void TFm_Analyse::OnNavigateComplete()
+{
+    if (FAnalyse_Stop)
+        return;
+    if (!FDocumentReadyTimeout.isActive())
+        FDocumentReadyTimeout.start(qMax(kShortestReadyTimeoutMs, FOptions.DocumentReadyTimeoutMs));
+}
+
+void TFm_Analyse::OnDocumentComplete(bool ok)
+{
+    FDownloaded = FClock.elapsed();
+    if (FAnalyse_Stop || FHandlingDocument)
+        return;
+    if (!ok) {
+        // The load is over and failed: nothing more will come, whatever the
+        // ready state of what it left (an emptied page, or the part of a
+        // document that arrived before the connection broke).
+        if (FBrowserDownloadMode == bdmPageDownload && FPageLoadError.isEmpty()) {
+            FPageLoadError = FBrowser->LastLoadError();
+            if (FPageLoadError.isEmpty())
+                FPageLoadError = QStringLiteral("the page could not be loaded");
+        }
+        HandleDocumentLoaded();
+        return;
+    }
+    const int run = FRun;
+    FBrowser->ReadyState([this, run](const QString &state) {
+        if (!Current(run) || FHandlingDocument)
+            return;
+        if (state == u"complete" || FDocumentLoadTimeout)
+            HandleDocumentLoaded();
+    });
+}
+
+void TFm_Analyse::OnRendererStopped(const QString &reason)
+{
+    if (FAnalyse_Stop)
+        return;
+    if (FBrowserDownloadMode == bdmPageDownload && FPageLoadError.isEmpty())
+        FPageLoadError = reason;
+    // The document was loaded but the renderer went before we read it: its
+    // ready state will never be asked successfully again, so go on now.
+    if (!FHandlingDocument)
+        HandleDocumentLoaded();
+}
+
+void TFm_Analyse::OnPageLimit()
+{
+    if (FAnalyse_Stop || FBrowserDownloadMode != bdmPageDownload)
+        return;
+    if (!FPageLimitGrace && !FHandlingDocument) {
+        // A page that is interactive by now is measured as it stands; one
+        // that is not (or a renderer that does not answer) is given up.
+        FPageLimitGrace = true;
+        FPageLimit.start(kRendererAnswerMs);
+        OnDocumentReadyTimeout();
+        return;
+    }
+    AbandonCurrentPage(QStringLiteral("the page did not load within %1 seconds")
+                           .arg(QString::number(FOptions.PageLimitMs / 1000.0)));
+}
+
+void TFm_Analyse::AbandonCurrentPage(const QString &reason)
+{
+    ++FRun; // every answer still awaited for this page finds nothing to do
+    FPageLimit.stop();
+    FDocumentReadyTimeout.stop();
+    FDocumentLoadTimeout = false;
+    FPageLoadError = reason;
+    FDownloaded = FClock.elapsed();
+    CreateBrowser();
+    clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
+    page.setURL(FPage_List.at(FCurrent_Page));
+    page.setDownload_ms(qMax<qint64>(0, FDownloaded - FDownloading));
+    page.setLoad_Error(FPageLoadError);
+    MeasureCurrentPage(QByteArray()); // an empty page
+}
+
+void TFm_Analyse::OnValidationLimit()
+{
+    if (FAnalyse_Stop || FBrowserDownloadMode != bdmPageValidation)
+        return;
+    ++FRun;
+    FDocumentReadyTimeout.stop();
+    FDocumentLoadTimeout = false;
+    CreateBrowser();
+    FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_Result({TValidationResult::NotChecked});
+    AfterCurrentPageValidated();
+}
+
+void TFm_Analyse::OnDocumentReadyTimeout()
+{
+    if (FAnalyse_Stop || FHandlingDocument)
+        return;
+    const int run = FRun;
+    auto answered = std::make_shared<bool>(false);
+    FBrowser->ReadyState([this, run, answered](const QString &state) {
+        *answered = true;
+        if (!Current(run) || FHandlingDocument)
+            return;
+        if (state != u"interactive" && state != u"complete")
+            return; // not even interactive: wait for the next tick
+        FDocumentReadyTimeout.stop();
+        FBrowser->Stop();
+        FDocumentLoadTimeout = true;
+        HandleDocumentLoaded();
+    });
+    // Unattended, a renderer too busy to answer (a page the engine takes
+    // minutes over) costs its page, not the run: the page ends a few seconds
+    // after its time-out as one that could not be loaded.
+    if (FOptions.PageLimitMs > 0 && FBrowserDownloadMode == bdmPageDownload)
+        QTimer::singleShot(kRendererAnswerMs, this, [this, run, answered] {
+            if (*answered || !Current(run) || FHandlingDocument || FAnalyse_Stop)
+                return;
+            AbandonCurrentPage(QStringLiteral("the browser engine did not answer within %1 seconds of the page's "
+                                              "time-out (the page is too large or too deeply nested to read)")
+                                   .arg(kRendererAnswerMs / 1000));
+        });
+}
+
+void TFm_Analyse::HandleDocumentLoaded()
+{
+    FDocumentReadyTimeout.stop();
+    FDocumentLoadTimeout = false;
+    if (FAnalyse_Stop)
+        return;
+    switch (FBrowserDownloadMode) {
+    case bdmInitialization:
+        InitializeCurrentPageDownload();
+        break;
+    case bdmPageDownload:
+        FinishCurrentPage();
+        break;
+    case bdmPageValidation:
+        FinishCurrentPageValidation();
+        break;
+    }
+}
+
+void TFm_Analyse::InitializeCurrentPageDownload()
+{
+    FBrowserDownloadMode = bdmPageDownload;
+    FDocumentReadyTimeout.stop();
+    FDocumentLoadTimeout = false;
+    FPageLoadError.clear();
+    FPageLimitGrace = false;
+    if (FOptions.PageLimitMs > 0)
+        FPageLimit.start(FOptions.PageLimitMs);
+    FHandlingDocument = true;
+    const int run = FRun;
+    FBrowser->EmptyBody([this, run] {
+        if (!Current(run))
+            return;
+        FHandlingDocument = false;
+        FAudits.StartPage(FCurrent_Page, FPage_List.at(FCurrent_Page));
+        FBrowser->Navigate(FPage_List.at(FCurrent_Page));
+    });
+}
+
+void TFm_Analyse::FinishCurrentPage()
+{
+    FHandlingDocument = true;
+    clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
+    page.setURL(FPage_List.at(FCurrent_Page));
+    page.setDownload_ms(qMax<qint64>(0, FDownloaded - FDownloading));
+    page.setLoad_Error(FPageLoadError);
+
+    // The screenshot shows the page as loaded, before measuring changes it.
+    const int run = FRun;
+    const QString screenshot = QDir(FFolder.Staging)
+                                   .filePath(kReportFilesFolder + QStringLiteral("/Page_T%1.JPG").arg(FCurrent_Page));
+    FBrowser->SaveScreenshotWhenPainted(screenshot, [this, run](bool) {
+        if (!Current(run))
+            return;
+        FBrowser->RunScript(QString::fromUtf8(kPageSnapshotScript), [this, run](const QVariant &answer) {
+            if (Current(run))
+                MeasureCurrentPage(answer.toString().toUtf8());
+        });
+    });
+}
+
+void TFm_Analyse::MeasureCurrentPage(const QByteArray &snapshotJson)
+{
+    clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
+    const TPageSnapshot snapshot = PageSnapshotFromJson(snapshotJson);
+    FAudits.SetSnapshot(FCurrent_Page, snapshot.Audit);
+    page.setOutboundLinks(Count_Outbound_Links(snapshot));
+    const TPlaceTexts texts = Place_Texts(snapshot, page.URL());
+    for (qsizetype k = 0; k < FKeyword_List.size(); ++k)
+        for (int tag = tttNone; tag <= tttBodyTop; ++tag)
+            Analyse_Page_Content(page, texts, FKeyword_List[k], FColor_List[k], TTagType(tag), int(k));
+    AfterCurrentPageMeasured();
+}
+
+void TFm_Analyse::AfterCurrentPageMeasured()
+{
+    FPageLimit.stop();
+    FProgress.SetDownloadingProgress(FCurrent_Page + 1);
+    FHandlingDocument = false;
+
+    if (FCurrent_Page + 1 < FPage_List.size()) {
+        ++FCurrent_Page;
+        InitializeCurrentPageDownload();
+        return;
+    }
+    FCurrent_Page = 0;
+    // The lookups start first: without validation the run may end at once.
+    if (FStartLookups)
+        FStartLookups(*this);
+    StartCurrentPageValidation();
+}
+
+void TFm_Analyse::StartCurrentPageValidation()
+{
+    if (!FOptions.Validate) {
+        // Without the validator every page keeps the "-" verdict.
+        for (auto &page : FAnalyse_Result->Page)
+            page->setValidation_Result({TValidationResult::NoAnswer});
+        FProgress.SetValidatingProgress(int(FPage_List.size()));
+        FinishRun();
+        return;
+    }
+    FBrowserDownloadMode = bdmPageValidation;
+    FDocumentReadyTimeout.stop();
+    FDocumentLoadTimeout = false;
+    if (FOptions.ValidationLimitMs > 0)
+        FValidationLimit.start(FOptions.ValidationLimitMs);
+    InitializeCurrentPageValidation(*FBrowser, FOptions.Validation, FPage_List.at(FCurrent_Page));
+}
+
+void TFm_Analyse::FinishCurrentPageValidation()
+{
+    FHandlingDocument = true;
+    const int run = FRun;
+    Get_Validation_Satus(*FBrowser, [this, run](const TValidationVerdict &verdict) {
+        if (Current(run))
+            StoreValidationVerdict(verdict);
+    });
+}
+
+void TFm_Analyse::StoreValidationVerdict(const TValidationVerdict &verdict)
+{
+    clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
+    page.setValidation_Result(verdict.Result());
+    if (!IsLocalFile(FPage_List.at(FCurrent_Page))) {
+        AfterCurrentPageValidated();
+        return;
+    }
+    const int run = FRun;
+    SaveValidationAnswer(*FBrowser, FOptions.Validation, FFolder.Staging, FCurrent_Page,
+                         [this, run](const QString &validationUrl) {
+                             if (!Current(run))
+                                 return;
+                             FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_URL(validationUrl);
+                             AfterCurrentPageValidated();
+                         });
+}
+
+void TFm_Analyse::AfterCurrentPageValidated()
+{
+    FValidationLimit.stop();
+    FHandlingDocument = false;
+    FProgress.SetValidatingProgress(FCurrent_Page + 1);
+    if (FCurrent_Page + 1 < FPage_List.size()) {
+        ++FCurrent_Page;
+        StartCurrentPageValidation();
+        return;
+    }
+    FinishRun();
+}
+
+void TFm_Analyse::FinishRun()
+{
+    FAnalyse_Result->Browser = FBrowser->BrowserVersion();
+    FBrowser->Stop();
+    FDocumentReadyTimeout.stop();
+    FHandlingDocument = true; // no further document events belong to this run
+    if ((FLookupsDelivered && !FLookupsDelivered()) || !FAudits.AllDelivered()) {
+        FWaitingForLookups = true; // BackgroundLookupDelivered() goes on
+        return;
+    }
+    WriteReportAndClose();
+}
+
+void TFm_Analyse::BackgroundLookupDelivered()
+{
+    if (!FWaitingForLookups || FAnalyse_Stop)
+        return;
+    if ((FLookupsDelivered && !FLookupsDelivered()) || !FAudits.AllDelivered())
+        return;
+    FWaitingForLookups = false;
+    WriteReportAndClose();
+}
+
+void TFm_Analyse::WriteReportAndClose()
+{
+    FAudits.StoreInto(*FAnalyse_Result);
+    if (FReportWriter) {
+        try {
+            FReportPath = FReportWriter(*FAnalyse_Result, FFolder.Staging);
+        } catch (const std::exception &error) {
+            // Runs inside the browser's event handlers: report it here
+            // rather than let it unwind through the event loop.
+            FMessages.ShowStop(QString::fromUtf8(error.what()));
+            FOutcome = TAnalysisOutcome::ReportFailed;
+            FormClose();
+            return;
+        }
+        QString error;
+        const QString staged = With_Trailing_Slash(FFolder.Staging);
+        if (!CommitStagedReport(error)) {
+            FMessages.ShowStop(error);
+            FOutcome = TAnalysisOutcome::ReportFailed;
+            FormClose();
+            return;
+        }
+        if (FReportPath.startsWith(staged))
+            FReportPath = With_Trailing_Slash(FFolder.Target) + FReportPath.mid(staged.size());
+        FProgress.SetReportProgress(true);
+    }
+    FAnalyse_Stop = true;
+    if (FResultHandler)
+        FResultHandler(*FAnalyse_Result);
+    FormClose();
+}
+
+void TFm_Analyse::Cancel_Analyse()
+{
+    if (FAnalyse_Stop)
+        return;
+    FAnalyse_Stop = true;
+    ++FRun; // late answers of this run find nothing to do
+    FOutcome = TAnalysisOutcome::Cancelled;
+    FBrowser->Stop();
+    FormClose();
+}
+
+void TFm_Analyse::FormClose()
+{
+    FDocumentReadyTimeout.stop();
+    FPageLimit.stop();
+    FValidationLimit.stop();
+    FWaitingForLookups = false;
+    FHandlingDocument = false;
+    FProgress.CloseProgress();
+    FPage_List.clear();
+    FKeyword_List.clear();
+    if (FAnalyse_Result) {
+        FAnalyse_Result->Clean_Mem();
+        FAnalyse_Result.reset();
+    }
+    FColor_List.clear();
+    FAudits.Reset(0); // probes still under way stop here
+    FAnalyse_Stop = true;
+    TAnalysisOutcome outcome;
+    outcome.Kind = FOutcome;
+    if (FLockWorkingDirectory) {
+        outcome.WorkingDirectory = FFolder.Target;
+        if (FOutcome == TAnalysisOutcome::Finished)
+            outcome.ReportPath = FReportPath;
+    }
+    ReleaseWorkingDirectory();
+    // A run that got a working directory hands it to the project's file.
+    if (FLockWorkingDirectory && !FOptions.ProjectFile.isEmpty())
+        Lock_Working_Directory(FOptions.ProjectFile);
+    FLockWorkingDirectory = false;
+    // Told from the event loop, so that a caller never hears of the end of a
+    // run from inside the call that started it.
+    QMetaObject::invokeMethod(this, [this, outcome] { emit RunFinished(outcome); }, Qt::QueuedConnection);
+}

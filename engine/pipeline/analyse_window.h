@@ -1,0 +1,159 @@
+#pragma once
+// One analysis run: every page loaded in the hidden analysis browser and
+// measured, every page validated, the background lookups waited for, the
+// report written. Event-driven on the user-interface thread: Begin_Analyse
+// returns at once and RunFinished tells when the run is over.
+#include <QElapsedTimer>
+#include <QLockFile>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "engine/model/engine_families.h"
+#include "engine/model/result_model.h"
+#include "engine/pipeline/analysis_request.h"
+#include "engine/pipeline/page_audit_collector.h"
+
+class IAnalyseMessages;
+class IAnalyseProgress;
+class TBrowserControl;
+struct TValidationVerdict;
+
+enum TBrowserDownloadMode { bdmInitialization, bdmPageDownload, bdmPageValidation };
+
+// Where one run writes: the working directory its report ends up in, the
+// staging folder inside it that the run writes into until the report is
+// complete, and the lock that keeps other runs out meanwhile. The run owns it
+// and hands the staging folder to the report.
+struct TReportFolder {
+    QString Target;
+    QString Staging;
+    std::unique_ptr<QLockFile> Lock;
+};
+
+class TFm_Analyse : public QObject {
+    Q_OBJECT
+public:
+    TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages, QObject *parent = nullptr);
+    ~TFm_Analyse() override;
+
+    // Seams for the later stages. The lookups start after the last page is
+    // measured and call BackgroundLookupDelivered() on this thread each time
+    // one of them delivers; the report writer (Generate_Report unless set
+    // otherwise) writes into the folder it is given and returns the report's
+    // path.
+    void SetBackgroundLookups(std::function<void(TFm_Analyse &)> start, std::function<bool()> allDelivered);
+    void SetReportWriter(std::function<QString(clAnalyse_Result &, const QString &folder)> writer) { FReportWriter = std::move(writer); }
+    // Receives a finished run's complete result, just before it is released.
+    void SetResultHandler(std::function<void(const clAnalyse_Result &)> handler) { FResultHandler = std::move(handler); }
+
+    // Starts a run of `request` (its pages, keywords, engines and options);
+    // RunFinished follows, never before this returns.
+    void Begin_Analyse(const TAnalysisRequest &request);
+    void Cancel_Analyse();
+
+    // Valid during a run (for the background lookups' completion handlers).
+    clAnalyse_Result *Analyse_Result() const { return FAnalyse_Result.get(); }
+    const QStringList &Page_List() const { return FPage_List; }
+    const QStringList &Keyword_List() const { return FKeyword_List; }
+    // The run's engines of each family, indexed by TSearchEngine.
+    const TEngineSelections &EnginesSL() const { return FEnginesSL; }
+    bool Analyse_Stop() const { return FAnalyse_Stop; }
+    QString ReportPath() const { return FReportPath; }
+    // The folders of the run going on (empty before it has them).
+    const TReportFolder &ReportFolder() const { return FFolder; }
+    TBrowserControl &Browser() const { return *FBrowser; }
+    IAnalyseProgress &Progress() const { return FProgress; }
+
+public slots:
+    void BackgroundLookupDelivered();
+
+signals:
+    // The run is over: finished, refused, cancelled or failed.
+    void RunFinished(const TAnalysisOutcome &outcome);
+    // The run holds its working directory and writes into its staging folder.
+    void FolderReady(const QString &target, const QString &staging);
+
+private:
+    // Picks the working directory and takes its lock; false when the run ends
+    // there (refused, or waiting for the lock: ContinueWithWorkingDirectory follows).
+    bool PrepareWorkingDirectory();
+    void OnLockRetry();
+    // With the lock held: checks the folder and opens a fresh staging folder
+    // that the run writes into.
+    void ContinueWithWorkingDirectory();
+    // Moves the staged report over the previous one; false with `error`.
+    bool CommitStagedReport(QString &error);
+    // Ends the run's hold on its working directory; an uncommitted staging
+    // folder is deleted, so the previous report stays as it was.
+    void ReleaseWorkingDirectory();
+    void RefuseWorkingDirectory(TAnalysisOutcome::TKind outcome, const QString &message);
+    void PrepareIEControl();
+    void InitializeCurrentPageDownload();
+    void FinishCurrentPage();
+    void MeasureCurrentPage(const QByteArray &snapshotJson);
+    void AfterCurrentPageMeasured();
+    void StartCurrentPageValidation();
+    void FinishCurrentPageValidation();
+    void StoreValidationVerdict(const TValidationVerdict &verdict);
+    void AfterCurrentPageValidated();
+    void FinishRun();
+    void WriteReportAndClose();
+    void FormClose();
+
+    void CreateBrowser();
+    void OnNavigateComplete();
+    void OnDocumentComplete(bool ok);
+    void OnRendererStopped(const QString &reason);
+    void OnDocumentReadyTimeout();
+    void OnPageLimit();
+    void OnValidationLimit();
+    // Gives up on the current page: measured as a failed load for `reason`,
+    // with a fresh browser for what follows (the old one may be stuck).
+    void AbandonCurrentPage(const QString &reason);
+    void HandleDocumentLoaded();
+    // True while the callback of run `run` may still act.
+    bool Current(int run) const { return run == FRun && !FAnalyse_Stop; }
+
+    IAnalyseProgress &FProgress;
+    IAnalyseMessages &FMessages;
+    TAnalyseOptions FOptions;
+    std::unique_ptr<TBrowserControl> FBrowser;
+    QTimer FDocumentReadyTimeout;
+    QTimer FPageLimit;       // PageLimitMs for the page being loaded
+    QTimer FValidationLimit; // ValidationLimitMs for the page being validated
+    bool FPageLimitGrace = false; // the limit passed; a last look whether the page is interactive
+    QString FPageLoadError;  // why the current page failed to load
+    QElapsedTimer FClock;
+    TReportFolder FFolder;
+    QTimer FLockRetry;         // waiting for another run's lock
+
+    std::unique_ptr<clAnalyse_Result> FAnalyse_Result;
+    QStringList FPage_List;
+    QStringList FKeyword_List;
+    QStringList FColor_List;
+    TEngineSelections FEnginesSL;
+    qint64 FDownloading = 0;
+    qint64 FDownloaded = 0;
+    int FCurrent_Page = 0;
+    bool FAnalyse_Stop = true;
+    TBrowserDownloadMode FBrowserDownloadMode = bdmInitialization;
+    bool FDocumentLoadTimeout = false;
+    bool FHandlingDocument = false; // a loaded document is being measured or read
+    bool FWaitingForLookups = false;
+    bool FLockWorkingDirectory = false; // the run got as far as its working directory
+    int FRun = 0;
+    TAnalysisOutcome::TKind FOutcome = TAnalysisOutcome::Finished;
+    QString FReportPath;
+
+    std::function<void(TFm_Analyse &)> FStartLookups;
+    std::function<bool()> FLookupsDelivered;
+    std::function<QString(clAnalyse_Result &, const QString &)> FReportWriter;
+    std::function<void(const clAnalyse_Result &)> FResultHandler;
+    // The technical checks' probes and snapshots; the report waits for them
+    // like for the background lookups.
+    TPageAuditCollector FAudits;
+};

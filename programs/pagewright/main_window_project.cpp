@@ -1,0 +1,287 @@
+// The main window's project commands: new, open, save, the caption, asking
+// to save, closing, the monitoring switch and the report export.
+#include "programs/pagewright/main_window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "programs/pagewright/main_text_table.h"
+#include "base/files/working_directory.h"
+#include "base/settings/monitored_projects.h"
+#include "base/settings/registry_error.h"
+#include "platform/tray_channel/tray_notify.h"
+#include "ui/notify/notification_center.h"
+#include "engine/report/export_report.h"
+#include "engine/model/engine_catalogue.h"
+
+namespace {
+
+QString projectFilter(bool withAllFiles)
+{
+    QString filter = MainText(TMainText::strProjectFilter);
+    if (withAllFiles)
+        filter += QStringLiteral(";;") + MainText(TMainText::strAllFilesFilter);
+    return filter;
+}
+
+} // namespace
+
+void TFm_Main::ClearProjectAttributes()
+{
+    FLoadingInputs = true;
+    SelectedEngines = TProjectData::New().SelectedEngines;
+    FPageAddress->setEditText(QString());
+    for (QComboBox *box : FCompetitors)
+        box->setEditText(QString());
+    for (QLineEdit *edit : FKeywords)
+        edit->clear();
+    FLoadingInputs = false;
+    Project_Modified = false;
+    HasCreatedReport = false;
+    Project_File.clear();
+}
+
+TProjectData TFm_Main::projectFromInputs() const
+{
+    TProjectData project;
+    project.PageAddress = FPageAddress->currentText();
+    for (int i = 0; i < kProjectCompetitors; ++i)
+        project.Competitors[size_t(i)] = FCompetitors[size_t(i)]->currentText();
+    for (int i = 0; i < kProjectKeywords; ++i) {
+        project.Keywords[size_t(i)] = FKeywords[size_t(i)]->text();
+        project.Colors[size_t(i)] = FColors[size_t(i)];
+    }
+    project.SelectedEngines = SelectedEngines;
+    return project;
+}
+
+void TFm_Main::inputsFromProject(const TProjectData &project)
+{
+    FLoadingInputs = true;
+    FPageAddress->setEditText(project.PageAddress);
+    for (int i = 0; i < kProjectCompetitors; ++i)
+        FCompetitors[size_t(i)]->setEditText(project.Competitors[size_t(i)]);
+    for (int i = 0; i < kProjectKeywords; ++i) {
+        FKeywords[size_t(i)]->setText(project.Keywords[size_t(i)]);
+        SetKeywordColor(i, project.Colors[size_t(i)]);
+    }
+    SelectedEngines = project.SelectedEngines;
+    FLoadingInputs = false;
+}
+
+TFm_Main::TSaveResult TFm_Main::Save_Project(bool askFirst, bool saveAs)
+{
+    if (askFirst) {
+        switch (FDialogs.AskYesNoCancel(this, MainText(TMainText::strAppTitle),
+                                        MainText(TMainText::strSaveChangesQuestion), QMessageBox::Warning)) {
+        case IWindowDialogs::No:
+            return srDeclined;
+        case IWindowDialogs::Cancel:
+            return srCancelled;
+        case IWindowDialogs::Yes:
+            break;
+        }
+    }
+    QString target = Project_File;
+    if (target.isEmpty() || saveAs) {
+        const QString start = Project_File.isEmpty()
+                                  ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                  : Project_File;
+        target = FDialogs.SaveFileName(this, MainText(TMainText::strSaveProjectTitle), start, projectFilter(false),
+                                       QLatin1String(PROJECT_FILE_EXTENSION));
+        if (target.isEmpty())
+            return srCancelled;
+        if (QFileInfo(target).suffix().isEmpty())
+            target += u'.' + QLatin1String(PROJECT_FILE_EXTENSION);
+    }
+    try {
+        Save_Project_File(target, projectFromInputs());
+    } catch (const TProjectFileError &) {
+        // The project stays modified; the user may choose another place.
+        FDialogs.Inform(this, MainText(TMainText::strAppTitle), MainText(TMainText::strUnableToWrite).arg(target),
+                        QMessageBox::Critical);
+        return srCancelled;
+    }
+    Project_File = QFileInfo(target).absoluteFilePath();
+    Project_Modified = false;
+    FRecent.Add(Project_File);
+    renderRecentProjects();
+    if (HasCreatedReport)
+        Lock_Working_Directory(Project_File);
+    updateCaption();
+    return srSaved;
+}
+
+void TFm_Main::OpenProject(const QString &fileName)
+{
+    if (Project_Modified && Save_Project(true, false) == srCancelled)
+        return;
+    QString file = fileName;
+    if (file.isEmpty()) {
+        const QString folder = Project_File.isEmpty()
+                                   ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                   : QFileInfo(Project_File).absolutePath();
+        file = FDialogs.OpenFileName(this, MainText(TMainText::strOpenProjectTitle), folder, projectFilter(true));
+        if (file.isEmpty())
+            return;
+    }
+    if (!QFileInfo(file).isFile())
+        return;
+    file = QFileInfo(file).absoluteFilePath();
+    inputsFromProject(Load_Project_File(file));
+    Remove_Working_Directorys();
+    Project_File = file;
+    Project_Modified = false;
+    updateCaption();
+    if (Find_Project_Working_Directory(Project_File)) {
+        HasCreatedReport = true;
+        Command("CmdSaveReport")->setEnabled(true);
+        SelectView(vFullReport);
+        SelectTab(tabReport);
+    } else {
+        Reset_Working_Directory();
+        HasCreatedReport = false;
+        Command("CmdSaveReport")->setEnabled(false);
+        SelectTab(tabWelcome);
+    }
+    FRecent.Add(Project_File);
+    renderRecentProjects();
+}
+
+void TFm_Main::NewProject()
+{
+    if (Project_Modified && Save_Project(true, false) == srCancelled)
+        return;
+    ClearProjectAttributes();
+    Command("CmdSaveReport")->setEnabled(false);
+    Remove_Working_Directorys();
+    updateCaption();
+    SelectTab(tabWelcome);
+}
+
+void TFm_Main::closeEvent(QCloseEvent *event)
+{
+    if (!FEndingSession && Project_Modified && Save_Project(true, false) == srCancelled) {
+        event->ignore();
+        return;
+    }
+    // A run going on ends with the window: its child is stopped and its
+    // unfinished staging folder removed.
+    FAnalysis->Stop(2000);
+    if (FNotificationCenter && !FEndingSession)
+        FNotificationCenter->ShowNotification(QString::fromLatin1(NOTIFY_EXIT)); // waits until it is closed
+    saveWindowState();
+    Remove_Working_Directorys();
+    event->accept();
+    // Toasts, the web dialog or the progress window may still be shown: the
+    // program ends with its main window, not with its last window.
+    emit Closed();
+}
+
+void TFm_Main::closeModalDialogs()
+{
+    // Innermost first: each closed dialog returns to the one it was opened from.
+    for (int guard = 0; guard < 16; ++guard) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == this)
+            break;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            modal->hide(); // a dialog that refused to close
+    }
+}
+
+void TFm_Main::CloseOverModalDialogs()
+{
+    closeModalDialogs();
+    // The dialogs' own loops end first; then the window closes as usual.
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void TFm_Main::EndSession()
+{
+    FEndingSession = true;
+    closeModalDialogs();
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+bool TFm_Main::MonitoringChecked() const
+{
+    return FMonitoring->isChecked();
+}
+
+void TFm_Main::SetMonitoringChecked(bool checked)
+{
+    FMonitoring->setChecked(checked); // toggled() does the rest
+}
+
+void TFm_Main::monitoringClicked(bool checked)
+{
+    if (UpdatingControls)
+        return;
+    try {
+        if (!Project_File.isEmpty()) {
+            if (checked)
+                MonitoredProjects().AddMonitored(Project_File);
+            else
+                MonitoredProjects().RemoveMonitored(Project_File);
+        } else if (checked) {
+            UpdatingControls = true;
+            FMonitoring->setChecked(false);
+            UpdatingControls = false;
+            if (FDialogs.AskYesNoCancel(this, MainText(TMainText::strAppTitle),
+                                        MainText(TMainText::strMonitoringNeedsSave), QMessageBox::Question)
+                == IWindowDialogs::Yes)
+                Save_Project(false, false);
+        }
+    } catch (const TRegistryError &error) {
+        FDialogs.Inform(this, MainText(TMainText::strAppTitle), QString::fromStdString(error.what()), QMessageBox::Critical);
+    }
+    tabChanged(FTabs->currentIndex());
+    Notify_Tray_Monitorlist_Changed();
+}
+
+void TFm_Main::RunPageCommand(const QUrl &command)
+{
+    const QString text = command.toString();
+    const QString project = Project_Path_From_Link(text);
+    if (!project.isEmpty()) {
+        OpenProject(project);
+        return;
+    }
+    if (command.path() == QLatin1String("enable-monitoring") && !FMonitoring->isChecked()) {
+        SelectTab(tabMonitoring);
+        SetMonitoringChecked(true);
+    }
+}
+
+void TFm_Main::CmdSaveReportExecute()
+{
+    const QString folder = Get_Working_Directory();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString file = FDialogs.SaveFileName(this, MainText(TMainText::strSaveReportTitle), start,
+                                               MainText(TMainText::strHtmlFilter), QStringLiteral("html"));
+    if (file.isEmpty() || !QFileInfo(QFileInfo(file).absolutePath()).isDir())
+        return;
+    try {
+        Export_Report(folder, file);
+    } catch (const TReportExportError &error) {
+        FDialogs.Inform(this, MainText(TMainText::strAppTitle),
+                        MainText(TMainText::strExportFailed).arg(QString::fromUtf8(error.what())), QMessageBox::Critical);
+    }
+}

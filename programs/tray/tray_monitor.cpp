@@ -1,0 +1,186 @@
+#include "programs/tray/tray_monitor.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QProcess>
+#include <QSystemTrayIcon>
+
+#include <cstdio>
+
+#include "ui/about/about_box.h"
+#include "base/settings/monitored_projects.h"
+#include "base/settings/registry_error.h"
+#include "platform/tray_channel/tray_channel.h"
+#include "platform/tray_channel/tray_server.h"
+#include "programs/tray/tray_text_table.h"
+
+namespace {
+
+QString plain(QString caption)
+{
+    return caption.remove(u'&');
+}
+
+} // namespace
+
+void Start_Main_Program(const QStringList &arguments)
+{
+    QProcess::startDetached(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pagewright")),
+                            arguments);
+}
+
+TfmTray::TfmTray(const TSearchSettings &settings, int waitMs, QObject *parent)
+    : QObject(parent),
+      FCycle(settings),
+      FPopupMenu(new QMenu),
+      FMonitoredProjects(new QMenu(FPopupMenu)),
+      FLauncher(Start_Main_Program)
+{
+    FPopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    FMonitoredProjects->setObjectName(QStringLiteral("miMonitoredProjects"));
+    CmdOpenPagewrightAction = FPopupMenu->addAction(QString(), this, &TfmTray::CmdOpenPagewright);
+    CmdOpenPagewrightAction->setObjectName(QStringLiteral("CmdOpenPagewright"));
+    FPopupMenu->setDefaultAction(CmdOpenPagewrightAction);
+    FAboutAction = FPopupMenu->addAction(QString(), this, &TfmTray::ShowAbout);
+    FAboutAction->setObjectName(QStringLiteral("miAbout"));
+    FPopupMenu->addMenu(FMonitoredProjects);
+    FPopupMenu->addSeparator();
+    FExitAction = FPopupMenu->addAction(QString(), this, &TfmTray::CloseRequested);
+    FExitAction->setObjectName(QStringLiteral("miExit"));
+    retranslate();
+    FPopupMenu->installEventFilter(this);
+
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        FTrayIcon = new QSystemTrayIcon(Program_Icon(), this);
+        FTrayIcon->setToolTip(TrayText(TTrayText::strTrayTitle));
+        FTrayIcon->setContextMenu(FPopupMenu);
+        connect(FTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::DoubleClick)
+                CmdOpenPagewright();
+        });
+        FTrayIcon->show();
+    }
+
+    connect(&FCycle, &TMonitoringCycle::MeasurementFinished, this,
+            [this](const QString &project, const TProjectMeasurement &) { measurementFinished(project); });
+    TimerWait.setSingleShot(true);
+    TimerWait.setInterval(waitMs);
+    connect(&TimerWait, &QTimer::timeout, this, &TfmTray::timerWaitTick);
+    UpdateMonitoredProjects();
+    TimerWait.start();
+}
+
+TfmTray::~TfmTray()
+{
+    delete FAbout;
+    delete FPopupMenu;
+}
+
+bool TfmTray::StartServer(const QString &serverName)
+{
+    FServer = new TTrayServer(this);
+    connect(FServer, &TTrayServer::CloseRequested, this, &TfmTray::CloseRequested);
+    connect(FServer, &TTrayServer::MonitorListChanged, this, &TfmTray::UpdateMonitoredProjects);
+    return FServer->Listen(serverName);
+}
+
+void TfmTray::retranslate()
+{
+    CmdOpenPagewrightAction->setText(TrayText(TTrayText::strTrayOpenPagewright));
+    FAboutAction->setText(TrayText(TTrayText::strTrayAbout));
+    FMonitoredProjects->setTitle(TrayText(TTrayText::strTrayMonitoredProjects));
+    FExitAction->setText(TrayText(TTrayText::strTrayExit));
+    FPopupMenu->setAccessibleName(plain(TrayText(TTrayText::strTrayTitle)));
+    FMonitoredProjects->setAccessibleName(plain(TrayText(TTrayText::strTrayMonitoredProjects)));
+}
+
+bool TfmTray::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FPopupMenu && event->type() == QEvent::LanguageChange)
+        retranslate();
+    return QObject::eventFilter(watched, event);
+}
+
+void TfmTray::UpdateMonitoredProjects()
+{
+    const QString flag = Monitorlist_Changed_Flag_Path();
+    if (!flag.isEmpty() && QFile::exists(flag))
+        QFile::remove(flag);
+    try {
+        MonitoredProjects().Load();
+    } catch (const TRegistryError &) {
+        // An unreadable list shows as empty until it can be read again.
+    }
+    PopulateMonitoredProjectsPopup();
+}
+
+void TfmTray::PopulateMonitoredProjectsPopup()
+{
+    FMonitoredProjects->clear();
+    FListed = MonitoredProjects().Items;
+    FMonitoredProjects->setEnabled(!FListed.isEmpty());
+    for (int i = 0; i < FListed.size(); ++i) {
+        QAction *item = FMonitoredProjects->addAction(QFileInfo(FListed[i]).completeBaseName());
+        connect(item, &QAction::triggered, this, [this, i] { miProjectClick(i); });
+    }
+}
+
+void TfmTray::miProjectClick(int index)
+{
+    if (index >= 0 && index < FListed.size())
+        FLauncher({FListed[index], QStringLiteral("-monitor")});
+}
+
+void TfmTray::CmdOpenPagewright()
+{
+    FLauncher({});
+}
+
+void TfmTray::ShowAbout()
+{
+    if (!FAbout) {
+        auto *about = new TFm_About(nullptr);
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        about->setModal(false);
+        FAbout = about;
+    }
+    FAbout->setWindowTitle(TrayText(TTrayText::strTrayTitle));
+    FAbout->show();
+    FAbout->raise();
+}
+
+void TfmTray::timerWaitTick()
+{
+    const QString flag = Monitorlist_Changed_Flag_Path();
+    if (!flag.isEmpty() && QFile::exists(flag))
+        UpdateMonitoredProjects();
+    QString project;
+    try {
+        project = FCycle.StartNextDue();
+    } catch (const TRegistryError &) {
+        // The list cannot be read now: try again at the next check.
+    }
+    if (project.isEmpty()) {
+        TimerWait.start();
+        return;
+    }
+    // The cycle passes this project over for a day; say why.
+    if (!FCycle.StampError().isEmpty())
+        std::fprintf(stderr, "pagewrighttray: %s\n", qPrintable(FCycle.StampError()));
+    if (FTrayIcon)
+        FTrayIcon->setToolTip(TrayText(TTrayText::strTrayMeasuring).arg(QFileInfo(project).completeBaseName()));
+    emit MeasurementStarted(project);
+}
+
+void TfmTray::measurementFinished(const QString &project)
+{
+    if (FTrayIcon)
+        FTrayIcon->setToolTip(TrayText(TTrayText::strTrayTitle));
+    emit MeasurementFinished(project);
+    TimerWait.start();
+}
