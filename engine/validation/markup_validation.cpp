@@ -27,8 +27,10 @@ void InitializeCurrentPageValidation(TBrowserControl &browser, const TValidation
         }
         return;
     }
-    browser.EmptyBody();
-    browser.Navigate(ValidationRequestUrl(service, pageAddress));
+    // The body is emptied first and the request sent only then: a script
+    // still on its way when the answer page arrives would empty that page.
+    const QString request = ValidationRequestUrl(service, pageAddress);
+    browser.EmptyBody([&browser, request] { browser.Navigate(request); });
 }
 
 void Get_Validation_Satus(TBrowserControl &browser, std::function<void(const TValidationVerdict &verdict)> done)
