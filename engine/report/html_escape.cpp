@@ -1,5 +1,6 @@
 // Page texts as HTML text, never as markup.
 #include "engine/report/report_context.h"
+#include "engine/report/report_text.h"
 
 QString Html_Escape_Text(const QString &text)
 {

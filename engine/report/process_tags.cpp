@@ -1,5 +1,6 @@
 // The report's placeholder tags replaced by their values (the SEO guide's path).
 #include "engine/report/report_context.h"
+#include "engine/report/report_text.h"
 
 #include "base/files/app_paths.h"
 #include "engine/report/report_text_table.h"

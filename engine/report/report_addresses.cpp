@@ -2,6 +2,8 @@
 // Every address is shown without a user name or password, and every piece
 // that reaches the report is escaped: an address is the user's text.
 #include "engine/report/report_context.h"
+#include "engine/report/report_text.h"
+#include "engine/report/report_addresses.h"
 
 #include "base/url/url_functions.h"
 

@@ -3,6 +3,7 @@
 #include "base/files/app_paths.h"
 #include "engine/report/report_assets.h"
 #include "engine/report/report_text_table.h"
+#include "engine/report/report_text.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
 // The environment of one report run and the context the sections share.
 #include "engine/report/report_context.h"
+#include "engine/report/report_numbers.h"
 
 #include "base/files/app_paths.h"
 #include "base/template/template_file.h"

@@ -2,6 +2,10 @@
 #include "engine/report/report_builder.h"
 
 #include "engine/report/report_text_table.h"
+#include "engine/report/report_addresses.h"
+#include "engine/report/report_templates.h"
+#include "engine/report/report_text.h"
+#include "engine/report/suggestion_register.h"
 #include "base/template/simple_template_engine.h"
 #include "base/url/url_functions.h"
 

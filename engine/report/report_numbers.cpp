@@ -1,5 +1,6 @@
 // Percentages for display (Remove_Zero) and the user's decimal separator.
 #include "engine/report/report_context.h"
+#include "engine/report/report_numbers.h"
 
 #include <QLocale>
 

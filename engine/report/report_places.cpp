@@ -1,5 +1,6 @@
 // The report's places: the measurement behind a report tag index and its row names.
 #include "engine/report/report_context.h"
+#include "engine/report/report_places.h"
 
 const clValue *Pointer_To_Current_Tag(const TReportContext &context, int Index_of_Tag,
                                       int Index_of_Keyword, int Index_of_Page)

@@ -2,6 +2,7 @@
 #include "engine/report/report_context.h"
 
 #include "engine/report/report_text_table.h"
+#include "engine/report/report_snippets.h"
 
 QString Positive_or_negative_image(int Positive)
 {

@@ -1,5 +1,6 @@
 // Running a report template from the data folder's Templates folder.
 #include "engine/report/report_context.h"
+#include "engine/report/report_templates.h"
 
 #include "base/files/app_paths.h"
 #include "base/template/simple_template_engine.h"

@@ -1,6 +1,7 @@
 #include "engine/report/section_common.h"
 
 #include "engine/report/report_text_table.h"
+#include "engine/report/report_text.h"
 #include "base/template/simple_template_engine.h"
 
 QString Keyword_Anchor(int Index_of_Keyword)

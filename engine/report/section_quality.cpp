@@ -4,6 +4,12 @@
 #include "engine/report/report_sections.h"
 #include "engine/report/report_text_table.h"
 #include "engine/report/section_texts.h"
+#include "engine/report/report_addresses.h"
+#include "engine/report/report_places.h"
+#include "engine/report/report_snippets.h"
+#include "engine/report/report_templates.h"
+#include "engine/report/report_text.h"
+#include "engine/report/suggestion_register.h"
 #include "base/template/simple_template_engine.h"
 #include "base/url/url_functions.h"
 

@@ -5,6 +5,8 @@
 #include "engine/report/section_texts.h"
 #include "base/template/simple_template_engine.h"
 #include "engine/report/word_cloud.h"
+#include "engine/report/report_templates.h"
+#include "engine/report/report_text.h"
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 #include "engine/report/report_text_table.h"
 #include "engine/report/section_common.h"
 #include "engine/report/section_texts.h"
+#include "engine/report/report_templates.h"
 #include "base/template/simple_template_engine.h"
 
 QString Add_Suggestion_for_improvement(TReportContext &Context, int /*Nummbers_of_Keywords*/)

@@ -1,5 +1,7 @@
 // The suggestion register: each kind of suggestion listed once, in the order raised.
 #include "engine/report/report_context.h"
+#include "engine/report/report_snippets.h"
+#include "engine/report/suggestion_register.h"
 
 namespace {
 

@@ -20,9 +20,6 @@ constexpr int kRendererAnswerMs = 3000;
 
 const QString kEmptyBodyScript = QStringLiteral(
     "try { if (document.body) document.body.innerHTML = ''; } catch (e) {}");
-const QString kClearDocumentScript = QStringLiteral(
-    "try { document.title = ''; } catch (e) {}"
-    "try { if (document.body) document.body.innerHTML = ''; } catch (e) {}");
 const QString kDocumentHtmlScript = QStringLiteral(
     "(function () { var d = document.doctype ? new XMLSerializer().serializeToString(document.doctype) : '';"
     " return d + (document.documentElement ? document.documentElement.outerHTML : ''); })()");
@@ -785,15 +782,10 @@ void TBrowserControl::RunScriptWithin(const QString &source, int withinMs, std::
     QTimer::singleShot(withinMs, this, finish);
 }
 
-// Both answer within kRendererAnswerMs even when the renderer does not.
+// It answers within kRendererAnswerMs even when the renderer does not.
 void TBrowserControl::EmptyBody(std::function<void()> done)
 {
     RunScriptWithin(kEmptyBodyScript, kRendererAnswerMs, std::move(done));
-}
-
-void TBrowserControl::ClearDocument(std::function<void()> done)
-{
-    RunScriptWithin(kClearDocumentScript, kRendererAnswerMs, std::move(done));
 }
 
 bool TBrowserControl::SaveScreenshot(const QString &path) const

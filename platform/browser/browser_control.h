@@ -81,8 +81,6 @@ public:
     // The browser's process id, also the id of the process group of every
     // process it started; 0 while none runs.
     qint64 BrowserProcessId() const;
-    // Why the browser could not be started (empty while it runs).
-    QString StartError() const { return FStartError; }
 
     // Runs `source` in our own script world on the current document and
     // hands its value to `callback` (an invalid QVariant when the script
@@ -96,8 +94,6 @@ public:
     // Empties the current document's body (used before a new navigation);
     // failures are ignored. `done` runs afterwards if given.
     void EmptyBody(std::function<void()> done = {});
-    // Sets the title to empty and empties the body.
-    void ClearDocument(std::function<void()> done = {});
 
     // The last rendering taken (by SaveScreenshotWhenPainted) at the
     // viewport's size; a null image when none was taken.

@@ -9,6 +9,7 @@
 
 #include "base/files/app_paths.h"
 #include "base/files/working_directory.h"
+#include "ui/web_pages/new_window_catcher.h"
 
 namespace {
 
@@ -23,27 +24,6 @@ QString folderOf(const QString &path)
     const QString canonical = QFileInfo(path).canonicalFilePath();
     return canonical.isEmpty() ? QString() : canonical + u'/';
 }
-
-// Catches the address of a window a page asked for and hands it on.
-class TNewWindowCatcher : public QWebEnginePage {
-public:
-    TNewWindowCatcher(QWebEngineProfile *profile, TMainBrowserPage *owner)
-        : QWebEnginePage(profile, owner), FOwner(owner)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
-    {
-        if (isWeb(url))
-            emit FOwner->OpenExternally(url);
-        deleteLater();
-        return false;
-    }
-
-private:
-    TMainBrowserPage *FOwner;
-};
 
 // Commands are taken from navigation requests; a request that gets this far
 // (from a frame, say) loads nothing.
@@ -108,5 +88,8 @@ bool TMainBrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType t
 
 QWebEnginePage *TMainBrowserPage::createWindow(WebWindowType)
 {
-    return new TNewWindowCatcher(profile(), this);
+    return new TNewWindowCatcher(profile(), this, [this](const QUrl &url) {
+        if (isWeb(url))
+            emit OpenExternally(url);
+    });
 }

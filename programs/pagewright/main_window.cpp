@@ -591,14 +591,12 @@ void TFm_Main::markModified()
 {
     if (FLoadingInputs)
         return;
-    Project_Modified = true;
+    Document.Project_Modified = true;
 }
 
 void TFm_Main::updateCaption()
 {
-    const QString title = MainText(TMainText::strAppTitle);
-    setWindowTitle(Project_File.isEmpty() ? title
-                                          : QFileInfo(Project_File).completeBaseName() + QStringLiteral(" - ") + title);
+    setWindowTitle(Document.Caption(MainText(TMainText::strAppTitle)));
 }
 
 QString TFm_Main::ownPage(const QString &namedPath)

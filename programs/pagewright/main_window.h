@@ -16,6 +16,7 @@
 #include "programs/pagewright/analysis_process.h"
 #include "programs/pagewright/main_text_table.h"
 #include "programs/pagewright/window_dialogs.h"
+#include "engine/project/project_document.h"
 #include "engine/project/project_file.h"
 #include "engine/project/recent_projects.h"
 
@@ -43,10 +44,9 @@ public:
     explicit TFm_Main(IWindowDialogs &dialogs, QWidget *parent = nullptr);
     ~TFm_Main() override;
 
-    // The window's state as the commands see it.
-    QString Project_File;
-    bool Project_Modified = false;
-    bool HasCreatedReport = false;
+    // The project the window works on (file, modified, report) and the
+    // engines it searches, which have no box of their own.
+    TProjectDocument Document;
     TEngineSelections SelectedEngines; // indexed by TSearchEngine
 
     enum TTab { tabWelcome, tabGuide, tabReport, tabMonitoring };

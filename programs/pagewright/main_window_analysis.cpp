@@ -15,7 +15,7 @@ void TFm_Main::CmdAnalyseExecute()
     if (FAnalysis->Running())
         return;
     QString settingsProblem;
-    TAnalysisRequest request = Analysis_Request_For_Project(projectFromInputs(), Project_File, settingsProblem);
+    TAnalysisRequest request = Analysis_Request_For_Project(projectFromInputs(), Document.Project_File, settingsProblem);
 
     for (const TAnalysisProblem &problem : Check_Analysis_Request(request)) {
         const QString caption = problem.Caption.isEmpty() ? MainText(TMainText::strAppTitle) : problem.Caption;
@@ -69,7 +69,7 @@ void TFm_Main::analysisFinished(const TAnalysisOutcome &outcome)
         // The analysis program made or found the working directory; the
         // window shows it, and removes it at the end unless a project owns it.
         Adopt_Working_Directory(outcome.WorkingDirectory);
-        HasCreatedReport = true;
+        Document.HasCreatedReport = true;
         Create_Preview(outcome.ReportPath);
         break;
     case TAnalysisOutcome::ReportFailed:

@@ -38,17 +38,16 @@ QString projectFilter(bool withAllFiles)
 
 void TFm_Main::ClearProjectAttributes()
 {
+    // The keyword colours stay as they are.
+    const TProjectData project = Document.Clear();
     FLoadingInputs = true;
-    SelectedEngines = TProjectData::New().SelectedEngines;
+    SelectedEngines = project.SelectedEngines;
     FPageAddress->setEditText(QString());
     for (QComboBox *box : FCompetitors)
         box->setEditText(QString());
     for (QLineEdit *edit : FKeywords)
         edit->clear();
     FLoadingInputs = false;
-    Project_Modified = false;
-    HasCreatedReport = false;
-    Project_File.clear();
 }
 
 TProjectData TFm_Main::projectFromInputs() const
@@ -92,11 +91,11 @@ TFm_Main::TSaveResult TFm_Main::Save_Project(bool askFirst, bool saveAs)
             break;
         }
     }
-    QString target = Project_File;
+    QString target = Document.Project_File;
     if (target.isEmpty() || saveAs) {
-        const QString start = Project_File.isEmpty()
+        const QString start = Document.Project_File.isEmpty()
                                   ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                  : Project_File;
+                                  : Document.Project_File;
         target = FDialogs.SaveFileName(this, MainText(TMainText::strSaveProjectTitle), start, projectFilter(false),
                                        QLatin1String(PROJECT_FILE_EXTENSION));
         if (target.isEmpty())
@@ -105,62 +104,50 @@ TFm_Main::TSaveResult TFm_Main::Save_Project(bool askFirst, bool saveAs)
             target += u'.' + QLatin1String(PROJECT_FILE_EXTENSION);
     }
     try {
-        Save_Project_File(target, projectFromInputs());
+        Document.Save(target, projectFromInputs());
     } catch (const TProjectFileError &) {
         // The project stays modified; the user may choose another place.
         FDialogs.Inform(this, MainText(TMainText::strAppTitle), MainText(TMainText::strUnableToWrite).arg(target),
                         QMessageBox::Critical);
         return srCancelled;
     }
-    Project_File = QFileInfo(target).absoluteFilePath();
-    Project_Modified = false;
-    FRecent.Add(Project_File);
+    FRecent.Add(Document.Project_File);
     renderRecentProjects();
-    if (HasCreatedReport)
-        Lock_Working_Directory(Project_File);
     updateCaption();
     return srSaved;
 }
 
 void TFm_Main::OpenProject(const QString &fileName)
 {
-    if (Project_Modified && Save_Project(true, false) == srCancelled)
+    if (Document.Project_Modified && Save_Project(true, false) == srCancelled)
         return;
     QString file = fileName;
     if (file.isEmpty()) {
-        const QString folder = Project_File.isEmpty()
+        const QString folder = Document.Project_File.isEmpty()
                                    ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                   : QFileInfo(Project_File).absolutePath();
+                                   : QFileInfo(Document.Project_File).absolutePath();
         file = FDialogs.OpenFileName(this, MainText(TMainText::strOpenProjectTitle), folder, projectFilter(true));
         if (file.isEmpty())
             return;
     }
     if (!QFileInfo(file).isFile())
         return;
-    file = QFileInfo(file).absoluteFilePath();
-    inputsFromProject(Load_Project_File(file));
-    Remove_Working_Directorys();
-    Project_File = file;
-    Project_Modified = false;
+    inputsFromProject(Document.Open(file));
     updateCaption();
-    if (Find_Project_Working_Directory(Project_File)) {
-        HasCreatedReport = true;
-        Command("CmdSaveReport")->setEnabled(true);
+    Command("CmdSaveReport")->setEnabled(Document.HasCreatedReport);
+    if (Document.HasCreatedReport) {
         SelectView(vFullReport);
         SelectTab(tabReport);
     } else {
-        Reset_Working_Directory();
-        HasCreatedReport = false;
-        Command("CmdSaveReport")->setEnabled(false);
         SelectTab(tabWelcome);
     }
-    FRecent.Add(Project_File);
+    FRecent.Add(Document.Project_File);
     renderRecentProjects();
 }
 
 void TFm_Main::NewProject()
 {
-    if (Project_Modified && Save_Project(true, false) == srCancelled)
+    if (Document.Project_Modified && Save_Project(true, false) == srCancelled)
         return;
     ClearProjectAttributes();
     Command("CmdSaveReport")->setEnabled(false);
@@ -171,7 +158,7 @@ void TFm_Main::NewProject()
 
 void TFm_Main::closeEvent(QCloseEvent *event)
 {
-    if (!FEndingSession && Project_Modified && Save_Project(true, false) == srCancelled) {
+    if (!FEndingSession && Document.Project_Modified && Save_Project(true, false) == srCancelled) {
         event->ignore();
         return;
     }
@@ -233,11 +220,11 @@ void TFm_Main::monitoringClicked(bool checked)
     if (UpdatingControls)
         return;
     try {
-        if (!Project_File.isEmpty()) {
+        if (!Document.Project_File.isEmpty()) {
             if (checked)
-                MonitoredProjects().AddMonitored(Project_File);
+                MonitoredProjects().AddMonitored(Document.Project_File);
             else
-                MonitoredProjects().RemoveMonitored(Project_File);
+                MonitoredProjects().RemoveMonitored(Document.Project_File);
         } else if (checked) {
             UpdatingControls = true;
             FMonitoring->setChecked(false);

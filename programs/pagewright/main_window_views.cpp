@@ -108,16 +108,16 @@ void TFm_Main::tabChanged(int index)
     case tabMonitoring: {
         bool monitored = false;
         try {
-            monitored = !Project_File.isEmpty() && MonitoredProjects().IsMonitored(Project_File);
+            monitored = !Document.Project_File.isEmpty() && MonitoredProjects().IsMonitored(Document.Project_File);
         } catch (const std::exception &) {
         }
         UpdatingControls = true;
         FMonitoring->setChecked(monitored);
         UpdatingControls = false;
         QString page;
-        if (monitored && QFileInfo(Project_File).isFile()) {
+        if (monitored && QFileInfo(Document.Project_File).isFile()) {
             try {
-                page = GenerateMonitoringReport(Project_File);
+                page = GenerateMonitoringReport(Document.Project_File);
             } catch (const TMonitoringReportError &error) {
                 FDialogs.Inform(this, MainText(TMainText::strAppTitle), QString::fromStdString(error.what()),
                                 QMessageBox::Critical);
@@ -174,7 +174,7 @@ void TFm_Main::browserLoaded(bool)
 void TFm_Main::renderRecentProjects()
 {
     FRecent.RemoveMissing();
-    const QString html = Render_Recent_Projects(FRecent.Items, Project_File);
+    const QString html = Render_Recent_Projects(FRecent.Items, Document.Project_File);
     // The fragment goes in as a script string: JSON quoting keeps it one.
     const QString literal = QString::fromUtf8(QJsonDocument::fromVariant(QVariantList{html}).toJson(QJsonDocument::Compact));
     FBrowserPage->runJavaScript(QStringLiteral("(function(){var e=document.getElementById('recentprojects');"

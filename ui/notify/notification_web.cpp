@@ -13,29 +13,10 @@
 #include <algorithm>
 
 #include "ui/scaling/display_scaling.h"
+#include "ui/web_pages/new_window_catcher.h"
 #include "engine/notify/notify_text_table.h"
 
 namespace {
-
-// Takes the address of a window the page asked for and hands it on.
-class TNewWindowCatcher : public QWebEnginePage {
-public:
-    TNewWindowCatcher(QWebEngineProfile *profile, TNotificationWebPage *owner)
-        : QWebEnginePage(profile, owner), FOwner(owner)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
-    {
-        FOwner->OpenElsewhere(url);
-        deleteLater();
-        return false;
-    }
-
-private:
-    TNotificationWebPage *FOwner;
-};
 
 QString captionText(const QString &text)
 {
@@ -68,7 +49,7 @@ bool TNotificationWebPage::acceptNavigationRequest(const QUrl &url, NavigationTy
 
 QWebEnginePage *TNotificationWebPage::createWindow(WebWindowType)
 {
-    return new TNewWindowCatcher(profile(), this);
+    return new TNewWindowCatcher(profile(), this, [this](const QUrl &url) { OpenElsewhere(url); });
 }
 
 TfmNotificationWeb::TfmNotificationWeb(const TNotification &notification,

@@ -47,7 +47,7 @@ void WindowAnalysis(benchmark::State &state)
         if (!finished)
             state.SkipWithError("the analysis did not finish");
     }
-    window.Project_Modified = false;
+    window.Document.Project_Modified = false;
     window.close();
 }
 

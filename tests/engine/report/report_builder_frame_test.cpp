@@ -3,6 +3,7 @@
 // failures that must not pass as a finished report.
 #include "engine/report/report_builder.h"
 #include "engine/report/report_sections.h"
+#include "engine/report/suggestion_register.h"
 #include "base/template/simple_template_engine.h"
 #include "base/template/template_file.h"
 

@@ -1,6 +1,12 @@
 // The report's shared helpers: number format, suggestion register, address
 // display, snippets, places and guide links.
 #include "engine/report/report_context.h"
+#include "engine/report/report_addresses.h"
+#include "engine/report/report_numbers.h"
+#include "engine/report/report_places.h"
+#include "engine/report/report_snippets.h"
+#include "engine/report/report_text.h"
+#include "engine/report/suggestion_register.h"
 
 #include <gtest/gtest.h>
 

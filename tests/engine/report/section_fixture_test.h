@@ -4,6 +4,8 @@
 // probe template there that lists exactly the variables it checks.
 #include "engine/model/result_model.h"
 #include "engine/report/report_context.h"
+#include "engine/report/report_places.h"
+#include "engine/report/report_snippets.h"
 
 #include <QDir>
 #include <QFile>

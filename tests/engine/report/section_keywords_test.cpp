@@ -4,6 +4,8 @@
 #include "engine/report/section_keywords.h"
 #include "engine/report/section_texts.h"
 #include "tests/engine/report/section_fixture_test.h"
+#include "engine/report/report_numbers.h"
+#include "engine/report/report_snippets.h"
 
 namespace {
 

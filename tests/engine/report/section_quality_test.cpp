@@ -4,6 +4,7 @@
 #include "engine/report/section_quality.h"
 #include "engine/report/section_texts.h"
 #include "tests/engine/report/section_fixture_test.h"
+#include "engine/report/report_snippets.h"
 
 namespace {
 

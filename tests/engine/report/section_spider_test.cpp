@@ -4,6 +4,7 @@
 #include "engine/report/section_spider.h"
 #include "base/template/simple_template_engine.h"
 #include "tests/engine/report/section_fixture_test.h"
+#include "engine/report/suggestion_register.h"
 
 #include <QDirIterator>
 

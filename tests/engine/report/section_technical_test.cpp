@@ -3,6 +3,7 @@
 #include "engine/report/report_sections.h"
 #include "engine/report/section_technical.h"
 #include "tests/engine/report/section_fixture_test.h"
+#include "engine/report/report_snippets.h"
 
 namespace {
 

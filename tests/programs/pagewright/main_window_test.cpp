@@ -130,7 +130,7 @@ protected:
     }
     void TearDown() override
     {
-        window->Project_Modified = false;
+        window->Document.Project_Modified = false;
         window.reset();
         Set_External_Address_Handler({});
         Reset_Working_Directory();
@@ -212,7 +212,7 @@ TEST_F(MainWindow, AnalysesTheExampleShowsTheReportAndExportsIt)
     EXPECT_EQ(window->KeywordBox(0)->text(), u"coffee roasting"_qs);
     EXPECT_EQ(window->CurrentTab(), TFm_Main::tabReport);
     EXPECT_EQ(window->CurrentView(), TFm_Main::vFullReport);
-    EXPECT_TRUE(window->HasCreatedReport);
+    EXPECT_TRUE(window->Document.HasCreatedReport);
     EXPECT_TRUE(window->Command("CmdSaveReport")->isEnabled());
     ASSERT_TRUE(waitFor([&] { return shownFile().endsWith(u"/Full Report.html"_qs); }, 20000)) << shownFile().toStdString();
     EXPECT_EQ(window->PageAddressBox()->itemText(0), examplePage("index.html"));
@@ -247,7 +247,7 @@ TEST_F(MainWindow, CancelEndsTheRunWithoutAReport)
     ASSERT_TRUE(waitFor([&] { return ended; }, 30000));
     EXPECT_EQ(int(outcome.Kind), int(TAnalysisOutcome::Cancelled));
     EXPECT_FALSE(window->ProgressWindow()->isVisible());
-    EXPECT_FALSE(window->HasCreatedReport);
+    EXPECT_FALSE(window->Document.HasCreatedReport);
     EXPECT_TRUE(window->Command("CmdAnalyse")->isEnabled());
 }
 
@@ -304,7 +304,7 @@ TEST_F(MainWindowChild, AChildThatCrashesHangsOrSaysNothingEndsTheRunWithAMessag
         EXPECT_FALSE(QFileInfo::exists(staging)) << c.end;
         EXPECT_FALSE(window->ProgressWindow()->isVisible());
         EXPECT_TRUE(window->Command("CmdAnalyse")->isEnabled());
-        EXPECT_FALSE(window->HasCreatedReport);
+        EXPECT_FALSE(window->Document.HasCreatedReport);
     }
 }
 
@@ -320,7 +320,7 @@ TEST_F(MainWindowChild, ClosingDuringARunEndsTheChild)
     const qint64 pid = childPid();
     bool closed = false;
     QObject::connect(window.get(), &TFm_Main::Closed, [&] { closed = true; });
-    window->Project_Modified = false; // nothing to ask about
+    window->Document.Project_Modified = false; // nothing to ask about
     QElapsedTimer clock;
     clock.start();
     window->close();
@@ -343,13 +343,13 @@ TEST_F(MainWindow, SavesReopensAndAsksBeforeLosingChanges)
     window->PageAddressBox()->setEditText(u"https://shop.example/"_qs);
     window->KeywordBox(0)->setText(u"shoes"_qs);
     window->SetKeywordColor(0, 0x00332211);
-    EXPECT_TRUE(window->Project_Modified);
+    EXPECT_TRUE(window->Document.Project_Modified);
     const QString file = QDir::current().filePath(u"projects/shop"_qs);
     dialogs.FileNames = {file};
     EXPECT_EQ(window->Save_Project(false, false), TFm_Main::srSaved);
-    EXPECT_EQ(window->Project_File, file + u".pgwr"_qs);
+    EXPECT_EQ(window->Document.Project_File, file + u".pgwr"_qs);
     EXPECT_EQ(window->windowTitle(), u"shop - Pagewright"_qs);
-    EXPECT_FALSE(window->Project_Modified);
+    EXPECT_FALSE(window->Document.Project_Modified);
 
     // A change, then New: Cancel keeps everything, No discards it.
     window->KeywordBox(1)->setText(u"boots"_qs);
@@ -367,7 +367,7 @@ TEST_F(MainWindow, SavesReopensAndAsksBeforeLosingChanges)
     EXPECT_EQ(window->KeywordBox(0)->text(), u"shoes"_qs);
     EXPECT_TRUE(window->KeywordBox(1)->text().isEmpty());
     EXPECT_EQ(window->KeywordColor(0), 0x00332211u);
-    EXPECT_FALSE(window->Project_Modified);
+    EXPECT_FALSE(window->Document.Project_Modified);
     EXPECT_EQ(window->RecentProjects().Items.front(), file + u".pgwr"_qs);
 
     // Closing with changes: Cancel keeps the window open.
