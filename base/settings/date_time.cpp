@@ -4,12 +4,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace {
 
 constexpr double MSecsPerDay = 86400000.0;
-constexpr double MSecsPerHour = 3600000.0;
 
 QDate Origin()
 {
@@ -66,12 +64,4 @@ bool DateTimeFromBinary(const QByteArray& bytes, TDateTime* value)
     const quint64 bits = qFromLittleEndian<quint64>(bytes.constData());
     std::memcpy(value, &bits, sizeof bits);
     return true;
-}
-
-double WholeHoursBetween(TDateTime a, TDateTime b)
-{
-    const double msecs = std::round(std::abs(a - b) * MSecsPerDay);
-    if (!std::isfinite(msecs))
-        return std::numeric_limits<double>::infinity();
-    return std::floor(msecs / MSecsPerHour);
 }

@@ -21,9 +21,3 @@ TDateTime Now_DateTime();
 QByteArray DateTimeToBinary(TDateTime value);
 // Reads it back; false unless the value is exactly 8 bytes.
 bool DateTimeFromBinary(const QByteArray& bytes, TDateTime* value);
-
-// Whole hours between two date-times, without sign, counted from the
-// distance rounded to the millisecond (so 24 hours apart is 24, never 23
-// because of rounding in the stored doubles). Returns +infinity when either
-// value is not finite.
-double WholeHoursBetween(TDateTime a, TDateTime b);

@@ -166,38 +166,6 @@ void TMonitoredProjects::RemoveMonitored(const QString& ProjectPath)
     SaveUnlocked();
 }
 
-int TMonitoredProjects::FindProjectThatNeedsMeasuring() const
-{
-    return FindProjectThatNeedsMeasuring(Now_DateTime());
-}
-
-int TMonitoredProjects::FindProjectThatNeedsMeasuring(TDateTime Now) const
-{
-    return FindProjectThatNeedsMeasuring(Now, {});
-}
-
-int TMonitoredProjects::FindProjectThatNeedsMeasuring(TDateTime Now, const QStringList& Skip) const
-{
-    for (int i = 0; i < Items.size(); ++i) {
-        if (Skip.contains(Items[i]))
-            continue;
-        if (IsDue(i, Now))
-            return i;
-    }
-    return -1;
-}
-
-bool TMonitoredProjects::IsDue(int Index, TDateTime Now) const
-{
-    const TDateTime checked = Index < LastChecked.size() ? LastChecked.at(Index) : 0;
-    return checked == 0 || WholeHoursBetween(Now, checked) >= kHoursUntilDue;
-}
-
-void TMonitoredProjects::UpdateMeasureTime(const QString& ProjectPath)
-{
-    UpdateMeasureTime(ProjectPath, Now_DateTime());
-}
-
 void TMonitoredProjects::UpdateMeasureTime(const QString& ProjectPath, TDateTime Now)
 {
     const auto settings = Open_Reg_Location();

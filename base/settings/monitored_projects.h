@@ -1,9 +1,11 @@
 #pragma once
 // The list of monitored projects and when each was last measured, shared
-// by the main program (which adds and removes projects) and the tray
-// program (which measures them and stamps the time), kept under "Settings"
-// in the shared store as "monitored<i>" (path) and "monitored-time<i>"
-// (8-byte date-time), i = 0, 1, 2, ... without gaps.
+// by the main program (which adds and removes projects) and the programs
+// that measure them (the tray program and "pagewright-cli monitor", which
+// stamp the time as they claim a project, engine/fleet/measurement_claim.h),
+// kept under "Settings" in the shared store as "monitored<i>" (path) and
+// "monitored-time<i>" (8-byte date-time, local time), i = 0, 1, 2, ...
+// without gaps.
 //
 // Every change (add, remove, stamping a time) re-reads the list and writes
 // it back while holding a lock shared by both programs, so neither program
@@ -14,9 +16,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-// A project is due this many whole hours after its last measurement.
-inline constexpr int kHoursUntilDue = 24;
 
 class TMonitoredProjects {
 public:
@@ -47,18 +46,7 @@ public:
     // Reloads, removes the project if present, and saves in any case.
     void RemoveMonitored(const QString& ProjectPath);
 
-    // The first project, in list order, last measured at least 24 whole
-    // hours before (or after) Now; -1 when none is due. Never measured is
-    // always due.
-    int FindProjectThatNeedsMeasuring() const;
-    int FindProjectThatNeedsMeasuring(TDateTime Now) const;
-    // The same, passing over the projects named in Skip.
-    int FindProjectThatNeedsMeasuring(TDateTime Now, const QStringList& Skip) const;
-    // Whether the project at Index is due at Now.
-    bool IsDue(int Index, TDateTime Now) const;
-
     // Reloads and, if the project is listed, stamps it with Now and saves.
-    void UpdateMeasureTime(const QString& ProjectPath);
     void UpdateMeasureTime(const QString& ProjectPath, TDateTime Now);
 
 private:

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "base/settings/date_time.h"
-#include "engine/fleet/project_monitor_key.h"
 #include "base/settings/monitored_projects.h"
+#include "engine/fleet/due_rule.h"
+#include "engine/fleet/project_monitor_key.h"
 
 QStringList Find_Folder_Projects(const QString &folder)
 {
@@ -34,10 +34,9 @@ QStringList Due_Listed_Projects(const TProjectShard &shard, const QDateTime &now
 {
     TMonitoredProjects &list = MonitoredProjects();
     list.Load();
-    const TDateTime stamp = DateTimeFromQDateTime(now.toLocalTime());
     QStringList due;
     for (int i = 0; i < list.Items.size(); ++i)
-        if (shard.Holds(Listed_Project_Shard_Key(list.Items[i])) && list.IsDue(i, stamp))
+        if (shard.Holds(Listed_Project_Shard_Key(list.Items[i])) && Is_Listed_Project_Due(list, i, now))
             due.append(list.Items[i]);
     return due;
 }

@@ -36,7 +36,7 @@ TWriting measureClaimed(TMonitoringCycle &cycle, TDueMeasurement measurement)
                                         QDate::currentDate());
             loop.quit();
         });
-    cycle.StartProject(measurement.Project, false);
+    cycle.StartProject(measurement.Project);
     loop.exec();
     QObject::disconnect(connection);
     writing.Measurement = std::move(measurement);

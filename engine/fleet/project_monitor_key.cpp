@@ -3,10 +3,9 @@
 #include <QFile>
 #include <QTimeZone>
 
-#include <cmath>
-
 #include "base/ini/ini_document.h"
 #include "base/ini/ini_file.h"
+#include "engine/fleet/due_rule.h"
 #include "engine/history/history_sets.h"
 
 namespace {
@@ -47,12 +46,7 @@ QByteArrayView unquoted(QByteArrayView value)
 
 bool TProjectMonitorKey::IsDue(const QDateTime &now) const
 {
-    if (!Enabled)
-        return false;
-    if (!LastMeasured.isValid())
-        return true;
-    const qint64 seconds = std::llabs(LastMeasured.secsTo(now));
-    return seconds / 3600 >= kProjectHoursUntilDue;
+    return Enabled && Is_Measurement_Due(LastMeasured, now);
 }
 
 TProjectMonitorKey Read_Project_Monitor_Key(const TIniDocument &document)

@@ -14,15 +14,11 @@ inline constexpr char PROJECT_SECTION_MONITORING[] = "Monitoring";
 inline constexpr char PROJECT_KEY_MONITOR_ENABLED[] = "Enabled";
 inline constexpr char PROJECT_KEY_LAST_MEASURED[] = "Last Measured";
 
-// A measurement is due this many hours after the last one started.
-inline constexpr int kProjectHoursUntilDue = 24;
-
 struct TProjectMonitorKey {
     bool Enabled = false;
     QDateTime LastMeasured; // invalid: never (or unreadable)
 
-    // Due at `now`: switched on and never measured, or measured at least 24
-    // whole hours before (or after, for a clock that was wrong) `now`.
+    // Due at `now`: switched on, and due by the one rule (due_rule.h).
     bool IsDue(const QDateTime &now) const;
 };
 

@@ -14,7 +14,9 @@
 #include "base/ini/ini_file.h"
 #include "programs/cli/cli_options.h"
 #include "programs/cli/cli_output.h"
+#include "engine/fleet/due_rule.h"
 #include "engine/fleet/due_run.h"
+#include "engine/fleet/measurement_claim.h"
 #include "engine/history/monitoring_cycle.h"
 #include "engine/history/project_measurement.h"
 #include "base/settings/monitored_projects.h"
@@ -171,12 +173,12 @@ int listProjects(bool json, const TCliStreams &streams)
     }
     warnAboutList(streams);
     const TMonitoredProjects &list = MonitoredProjects();
-    const TDateTime now = Now_DateTime();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     QJsonArray entries;
     QString table;
     for (qsizetype i = 0; i < list.Items.size(); ++i) {
         const TDateTime last = list.LastChecked[i];
-        const bool due = list.IsDue(int(i), now);
+        const bool due = Is_Listed_Project_Due(list, int(i), now);
         const QString lastText = last == 0 ? QString() : QDateTimeFromDateTime(last).toString(Qt::ISODate);
         entries.append(QJsonObject{{u"project"_qs, list.Items[i]},
                                    {u"lastMeasured"_qs, last == 0 ? QJsonValue() : QJsonValue(lastText)},
@@ -189,10 +191,10 @@ int listProjects(bool json, const TCliStreams &streams)
     return CliSuccess;
 }
 
-// Measures one project now, or the next due one, and waits for its three
-// search families. Returns the project measured; empty when none was due.
-QString measure(TMonitoringCycle &cycle, const QString &file, const QStringList &skip,
-                std::function<void(const QString &, const TProjectMeasurement &)> done)
+// Measures the project now, stamping it if it is on the monitored list, and
+// waits for its three search families.
+void measure(TMonitoringCycle &cycle, const QString &file,
+             const std::function<void(const QString &, const TProjectMeasurement &)> &done)
 {
     QEventLoop loop;
     const auto connection = QObject::connect(&cycle, &TMonitoringCycle::MeasurementFinished, &loop,
@@ -200,15 +202,13 @@ QString measure(TMonitoringCycle &cycle, const QString &file, const QStringList 
                                                  done(project, info);
                                                  loop.quit();
                                              });
-    QString project = file;
-    if (file.isEmpty())
-        project = cycle.StartNextDue(skip);
-    else
-        cycle.StartProject(file);
-    if (!project.isEmpty())
-        loop.exec();
+    // A list that cannot be stamped does not keep the positions asked for
+    // from being measured and stored.
+    QString unstamped;
+    Stamp_Listed_Project(file, QDateTime::currentDateTimeUtc(), unstamped);
+    cycle.StartProject(file);
+    loop.exec();
     QObject::disconnect(connection);
-    return project;
 }
 
 QString positionText(std::int32_t position)
@@ -264,7 +264,7 @@ int measureOne(const QString &file, const TSearchSettings &settings, bool json, 
         return inputError(streams, unreadable);
     TMeasurementReport measured;
     TMonitoringCycle cycle(settings);
-    measure(cycle, file, {}, [&](const QString &project, const TProjectMeasurement &info) {
+    measure(cycle, file, [&](const QString &project, const TProjectMeasurement &info) {
         report(project, info, measured, streams);
     });
     return finish(measured, json, streams);

@@ -15,6 +15,8 @@
 #include "ui/about/about_box.h"
 #include "base/settings/monitored_projects.h"
 #include "base/settings/registry_error.h"
+#include "engine/fleet/due_rule.h"
+#include "engine/fleet/measurement_claim.h"
 #include "platform/tray_channel/tray_channel.h"
 #include "platform/tray_channel/tray_server.h"
 #include "programs/tray/tray_text_table.h"
@@ -159,22 +161,42 @@ void TfmTray::timerWaitTick()
     const QString flag = Monitorlist_Changed_Flag_Path();
     if (!flag.isEmpty() && QFile::exists(flag))
         UpdateMonitoredProjects();
-    QString project;
-    try {
-        project = FCycle.StartNextDue();
-    } catch (const TRegistryError &) {
-        // The list cannot be read now: try again at the next check.
-    }
+    // A claim stamps the project: claim only what is measured at once.
+    const QString project = Measuring() ? QString() : claimNextProject();
     if (project.isEmpty()) {
         TimerWait.start();
         return;
     }
-    // The cycle passes this project over for a day; say why.
-    if (!FCycle.StampError().isEmpty())
-        std::fprintf(stderr, "pagewrighttray: %s\n", qPrintable(FCycle.StampError()));
+    FCycle.StartProject(project);
     if (FTrayIcon)
         FTrayIcon->setToolTip(TrayText(TTrayText::strTrayMeasuring).arg(QFileInfo(project).completeBaseName()));
     emit MeasurementStarted(project);
+}
+
+QString TfmTray::claimNextProject()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QStringList passOver;
+    for (auto it = FClaimFailed.begin(); it != FClaimFailed.end();) {
+        if (Is_Measurement_Due(it.value(), now)) {
+            it = FClaimFailed.erase(it);
+            continue;
+        }
+        passOver.append(it.key());
+        ++it;
+    }
+    TListedClaim claim;
+    try {
+        claim = Claim_Next_Listed_Project(now, passOver);
+    } catch (const TRegistryError &) {
+        // The list cannot be read now: try again at the next check.
+        return {};
+    }
+    for (const TListedClaim::TFailure &failure : claim.Failures) {
+        std::fprintf(stderr, "pagewrighttray: %s\n", qPrintable(failure.Error));
+        FClaimFailed.insert(failure.Project, now);
+    }
+    return claim.Project;
 }
 
 void TfmTray::measurementFinished(const QString &project)

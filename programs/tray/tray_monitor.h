@@ -3,6 +3,8 @@
 // measuring cycle that keeps the position history of the monitored projects
 // up to date, one project at a time. Without a notification area it runs its
 // cycle all the same.
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -50,6 +52,8 @@ signals:
 
 private:
     void timerWaitTick();
+    // Claims the next due project of the list; empty when none could be.
+    QString claimNextProject();
     void measurementFinished(const QString &project);
     void retranslate();
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -65,6 +69,10 @@ private:
     TTrayServer *FServer = nullptr;
     QPointer<QWidget> FAbout;
     QStringList FListed; // the projects the submenu shows, in order
+    // Projects whose claim failed (the list cannot be written), with when:
+    // passed over until they would be due again had the claim stamped them,
+    // so that the reason is reported once, not at every check.
+    QHash<QString, QDateTime> FClaimFailed;
     TLauncher FLauncher;
 };
 

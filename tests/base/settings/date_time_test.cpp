@@ -67,29 +67,6 @@ TEST(DateTime, BinaryFormIsALittleEndianDouble)
         EXPECT_FALSE(DateTimeFromBinary(wrongSize, &value)) << wrongSize.size();
 }
 
-TEST(DateTime, WholeHoursBetweenIgnoresOrderAndRoundingOfTheDoubles)
-{
-    const QDateTime now = Local(2026, 2, 10, 12, 34, 56, 789); // no clock change near it
-    const TDateTime nowDays = DateTimeFromQDateTime(now);
-    struct Case { qint64 msecsEarlier; double hours; };
-    const Case cases[] = {
-        {0, 0},
-        {3600000 - 1, 0},
-        {3600000, 1},
-        {24 * 3600000LL - 60000, 23},   // 23 hours 59 minutes
-        {24 * 3600000LL - 1, 23},
-        {24 * 3600000LL, 24},
-        {-25 * 3600000LL, 25},          // in the future: the distance counts
-    };
-    for (const Case& c : cases) {
-        const TDateTime then = DateTimeFromQDateTime(now.addMSecs(-c.msecsEarlier));
-        EXPECT_EQ(WholeHoursBetween(nowDays, then), c.hours) << c.msecsEarlier;
-        EXPECT_EQ(WholeHoursBetween(then, nowDays), c.hours) << c.msecsEarlier;
-    }
-    EXPECT_EQ(WholeHoursBetween(nowDays, std::nan("")), std::numeric_limits<double>::infinity());
-    EXPECT_EQ(WholeHoursBetween(1e308, -1e308), std::numeric_limits<double>::infinity());
-}
-
 using StoredDateTime = SettingsSandbox;
 
 // Every bit pattern must survive the settings file, read back by a reader

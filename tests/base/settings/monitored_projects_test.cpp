@@ -224,43 +224,6 @@ TEST_F(MonitoredProjectsStore, MeasureTimeIsStoredExactly)
         ASSERT_EQ(fresh.LastChecked.size(), 1);
         EXPECT_EQ(fresh.LastChecked[0], stamp);
     }
-
-    const TDateTime before = Now_DateTime();
-    projects.UpdateMeasureTime(shop);
-    EXPECT_GE(StoredTime(0), before);
-    EXPECT_LE(StoredTime(0), Now_DateTime());
-}
-
-TEST_F(MonitoredProjectsStore, ProjectIsDueAfterTwentyFourWholeHours)
-{
-    const QDateTime now(QDate(2026, 2, 10), QTime(12, 34, 56, 789)); // no clock change near it
-    const TDateTime nowDays = DateTimeFromQDateTime(now);
-    const TDateTime recent = DateTimeFromQDateTime(now.addSecs(-3600));
-    auto ago = [&](qint64 msecs) { return DateTimeFromQDateTime(now.addMSecs(-msecs)); };
-
-    struct Case { const char* label; QList<TDateTime> times; int due; };
-    const Case cases[] = {
-        {"never measured", {recent, 0}, 1},
-        {"23 hours 59 minutes ago", {recent, ago(24 * 3600000LL - 60000)}, -1},
-        {"one millisecond short", {recent, ago(24 * 3600000LL - 1)}, -1},
-        {"exactly 24 hours ago", {recent, ago(24 * 3600000LL)}, 1},
-        {"first of two due ones", {ago(48 * 3600000LL), 0}, 0},
-        {"25 hours ahead (clock set back)", {recent, ago(-25 * 3600000LL)}, 1},
-        {"a stored time that is no number", {recent, std::nan("")}, 1},
-        {"nothing listed", {}, -1},
-    };
-    for (const Case& c : cases) {
-        TMonitoredProjects projects;
-        for (int i = 0; i < c.times.size(); ++i)
-            projects.Items << "/p" + QString::number(i);
-        projects.LastChecked = c.times;
-        EXPECT_EQ(projects.FindProjectThatNeedsMeasuring(nowDays), c.due) << c.label;
-    }
-
-    TMonitoredProjects projects;
-    projects.Items = {"/a"};
-    projects.LastChecked = {Now_DateTime()};
-    EXPECT_EQ(projects.FindProjectThatNeedsMeasuring(), -1);
 }
 
 TEST_F(MonitoredProjectsStore, ChangesReportAStoreThatCannotBeWritten)

@@ -1,5 +1,6 @@
 // Sharing monitoring among workers: shards of a folder, the project's own
-// monitoring keys, picking the due projects and claiming one under its lock.
+// monitoring keys, the one due rule, picking the due projects and claiming
+// one under its lock.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,11 +8,17 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <ctime>
+
 #include "base/ini/ini_file.h"
+#include "base/settings/monitored_projects.h"
 #include "engine/fleet/due_projects.h"
+#include "engine/fleet/due_rule.h"
 #include "engine/fleet/measurement_claim.h"
 #include "engine/fleet/project_monitor_key.h"
 #include "engine/fleet/project_shard.h"
+#include "tests/support/settings_sandbox.h"
 
 namespace {
 
@@ -37,6 +44,35 @@ QByteArray monitored(const char *lastMeasured)
     if (*lastMeasured)
         text += "Last Measured=" + QByteArray(lastMeasured) + "\n";
     return text;
+}
+
+// The local time zone set to `zone` while it lives.
+class TLocalZone {
+public:
+    explicit TLocalZone(const char *zone)
+        : FWasSet(qEnvironmentVariableIsSet("TZ")),
+          FSaved(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        ::tzset();
+    }
+    ~TLocalZone()
+    {
+        if (FWasSet)
+            qputenv("TZ", FSaved);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    bool FWasSet;
+    QByteArray FSaved;
+};
+
+QDateTime utc(const char *text)
+{
+    return QDateTime::fromString(QLatin1String(text), Qt::ISODateWithMs);
 }
 
 } // namespace
@@ -200,4 +236,93 @@ TEST(MeasurementClaim, AProjectIsClaimedOncePerDay)
     EXPECT_EQ(Claim_Folder_Project(dir.filePath(u"gone.pgwr"_qs), now, error), TClaimResult::Gone);
     EXPECT_FALSE(QFile::exists(dir.filePath(u"gone.pgwr"_qs)));
     EXPECT_TRUE(readFile(on).startsWith(kProject));
+}
+
+// One rule for both ways a measuring time is kept: the list's local
+// date-time and the project file's UTC key.
+TEST(DueRule, DueTwentyFourWholeHoursAfterTheLastMeasurement)
+{
+    const QDateTime now = utc("2026-02-10T12:34:56.789Z");
+    struct Case {
+        const char *label;
+        qint64 msecsEarlier;
+        bool due;
+    };
+    for (const Case &c : {Case{"just now", 0, false}, Case{"23 hours 59 minutes ago", 24 * 3600000LL - 60000, false},
+                          Case{"one millisecond short", 24 * 3600000LL - 1, false},
+                          Case{"exactly 24 hours ago", 24 * 3600000LL, true},
+                          Case{"25 hours ahead (clock set back)", -25 * 3600000LL, true}}) {
+        const QDateTime then = now.addMSecs(-c.msecsEarlier);
+        EXPECT_EQ(Is_Measurement_Due(then, now), c.due) << c.label;
+        EXPECT_EQ(Is_Measurement_Due(Listed_Measuring_Time(DateTimeFromQDateTime(then)), now), c.due)
+            << c.label << ", as the list keeps it";
+        EXPECT_EQ((TProjectMonitorKey{true, then}.IsDue(now)), c.due) << c.label << ", as the file keeps it";
+        EXPECT_FALSE((TProjectMonitorKey{false, then}.IsDue(now))) << c.label << ", switched off";
+    }
+    // Never measured, or a list time that is no date-time: due.
+    EXPECT_TRUE(Is_Measurement_Due(QDateTime(), now));
+    for (TDateTime stamp : {0.0, std::nan(""), 1e300})
+        EXPECT_TRUE(Is_Measurement_Due(Listed_Measuring_Time(stamp), now)) << stamp;
+}
+
+// The list's times are local; across a change of clock they count the hours
+// that passed, as the file's UTC times do, not the hours the clock shows.
+TEST(DueRule, ListTimesAreComparedInUtcAcrossAClockChange)
+{
+    const TLocalZone berlin("Europe/Berlin");
+    struct Case {
+        const char *label;
+        QDateTime measured; // local time in Berlin
+        QDateTime now;
+        bool due;
+    };
+    const Case cases[] = {
+        // Clocks go forward on 29 March 2026: noon to noon is 23 hours.
+        {"noon to noon, spring", QDateTime(QDate(2026, 3, 28), QTime(12, 0)), utc("2026-03-29T10:00:00Z"), false},
+        {"24 hours later, spring", QDateTime(QDate(2026, 3, 28), QTime(12, 0)), utc("2026-03-29T11:00:00Z"), true},
+        // Clocks go back on 25 October 2026: 11 o'clock the next day is 24 hours.
+        {"24 hours later, autumn", QDateTime(QDate(2026, 10, 24), QTime(12, 0)), utc("2026-10-25T10:00:00Z"), true},
+        {"23 hours later, autumn", QDateTime(QDate(2026, 10, 24), QTime(12, 0)), utc("2026-10-25T09:59:59Z"), false},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(c.measured.offsetFromUtc(), c.measured.date().month() == 3 ? 3600 : 7200) << "no Berlin time zone";
+        const TDateTime stamp = DateTimeFromQDateTime(c.measured);
+        EXPECT_EQ(Listed_Measuring_Time(stamp), c.measured.toUTC()) << c.label;
+        EXPECT_EQ(Is_Measurement_Due(Listed_Measuring_Time(stamp), c.now), c.due) << c.label;
+    }
+}
+
+using ListedClaim = SettingsSandbox;
+
+// The tray monitor's pick: the first due project of the list that it can
+// claim, stamped so that no other claim takes it today.
+TEST_F(ListedClaim, TheNextDueProjectInListOrderIsClaimedAndStamped)
+{
+    const QString recent = MakeProject("recent.pgwr"), passed = MakeProject("passed.pgwr"),
+                  first = MakeProject("first.pgwr"), second = MakeProject("second.pgwr");
+    TMonitoredProjects &list = MonitoredProjects();
+    for (const QString &file : {recent, passed, first, second})
+        list.AddMonitored(file);
+    const QDateTime now = utc("2026-12-13T12:00:00.250Z");
+    list.UpdateMeasureTime(recent, DateTimeFromQDateTime(now.addSecs(-3600)));
+
+    TListedClaim claim = Claim_Next_Listed_Project(now, {passed});
+    EXPECT_EQ(claim.Project, first);
+    EXPECT_TRUE(claim.Failures.isEmpty());
+    list.Load();
+    EXPECT_EQ(Listed_Measuring_Time(list.LastChecked[list.IndexOf(first)]), now);
+    QString error;
+    EXPECT_EQ(Claim_Listed_Project(first, now.addSecs(60), error), TClaimResult::NotDue);
+
+    EXPECT_EQ(Claim_Next_Listed_Project(now, {passed}).Project, second);
+    EXPECT_EQ(Claim_Next_Listed_Project(now, {passed}).Project, QString());
+    EXPECT_EQ(Claim_Next_Listed_Project(now, {}).Project, passed);
+    EXPECT_EQ(Claim_Next_Listed_Project(now.addDays(1), {}).Project, recent);
+
+    // Measured on request: stamped when listed, due or not.
+    EXPECT_EQ(Stamp_Listed_Project(recent, now, error), TClaimResult::Claimed);
+    list.Load();
+    EXPECT_EQ(Listed_Measuring_Time(list.LastChecked[list.IndexOf(recent)]), now);
+    EXPECT_EQ(Stamp_Listed_Project(MakeProject("unlisted.pgwr"), now, error), TClaimResult::NotDue);
+    EXPECT_EQ(Stamp_Listed_Project(root_ + u"/projects/gone.pgwr"_qs, now, error), TClaimResult::Gone);
 }

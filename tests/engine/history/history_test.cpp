@@ -7,22 +7,13 @@
 #include "engine/history/project_monitoring_info.h"
 #include "base/template/simple_template_engine.h"
 
-#include "engine/history/monitoring_cycle.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <algorithm>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
-#include "tests/support/small_filesystem.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -319,37 +310,3 @@ TEST_F(History, ImportTimeGrowsWithTheRowsNotTheirSquare)
     EXPECT_LT(double(large) / double(small), 40.0) << small << " ns for 4000 rows, " << large << " ns for 40000";
 }
 
-// The monitoring cycle passes over a project whose measuring time cannot be
-// stamped (the settings cannot be written): it is measured once, not again at
-// every check.
-TEST_F(History, AProjectWhoseStampFailsIsMeasuredOnceADay)
-{
-    int argc = 1;
-    char name[] = "history_test";
-    char *argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
-    const QString project = path("idle.pgwr");
-    WriteTestFile(project, "[Web Page]\nMy web page address=http://mine.example/\n"); // no keyword: nothing to search
-    // Settings that can be read but not written: on a full file system where
-    // one can be mounted, else in a folder without write permission.
-    TSmallFileSystem small(256);
-    const QString config = small.Mounted() ? small.Path() : path("config");
-    QDir().mkpath(config + u"/Tallowby"_qs);
-    WriteTestFile(config + u"/Tallowby/Pagewright.conf"_qs, "[Settings]\nmonitored0=" + QFile::encodeName(project) + "\n");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
-    if (small.Mounted())
-        small.FillLeaving(0);
-    else
-        QFile::setPermissions(config + u"/Tallowby"_qs, QFile::ReadOwner | QFile::ExeOwner);
-
-    TMonitoringCycle cycle{TSearchSettings()};
-    EXPECT_EQ(cycle.StartNextDue(), project);
-    // The three workers have nothing to search and end at once.
-    QDeadlineTimer deadline(10000);
-    while (cycle.Measuring() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_FALSE(cycle.Measuring());
-    EXPECT_FALSE(cycle.StampError().isEmpty());
-    EXPECT_EQ(cycle.StartNextDue(), QString()); // passed over, not measured again
-    QFile::setPermissions(config + u"/Tallowby"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
