@@ -1,7 +1,6 @@
 #include "engine/fleet/project_monitor_key.h"
 
 #include <QFile>
-#include <QTimeZone>
 
 #include "base/ini/ini_document.h"
 #include "base/ini/ini_file.h"
