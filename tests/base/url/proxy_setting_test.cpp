@@ -6,8 +6,10 @@
 TEST(ProxySetting, AcceptsNoneAnAddressOrNothing)
 {
     for (const char16_t *value : {u"", u"  ", u"none", u"None", u"http://proxy.example:3128", u"proxy.example:3128",
-                                  u"HTTP://10.0.0.1:8080/", u"[2001:db8::1]:3128", u"proxy_1.corp", u"prøxy.example:8080"})
-        EXPECT_EQ(ProxySettingProblem(QString::fromUtf16(value)), QString()) << QString::fromUtf16(value).toStdString();
+                                  u"HTTP://10.0.0.1:8080/", u"[2001:db8::1]:3128", u"proxy_1.corp",
+                                  u"prøxy.example:8080"})
+        EXPECT_EQ(ProxySettingProblem(QString::fromUtf16(value)), QString())
+            << QString::fromUtf16(value).toStdString();
 }
 
 TEST(ProxySetting, RefusesWhatIsNoHttpProxySayingWhatIsAccepted)

@@ -237,10 +237,12 @@ TEST(HttpGet, AProxyThatCannotBeReachedIsNamedWithoutItsCredentials)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
     const quint16 port = closed.serverPort();
     closed.close();
-    TScopedProxyEnvironment environment(TProxyVariables{{"http_proxy", "http://alice:s3cret@127.0.0.1:" + QByteArray::number(port)}});
+    TScopedProxyEnvironment environment(
+        TProxyVariables{{"http_proxy", "http://alice:s3cret@127.0.0.1:" + QByteArray::number(port)}});
     const THttpReply reply = HttpGet(u"http://pagewright.invalid/"_qs, fastSearchProfile());
     EXPECT_FALSE(reply.Ok);
-    EXPECT_TRUE(reply.ErrorText.contains(QStringLiteral("proxy http://127.0.0.1:%1").arg(port))) << reply.ErrorText.toStdString();
+    EXPECT_TRUE(reply.ErrorText.contains(QStringLiteral("proxy http://127.0.0.1:%1").arg(port)))
+        << reply.ErrorText.toStdString();
     EXPECT_FALSE(reply.ErrorText.contains(u"s3cret")) << reply.ErrorText.toStdString();
 }
 
