@@ -283,6 +283,23 @@ TEST(HttpGet, ARedirectFromHttpsToPlainHttpIsNeverFollowed)
     EXPECT_TRUE(plain.Requests().isEmpty());
 }
 
+TEST(HttpFetch, MayBeDeletedByTheHandlerOfItsEnd)
+{
+    TStandInServer server([](const TRecordedRequest &) { return okReply("fine"); });
+    ASSERT_TRUE(server.start());
+    for (THttpRead read : {THttpRead::HeadersOnly, THttpRead::Body, THttpRead::BodyUpToCap}) {
+        auto *fetch = new THttpFetch(fastSearchProfile());
+        int status = 0;
+        QObject::connect(fetch, &THttpFetch::Finished, [fetch, &status] {
+            status = fetch->Answer().Status;
+            delete fetch;
+        });
+        fetch->Start(QUrl(QStringLiteral("http://%1/").arg(server.Authority())), read);
+        EXPECT_TRUE(WaitUntil([&status] { return status != 0; }, 5000));
+        EXPECT_EQ(status, 200);
+    }
+}
+
 TEST(HttpGet, NonHttpAddressesAreRefusedWithoutARequest)
 {
     for (const char *address : {"file:///etc/passwd", "ftp://127.0.0.1/", "not an address", ""})
