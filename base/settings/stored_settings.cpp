@@ -7,6 +7,7 @@
 #include "base/settings/reg_location.h"
 #include "base/settings/registry_error.h"
 #include "base/settings/settings_file_update.h"
+#include "base/url/proxy_setting.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ const std::vector<TStoredSetting> kSettings = {
     {NotificationService, REG_SETTINGS_GROUP, "", "the news service's address (empty: no request)", false},
     {Browser, REG_SETTINGS_GROUP, "", "the Chromium-based browser that loads analysed pages (empty: chromium on PATH)",
      false},
+    {kProxySettingName, REG_SETTINGS_GROUP, "",
+     "the proxy for every request: none, or host:port (empty: http_proxy, no_proxy, ...)", false},
 };
 
 QString keyOf(const TStoredSetting &setting)
@@ -75,6 +78,8 @@ QString StoredSettingProblem(const TStoredSetting &setting, const QString &value
             .arg(QLatin1String(setting.Name), value);
     if (QLatin1String(setting.Name) == QLatin1String(Url))
         return Brand_Url_Problem(value);
+    if (QLatin1String(setting.Name) == QLatin1String(kProxySettingName))
+        return ProxySettingProblem(value);
     if (!setting.Number)
         return {};
     bool numeric = false;

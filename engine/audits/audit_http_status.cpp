@@ -13,6 +13,8 @@ TAuditResult Audit_Http_Status(const TAuditInput &input)
     }
     result.Verdict = input.Answer.Status >= 400 ? TAuditVerdict::Fail : TAuditVerdict::Pass;
     result.Details << QStringLiteral("HTTP status %1").arg(input.Answer.Status);
+    if (!input.Answer.Error.isEmpty())
+        result.Details << QStringLiteral("Redirects end here: %1").arg(input.Answer.Error);
     if (!input.Answer.FinalUrl.isEmpty() && input.Answer.FinalUrl != input.PageAddress)
         result.Details << QStringLiteral("Final address: %1").arg(input.Answer.FinalUrl);
     return result;

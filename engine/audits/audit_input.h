@@ -66,7 +66,7 @@ struct TAuditSnapshot {
 struct TPageHttpAnswer {
     bool Requested = false; // false for pages that are no http(s) pages
     bool Received = false;  // false: the request failed
-    QString Error;         // why there is no answer
+    QString Error;         // why there is no answer; with one, why its redirect was not followed
     QString FinalUrl;
     int Status = 0;
     QList<QPair<QByteArray, QByteArray>> Headers; // names in lower case, in order

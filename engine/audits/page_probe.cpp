@@ -1,15 +1,10 @@
 #include "engine/audits/page_probe.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
 
-namespace {
+#include "platform/http/http_fetch.h"
 
-constexpr int kMaxRedirects = 20;
-const char kProbeUserAgent[] = "Pagewright (https://pagewright.app)";
+namespace {
 
 bool isWebAddress(const QUrl &url)
 {
@@ -17,39 +12,17 @@ bool isWebAddress(const QUrl &url)
     return (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
 
-// Stops a reply we no longer listen to. Not from inside its own signal: the
-// network library then reports the stop twice.
-void dropReply(QNetworkReply *reply)
-{
-    reply->disconnect();
-    QMetaObject::invokeMethod(reply, [reply] {
-        reply->abort();
-        reply->deleteLater();
-    }, Qt::QueuedConnection);
-}
-
-bool isRedirect(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
 } // namespace
 
-TPageProbe::TPageProbe(QObject *parent)
+TPageProbe::TPageProbe(const QString &proxySetting, QObject *parent)
     : QObject(parent)
+    , FProxySetting(proxySetting)
 {
     FLimit.setSingleShot(true);
     connect(&FLimit, &QTimer::timeout, this, &TPageProbe::OnLimit);
 }
 
-TPageProbe::~TPageProbe()
-{
-    // Replies die with their manager; none of their signals reaches us then.
-    if (FPageReply)
-        FPageReply->disconnect(this);
-    if (FRobotsReply)
-        FRobotsReply->disconnect(this);
-}
+TPageProbe::~TPageProbe() = default;
 
 void TPageProbe::Start(const QString &address, int limitMs)
 {
@@ -62,72 +35,35 @@ void TPageProbe::Start(const QString &address, int limitMs)
         return;
     }
     FAnswer.Requested = true;
-    FManager = std::make_unique<QNetworkAccessManager>();
-    FManager->setProxy(QNetworkProxy::NoProxy);
-    FPageReply = Get(url);
-    connect(FPageReply, &QNetworkReply::metaDataChanged, this, &TPageProbe::OnPageHeaders);
-    connect(FPageReply, &QNetworkReply::finished, this, &TPageProbe::OnPageDone);
+    THttpRequestOptions options = HttpProfileOptions(THttpProfile::PageProbe);
+    options.ReadTimeoutMs = FLimitMs;
+    options.Proxy = FProxySetting;
+    FPage = std::make_unique<THttpFetch>(options);
+    connect(FPage.get(), &THttpFetch::Finished, this, &TPageProbe::OnPageDone);
+    FPage->Start(url, THttpRead::HeadersOnly); // the body is the browser's business
     FLimit.start(FLimitMs);
-}
-
-QNetworkReply *TPageProbe::Get(const QUrl &url)
-{
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kProbeUserAgent));
-    // Redirects are followed here, hop by hop, like the browser does: to any
-    // web address, https to http included.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(FLimitMs);
-    return FManager->get(request);
-}
-
-// The address a redirect answer sends to; empty when it is no redirect.
-QUrl TPageProbe::RedirectTarget(QNetworkReply *reply)
-{
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (!isRedirect(status) || !reply->hasRawHeader("Location"))
-        return QUrl();
-    const QUrl target = reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location").trimmed()));
-    return isWebAddress(target) ? target : QUrl();
-}
-
-void TPageProbe::OnPageHeaders()
-{
-    if (!FPageReply || FAnswer.Received)
-        return;
-    const QVariant status = FPageReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || status.toInt() < 200)
-        return;
-    const QUrl next = RedirectTarget(FPageReply);
-    if (!next.isEmpty() && FHops < kMaxRedirects) {
-        ++FHops;
-        dropReply(FPageReply);
-        FPageReply = Get(next);
-        connect(FPageReply, &QNetworkReply::metaDataChanged, this, &TPageProbe::OnPageHeaders);
-        connect(FPageReply, &QNetworkReply::finished, this, &TPageProbe::OnPageDone);
-        return;
-    }
-    FAnswer.Received = true;
-    FAnswer.Status = status.toInt();
-    FAnswer.FinalUrl = FPageReply->url().toString();
-    for (const auto &header : FPageReply->rawHeaderPairs())
-        FAnswer.Headers.append({header.first.toLower(), header.second});
-    dropReply(FPageReply); // the body is the browser's business
-    FPageReply.clear();
-    StartRobots(QUrl(FAnswer.FinalUrl));
 }
 
 void TPageProbe::OnPageDone()
 {
-    if (!FPageReply)
+    const THttpAnswer &page = FPage->Answer();
+    if (!page.Received) {
+        FAnswer.Error = page.Error;
+        FPage.reset();
+        StartRobots(QUrl::fromUserInput(FAddress));
         return;
-    OnPageHeaders();
-    if (!FPageReply)
-        return; // answered
-    FAnswer.Error = FPageReply->errorString();
-    FPageReply->deleteLater();
-    FPageReply.clear();
-    StartRobots(QUrl::fromUserInput(FAddress));
+    }
+    FAnswer.Received = true;
+    FAnswer.Status = page.Status;
+    FAnswer.FinalUrl = page.FinalUrl.toString();
+    for (const auto &header : page.Headers)
+        FAnswer.Headers.append({header.first.toLower(), header.second});
+    // Past the hop limit the last redirect stands as the answer, as in the
+    // browser's address bar; one leaving https for http says why it stands.
+    if (page.Stopped == THttpRedirectStop::HttpsToHttp)
+        FAnswer.Error = page.Error;
+    FPage.reset();
+    StartRobots(QUrl(FAnswer.FinalUrl));
 }
 
 void TPageProbe::StartRobots(const QUrl &site)
@@ -139,66 +75,30 @@ void TPageProbe::StartRobots(const QUrl &site)
     QUrl robots = site.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
     robots.setPath(u"/robots.txt"_qs);
     FRobots.Requested = true;
-    FHops = 0;
-    StartRobotsAt(robots);
-}
-
-void TPageProbe::StartRobotsAt(const QUrl &address)
-{
-    FRobotsReply = Get(address);
-    connect(FRobotsReply, &QNetworkReply::metaDataChanged, this, &TPageProbe::OnRobotsData);
-    connect(FRobotsReply, &QNetworkReply::readyRead, this, &TPageProbe::OnRobotsData);
-    connect(FRobotsReply, &QNetworkReply::finished, this, &TPageProbe::OnRobotsDone);
-}
-
-void TPageProbe::OnRobotsGivenUp(const QString &why)
-{
-    FRobots.Received = false;
-    FRobots.Error = why;
-    Finish();
-}
-
-void TPageProbe::OnRobotsData()
-{
-    if (!FRobotsReply)
-        return;
-    const QUrl next = RedirectTarget(FRobotsReply);
-    if (!next.isEmpty()) {
-        dropReply(FRobotsReply);
-        FRobotsReply.clear();
-        if (FHops++ < kMaxRedirects)
-            StartRobotsAt(next);
-        else
-            OnRobotsGivenUp(u"too many redirects"_qs);
-        return;
-    }
-    const qint64 room = kMaxRobotsTxtBytes - FRobots.Body.size();
-    FRobots.Body += FRobotsReply->read(qMax<qint64>(room, 0));
-    if (FRobots.Body.size() >= kMaxRobotsTxtBytes) {
-        // Crawlers read no further either; what came is what counts.
-        const QVariant status = FRobotsReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        FRobots.Received = status.isValid();
-        FRobots.Status = status.toInt();
-        dropReply(FRobotsReply);
-        FRobotsReply.clear();
-        Finish();
-    }
+    THttpRequestOptions options = HttpProfileOptions(THttpProfile::PageProbe);
+    options.ReadTimeoutMs = FLimitMs;
+    options.MaxReplyBytes = kMaxRobotsTxtBytes; // crawlers read no further either
+    options.Proxy = FProxySetting;
+    FRobotsTxt = std::make_unique<THttpFetch>(options);
+    connect(FRobotsTxt.get(), &THttpFetch::Finished, this, &TPageProbe::OnRobotsDone);
+    FRobotsTxt->Start(robots, THttpRead::BodyUpToCap);
 }
 
 void TPageProbe::OnRobotsDone()
 {
-    if (!FRobotsReply)
-        return;
-    OnRobotsData();
-    if (!FRobotsReply)
-        return;
-    const QVariant status = FRobotsReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    FRobots.Received = status.isValid();
-    FRobots.Status = status.toInt();
-    if (!FRobots.Received)
-        FRobots.Error = FRobotsReply->errorString();
-    FRobotsReply->deleteLater();
-    FRobotsReply.clear();
+    const THttpAnswer &robots = FRobotsTxt->Answer();
+    if (robots.Stopped == THttpRedirectStop::TooMany) {
+        FRobots.Error = u"too many redirects"_qs;
+    } else if (robots.Stopped == THttpRedirectStop::HttpsToHttp) {
+        FRobots.Error = robots.Error;
+    } else {
+        FRobots.Received = robots.Received;
+        FRobots.Status = robots.Status;
+        FRobots.Body = robots.Body;
+        if (!robots.Received)
+            FRobots.Error = robots.Error;
+    }
+    FRobotsTxt.reset();
     Finish();
 }
 
@@ -207,14 +107,12 @@ void TPageProbe::OnLimit()
     if (FFinished)
         return;
     const QString late = QStringLiteral("no answer within %1 seconds").arg(FLimitMs / 1000.0);
-    if (FPageReply) {
-        dropReply(FPageReply);
-        FPageReply.clear();
+    if (FPage) {
+        FPage.reset();
         FAnswer.Error = late;
     }
-    if (FRobotsReply) {
-        dropReply(FRobotsReply);
-        FRobotsReply.clear();
+    if (FRobotsTxt) {
+        FRobotsTxt.reset();
         FRobots.Error = late;
     }
     Finish();

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "base/settings/stored_settings.h"
+#include "base/url/proxy_setting.h"
 #include "engine/notify/notification_store.h"
 #include "platform/http/ca_certificates.h"
 
@@ -42,6 +43,7 @@ THttpRequestOptions Notification_Http_Options()
 {
     THttpRequestOptions options = HttpProfileOptions(THttpProfile::Notification);
     options.MaxReplyBytes = 1 << 20;
+    options.Proxy = StoredSettingValue(*FindStoredSetting(QLatin1String(kProxySettingName)));
     const QString pemFile = TServiceSettings::Load().CaCertificates;
     QList<QSslCertificate> certificates;
     QString problem;

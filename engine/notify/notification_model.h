@@ -21,7 +21,7 @@
 class TNotificationDownload;
 
 // The notification request profile with a tighter size cap (a document is a
-// few kilobytes) and the extra trusted certificates the settings name.
+// few kilobytes), the extra trusted certificates and the proxy the settings name.
 THttpRequestOptions Notification_Http_Options();
 
 struct TNotificationModelOptions {

@@ -22,6 +22,8 @@
 #include "base/files/working_directory.h"
 #include "engine/report/report_builder.h"
 #include "engine/report/report_context.h"
+#include "base/settings/stored_settings.h"
+#include "base/url/proxy_setting.h"
 #include "base/url/url_functions.h"
 
 namespace {
@@ -75,7 +77,9 @@ TFm_Analyse::TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages,
     : QObject(parent)
     , FProgress(progress)
     , FMessages(messages)
+    , FProxy(StoredSettingValue(*FindStoredSetting(QLatin1String(kProxySettingName))))
 {
+    FAudits.SetProxy(FProxy);
     FDocumentReadyTimeout.setSingleShot(false);
     connect(&FDocumentReadyTimeout, &QTimer::timeout, this, &TFm_Analyse::OnDocumentReadyTimeout);
     FPageLimit.setSingleShot(true);
@@ -97,7 +101,7 @@ TFm_Analyse::~TFm_Analyse() = default;
 void TFm_Analyse::CreateBrowser()
 {
     FBrowser.reset(); // its late answers die with it
-    FBrowser = std::make_unique<TBrowserControl>();
+    FBrowser = std::make_unique<TBrowserControl>(TBrowserStartOptions{FProxy});
     // The page measured is the page at the address, not one its refresh leads to.
     FBrowser->SetFollowDocumentNavigations(false);
     connect(FBrowser.get(), &TBrowserControl::NavigateComplete, this, &TFm_Analyse::OnNavigateComplete);

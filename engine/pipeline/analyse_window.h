@@ -66,6 +66,9 @@ public:
     // The folders of the run going on (empty before it has them).
     const TReportFolder &ReportFolder() const { return FFolder; }
     TBrowserControl &Browser() const { return *FBrowser; }
+    // The stored setting "proxy", read when this was made: the browser, the
+    // probes and the background lookups all go by it.
+    const QString &Proxy() const { return FProxy; }
     IAnalyseProgress &Progress() const { return FProgress; }
 
 public slots:
@@ -121,6 +124,7 @@ private:
     IAnalyseProgress &FProgress;
     IAnalyseMessages &FMessages;
     TAnalyseOptions FOptions;
+    const QString FProxy;
     std::unique_ptr<TBrowserControl> FBrowser;
     QTimer FDocumentReadyTimeout;
     QTimer FPageLimit;       // PageLimitMs for the page being loaded

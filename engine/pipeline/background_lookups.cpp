@@ -56,8 +56,11 @@ void TBackgroundLookups::Start(TFm_Analyse &analysis)
     const int run = FRun;
     // Without searching, a worker with no engine delivers empty results at once.
     const TEngineSelections engines = FOptions.Search ? analysis.EnginesSL() : TEngineSelections();
+    // Every request of the run goes the way its browser's go.
+    TSearchSettings search = FOptions.SearchSettings;
+    search.Http.Proxy = analysis.Proxy();
     const auto workers = Start_Search_Workers(analysis.Page_List(), analysis.Keyword_List(), engines,
-                                              FOptions.SearchSettings, catalogue, this,
+                                              search, catalogue, this,
                                               [this, &analysis, run](TSearchPosDetectionThread *worker) {
                                                   OnSearchPosDetectionTerminated(worker, &analysis, run);
                                               });
@@ -67,7 +70,9 @@ void TBackgroundLookups::Start(TFm_Analyse &analysis)
     TPopularitySettings popularity = FOptions.Popularity;
     if (!FOptions.Rank)
         popularity.Host.clear(); // no host: no request, every page gets 0 and 0
-    FAlexaThread = std::make_unique<TAlexaThread>(analysis.Page_List(), popularity);
+    THttpRequestOptions popularityHttp = HttpProfileOptions(THttpProfile::Popularity);
+    popularityHttp.Proxy = analysis.Proxy();
+    FAlexaThread = std::make_unique<TAlexaThread>(analysis.Page_List(), popularity, popularityHttp);
     TAlexaThread *alexa = FAlexaThread.get();
     connect(alexa, &QThread::finished, this, [this, alexa, &analysis, run] { OnAlexaTerminated(alexa, &analysis, run); });
     alexa->start();

@@ -22,7 +22,7 @@ void TPageAuditCollector::StartPage(int index, const QString &address)
         return;
     TPage &page = FPages[size_t(index)];
     page.Address = address;
-    page.Probe = std::make_unique<TPageProbe>();
+    page.Probe = std::make_unique<TPageProbe>(FProxy);
     connect(page.Probe.get(), &TPageProbe::Finished, this, &TPageAuditCollector::Delivered, Qt::QueuedConnection);
     page.Probe->Start(address);
 }

@@ -19,6 +19,8 @@ public:
     explicit TPageAuditCollector(QObject *parent = nullptr);
     ~TPageAuditCollector() override;
 
+    // The stored setting "proxy" the probes' requests go by.
+    void SetProxy(const QString &setting) { FProxy = setting; }
     // Forgets everything (stopping probes still under way) and makes room for `pages`.
     void Reset(int pages);
     // Starts the probe of page `index` (beside the browser's load of it).
@@ -40,4 +42,5 @@ private:
         std::unique_ptr<TPageProbe> Probe;
     };
     std::vector<TPage> FPages;
+    QString FProxy;
 };

@@ -1,6 +1,7 @@
 #include "engine/search/search_settings.h"
 
 #include "base/settings/stored_settings.h"
+#include "base/url/proxy_setting.h"
 #include "platform/http/ca_certificates.h"
 
 QString SearchAddressTemplate(TSearchEngine engine, const QString &engineDomain, const QString &engineParam,
@@ -30,6 +31,7 @@ QString Apply_Search_Service_Settings(TSearchSettings &settings, const TServiceS
     settings.BingHost = service.BingHost;
     settings.PauseMs = service.SearchPauseMs;
     settings.DebugFolder = service.DiagnosticFolder;
+    settings.Http.Proxy = StoredSettingValue(*FindStoredSetting(QLatin1String(kProxySettingName)));
     return service.CaCertificates.isEmpty() ? QString() : Add_Search_Ca_Certificates(settings, service.CaCertificates);
 }
 

@@ -29,7 +29,7 @@ QString SearchAddressTemplate(TSearchEngine engine, const QString &engineDomain,
 
 struct TServiceSettings;
 // The stored search hosts, pause, diagnostic folder and extra CA certificates
-// applied to `settings`. Returns why it could not (a certificate file that
+// applied to `settings`, and the stored proxy. Returns why it could not (a certificate file that
 // cannot be read); empty when all went well.
 QString Apply_Search_Service_Settings(TSearchSettings &settings, const TServiceSettings &service);
 // The certificates of a PEM file trusted besides the system's; why not, or

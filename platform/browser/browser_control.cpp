@@ -2,6 +2,7 @@
 
 #include "platform/browser/browser_identity.h"
 #include "platform/browser/browser_program.h"
+#include "platform/browser/browser_proxy.h"
 #include "platform/browser/devtools_pipe.h"
 
 #include <QJsonArray>
@@ -88,7 +89,13 @@ QString LoadErrorText(const QString &errorText)
 } // namespace
 
 TBrowserControl::TBrowserControl(QObject *parent)
+    : TBrowserControl(TBrowserStartOptions(), parent)
+{
+}
+
+TBrowserControl::TBrowserControl(TBrowserStartOptions options, QObject *parent)
     : QObject(parent)
+    , FStartOptions(std::move(options))
     , FAlive(std::make_shared<bool>(true))
 {
     StartBrowser();
@@ -126,6 +133,7 @@ void TBrowserControl::StartBrowser()
     }
     QStringList arguments = {QStringLiteral("--user-agent=") + BrowserUserAgent(),
                              QStringLiteral("--window-size=%1,%2").arg(kViewportWidth).arg(kViewportHeight)};
+    arguments << BrowserProxyArguments(FStartOptions.Proxy, TProxyEnvironment::OfThisProcess());
     if (NeedsNoSandbox())
         arguments << QStringLiteral("--no-sandbox");
     FPipe = std::make_unique<TDevToolsPipe>();

@@ -36,6 +36,13 @@
 
 class TDevToolsPipe;
 
+// How the browser is started.
+struct TBrowserStartOptions {
+    // The stored setting "proxy" as it reads: the browser goes through the
+    // same proxy as the program's own requests.
+    QString Proxy;
+};
+
 class TBrowserControl : public QObject {
     Q_OBJECT
 public:
@@ -49,6 +56,7 @@ public:
     // Starts the browser (ChosenBrowserProgram(), else one found on PATH)
     // in the background; navigations wait for it.
     explicit TBrowserControl(QObject *parent = nullptr);
+    explicit TBrowserControl(TBrowserStartOptions options, QObject *parent = nullptr);
     ~TBrowserControl() override;
 
     // Navigates to a web address, a "file://" address or an absolute local
@@ -175,6 +183,7 @@ private:
     // Calls `answer` from the event loop, unless this control is gone by then.
     void AnswerLater(std::function<void()> answer);
 
+    const TBrowserStartOptions FStartOptions;
     std::unique_ptr<TDevToolsPipe> FPipe;
     QString FProgram;
     QString FStartError;

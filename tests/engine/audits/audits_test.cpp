@@ -97,6 +97,17 @@ TEST(Audits, HttpStatus)
     });
 }
 
+TEST(Audits, HttpStatusNamesTheRedirectThatWasNotFollowed)
+{
+    TAuditInput input = webPage();
+    input.Answer.Status = 301;
+    input.Answer.Error = u"redirect (HTTP 301) from https to plain http not followed"_qs;
+    const TAuditResult result = Audit_Http_Status(input);
+    const QStringList expected = {u"HTTP status 301"_qs,
+                                  u"Redirects end here: redirect (HTTP 301) from https to plain http not followed"_qs};
+    EXPECT_EQ(result.Details, expected);
+}
+
 TEST(Audits, Indexable)
 {
     expectVerdicts(Audit_Indexable, {

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/proxy_environment.h"
 #include "tests/support/stand_in_server.h"
+#include "platform/browser/browser_identity.h"
 #include "platform/http/ca_certificates.h"
+#include "platform/http/http_fetch.h"
 #include "platform/http/http_get.h"
 #include "platform/http/query_encoding.h"
 #include "platform/http/reply_decoding.h"
@@ -33,8 +36,9 @@ TEST(HttpGet, EveryProfileSendsPlainHttp11GetWithTheUserAgentAndNoCompression)
 {
     TStandInServer server([](const TRecordedRequest &) { return okReply("<html>fine</html>"); });
     ASSERT_TRUE(server.start());
-    // A proxy in the environment must not be used.
-    qputenv("http_proxy", "http://127.0.0.1:9");
+    // This machine's own addresses never go through a proxy, not even one
+    // the environment names.
+    TScopedProxyEnvironment environment(TProxyVariables{{"http_proxy", "http://127.0.0.1:9"}});
     for (THttpProfile profile : {THttpProfile::SearchPage, THttpProfile::Popularity, THttpProfile::Notification}) {
         const THttpReply reply =
             HttpGet(QStringLiteral("http://%1/search?q=a%20b&x=1").arg(server.Authority()), HttpProfileOptions(profile));
@@ -48,7 +52,6 @@ TEST(HttpGet, EveryProfileSendsPlainHttp11GetWithTheUserAgentAndNoCompression)
         EXPECT_FALSE(head.toLower().contains("gzip"));
         EXPECT_FALSE(head.toLower().contains("cookie"));
     }
-    qunsetenv("http_proxy");
     EXPECT_EQ(server.Requests().size(), 3);
 }
 
@@ -63,6 +66,8 @@ TEST(HttpGet, ProfilesCarryTheirTimeOutsAndRedirectRules)
     EXPECT_EQ(popularity.MaxRedirects, 0);
     EXPECT_EQ(notification.ReadTimeoutMs, 20000);
     EXPECT_EQ(notification.MaxRedirects, 0);
+    EXPECT_EQ(HttpProfileOptions(THttpProfile::PageProbe).MaxRedirects, 20);
+    EXPECT_EQ(HttpProfileOptions(THttpProfile::PageProbe).UserAgent, BrowserUserAgent().toUtf8());
 }
 
 TEST(HttpGet, SearchProfileFollowsRedirectsUpToFifteen)
@@ -171,6 +176,128 @@ TEST(HttpGet, RefusedConnectionIsAnError)
     const THttpReply reply = HttpGet(QStringLiteral("http://127.0.0.1:%1/").arg(port), fastSearchProfile());
     EXPECT_FALSE(reply.Ok);
     EXPECT_FALSE(reply.ErrorText.isEmpty());
+}
+
+TEST(HttpGet, GoesThroughTheEnvironmentsProxyUnlessNoProxyOrTheSettingSaysOtherwise)
+{
+    // The stand-in proxy answers whatever it is asked; a proxied request
+    // names the whole address.
+    TStandInServer proxy([](const TRecordedRequest &) { return okReply("from the proxy"); });
+    TStandInServer origin([](const TRecordedRequest &) { return okReply("from the origin"); });
+    TStandInServer wrongProxy([](const TRecordedRequest &) { return okReply("from the wrong proxy"); });
+    ASSERT_TRUE(proxy.start() && origin.start() && wrongProxy.start());
+    const QByteArray proxyAddress = "http://" + proxy.Authority().toLatin1();
+    const QByteArray wrongAddress = "http://" + wrongProxy.Authority().toLatin1();
+    // Reached only through a proxy: the name does not resolve.
+    const QString unresolvable = u"http://pagewright.invalid/page?q=1"_qs;
+    // 0.0.0.0 reaches this machine's own listeners (Linux), yet it is no
+    // loopback name: only no_proxy or the setting keep it from the proxy.
+    const QString origin0 = QStringLiteral("http://0.0.0.0:%1/page").arg(origin.serverPort());
+
+    struct Case {
+        const char *what;
+        TProxyVariables environment;
+        QString setting;
+        QString url;
+        const char *body;
+        QString proxied; // the target the proxy got; empty: it got nothing
+    };
+    const Case cases[] = {
+        {"http_proxy", {{"http_proxy", proxyAddress}}, {}, unresolvable, "from the proxy", unresolvable},
+        {"HTTP_PROXY", {{"HTTP_PROXY", proxyAddress}}, {}, origin0, "from the proxy", origin0},
+        {"no_proxy names the host", {{"http_proxy", proxyAddress}, {"no_proxy", "example.test,0.0.0.0"}}, {}, origin0,
+         "from the origin", {}},
+        {"the setting says none", {{"http_proxy", proxyAddress}}, u"none"_qs, origin0, "from the origin", {}},
+        {"the setting's address wins", {{"http_proxy", wrongAddress}, {"no_proxy", "pagewright.invalid"}},
+         proxy.Authority(), unresolvable, "from the proxy", unresolvable},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TScopedProxyEnvironment environment(c.environment);
+        const qsizetype before = proxy.Requests().size();
+        THttpRequestOptions options = fastSearchProfile();
+        options.Proxy = c.setting;
+        const THttpReply reply = HttpGet(c.url, options);
+        ASSERT_TRUE(reply.Ok) << reply.ErrorText.toStdString();
+        EXPECT_EQ(reply.Body, QString::fromLatin1(c.body));
+        if (c.proxied.isEmpty()) {
+            EXPECT_EQ(proxy.Requests().size(), before);
+        } else {
+            ASSERT_EQ(proxy.Requests().size(), before + 1);
+            EXPECT_TRUE(proxy.Requests().last().Head.startsWith("GET " + c.proxied.toLatin1() + " HTTP/1.1\r\n"))
+                << proxy.Requests().last().Head.constData();
+        }
+    }
+    EXPECT_TRUE(wrongProxy.Requests().isEmpty());
+}
+
+TEST(HttpGet, AProxyThatCannotBeReachedIsNamedWithoutItsCredentials)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    TScopedProxyEnvironment environment(
+        TProxyVariables{{"http_proxy", "http://alice:s3cret@127.0.0.1:" + QByteArray::number(port)}});
+    const THttpReply reply = HttpGet(u"http://pagewright.invalid/"_qs, fastSearchProfile());
+    EXPECT_FALSE(reply.Ok);
+    EXPECT_TRUE(reply.ErrorText.contains(QStringLiteral("proxy http://127.0.0.1:%1").arg(port)))
+        << reply.ErrorText.toStdString();
+    EXPECT_FALSE(reply.ErrorText.contains(u"s3cret")) << reply.ErrorText.toStdString();
+}
+
+TEST(HttpGet, ARedirectFromHttpsToPlainHttpIsNeverFollowed)
+{
+    TStandInServer plain([](const TRecordedRequest &) { return okReply("unencrypted"); });
+    ASSERT_TRUE(plain.start());
+    TStandInServer secure(
+        [&secure, &plain](const TRecordedRequest &request) {
+            TCannedReply reply = withStatus(302, {{"Location", "https://" + secure.Authority().toLatin1() + "/next"}});
+            if (request.Target == "/next")
+                reply = withStatus(301, {{"Location", "http://" + plain.Authority().toLatin1() + "/page"}});
+            return reply;
+        },
+        true);
+    ASSERT_TRUE(secure.start());
+    const QString start = QStringLiteral("https://%1/start").arg(secure.Authority());
+
+    const THttpReply reply = HttpGet(start, fastSearchProfile());
+    EXPECT_FALSE(reply.Ok);
+    EXPECT_TRUE(reply.ErrorText.contains(u"from https to plain http not followed")) << reply.ErrorText.toStdString();
+
+    // The asynchronous form: the chain hop by hop, ending at the refused one.
+    THttpFetch fetch(fastSearchProfile());
+    bool finished = false;
+    QObject::connect(&fetch, &THttpFetch::Finished, [&finished] { finished = true; });
+    fetch.Start(QUrl(start), THttpRead::HeadersOnly);
+    ASSERT_TRUE(WaitUntil([&finished] { return finished; }, 5000));
+    const THttpAnswer &answer = fetch.Answer();
+    ASSERT_EQ(answer.Redirects.size(), 1);
+    EXPECT_EQ(answer.Redirects[0].Url, QUrl(start));
+    EXPECT_EQ(answer.Redirects[0].Status, 302);
+    EXPECT_TRUE(answer.Received);
+    EXPECT_EQ(answer.Status, 301);
+    EXPECT_EQ(answer.FinalUrl, QUrl(QStringLiteral("https://%1/next").arg(secure.Authority())));
+    EXPECT_EQ(answer.Stopped, THttpRedirectStop::HttpsToHttp);
+    EXPECT_TRUE(answer.Error.contains(u"from https to plain http")) << answer.Error.toStdString();
+    EXPECT_TRUE(plain.Requests().isEmpty());
+}
+
+TEST(HttpFetch, MayBeDeletedByTheHandlerOfItsEnd)
+{
+    TStandInServer server([](const TRecordedRequest &) { return okReply("fine"); });
+    ASSERT_TRUE(server.start());
+    for (THttpRead read : {THttpRead::HeadersOnly, THttpRead::Body, THttpRead::BodyUpToCap}) {
+        auto *fetch = new THttpFetch(fastSearchProfile());
+        int status = 0;
+        QObject::connect(fetch, &THttpFetch::Finished, [fetch, &status] {
+            status = fetch->Answer().Status;
+            delete fetch;
+        });
+        fetch->Start(QUrl(QStringLiteral("http://%1/").arg(server.Authority())), read);
+        EXPECT_TRUE(WaitUntil([&status] { return status != 0; }, 5000));
+        EXPECT_EQ(status, 200);
+    }
 }
 
 TEST(HttpGet, NonHttpAddressesAreRefusedWithoutARequest)

@@ -36,10 +36,12 @@ TEST_F(CliSettings, StoresShowsListsAndUnsets)
     EXPECT_EQ(cli({"settings", "--unset=url"}).status, 0); // nothing stored: still fine
     EXPECT_EQ(cli({"settings", "search-pause", "250"}).status, 0);
     EXPECT_EQ(cli({"settings", "InterfaceLanguage", "German"}).status, 0);
+    EXPECT_EQ(cli({"settings", "proxy", "proxy.example:3128"}).status, 0);
     EXPECT_EQ(cli({"settings", "brand"}).out, "Bean & Flame\n");
 
     const QByteArray listing = cli({"settings"}).out;
     for (const char *line : {"brand=Bean & Flame\n", "url=\n", "InterfaceLanguage=German\n", "search-pause=250\n",
+                             "proxy=proxy.example:3128\n",
                              "validator=http://validator.w3.org/check\n", "popularity-word=\n"})
         EXPECT_TRUE(listing.contains(line)) << line << "\n" << listing.toStdString();
 
@@ -76,12 +78,16 @@ TEST_F(CliSettings, RefusesUnknownNamesAndBadValues)
         {{"settings", "brand", "a", "b"}, "too many arguments"},
         {{"settings", "--brand=x"}, "unknown option \"--brand\""},
         {{"settings", "InterfaceLanguage", "Klingon"}, "no language \"Klingon\" (there are: English, German)"},
+        {{"settings", "proxy", "socks5://proxy.example:1080"}, "proxy takes \"none\" (no proxy), a proxy address"},
+        {{"settings", "proxy", "http://alice:s3cret@proxy.example:3128"}, "no user name or password"},
     };
     for (const Case &c : cases) {
         const CliRun run = cli(c.args);
         EXPECT_EQ(run.status, 1) << c.args.join(u' ').toStdString();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("s3cret")) << run.err.toStdString();
     }
+    EXPECT_EQ(cli({"settings", "proxy"}).out, "\n"); // nothing refused was stored
 }
 
 TEST_F(CliSettings, SerpCompletesTheNextPageOnTheStoredHost)

@@ -1,0 +1,99 @@
+#pragma once
+// One GET and the redirects it leads to, followed hop by hop without
+// blocking: the core every request of the program goes through (HttpGet
+// waits for one in a local event loop; the page probe runs them beside the
+// browser). The request set-up, TLS with the extra trusted roots, the read
+// time-out, the size cap, the one redirect policy and the proxy are all here.
+//
+// Each fetch has a network client of its own, so nothing (not even cookies)
+// carries over between requests. It lives on the thread that starts it.
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+#include "platform/http/http_options.h"
+#include "platform/http/proxy_resolution.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// How much of the final answer is read.
+enum class THttpRead {
+    HeadersOnly, // status and headers; the body is not fetched
+    Body,        // the whole body; one larger than MaxReplyBytes is an error
+    BodyUpToCap, // the body's first MaxReplyBytes; the rest is not fetched
+};
+
+// Why a redirect answer ended the chain instead of being followed. A redirect
+// from https to plain http is never followed: it would hand what the page
+// asked for over unencrypted.
+enum class THttpRedirectStop {
+    None,
+    NotFollowed,   // the options follow no redirects
+    TooMany,       // more than MaxRedirects
+    NoHttpTarget,  // its Location is no http or https address
+    HttpsToHttp,
+};
+
+struct THttpHop {
+    QUrl Url;       // the address that answered with a redirect
+    int Status = 0; // 301, 302, 303, 307 or 308
+};
+
+struct THttpAnswer {
+    bool Received = false; // an HTTP answer came (of any status)
+    int Status = 0;
+    QUrl FinalUrl;         // the address that gave the answer
+    QList<QPair<QByteArray, QByteArray>> Headers; // as sent (repeated ones joined by ", ")
+    QByteArray Body;
+    QList<THttpHop> Redirects; // each redirect followed, in order
+    THttpRedirectStop Stopped = THttpRedirectStop::None; // the answer is a redirect not followed
+    QString Error;         // why the answer is missing, incomplete or a redirect not followed; names no secret
+
+    // The first value of header `name` (any letter case); empty when none.
+    QByteArray Header(const QByteArray &name) const;
+};
+
+class THttpFetch : public QObject {
+    Q_OBJECT
+public:
+    explicit THttpFetch(THttpRequestOptions options, QObject *parent = nullptr);
+    // Stops a fetch under way; Finished does not follow then.
+    ~THttpFetch() override;
+
+    void Start(const QUrl &url, THttpRead read = THttpRead::Body);
+    bool IsFinished() const { return FFinished; }
+    const THttpAnswer &Answer() const { return FAnswer; }
+
+signals:
+    // Always from the event loop, never from inside Start: a handler may
+    // delete the fetch.
+    void Finished();
+
+private:
+    void Request(const QUrl &url);
+    void OnHeaders();
+    void OnData();
+    void OnDone();
+    // The redirect policy for the answer whose headers are in: true when the
+    // request went on to the redirect's target.
+    bool Redirected(int status);
+    void Fail(const QString &error);
+    void Finish();
+
+    const THttpRequestOptions FOptions;
+    const TProxyPlan FProxies;
+    THttpRead FRead = THttpRead::Body;
+    std::unique_ptr<QNetworkAccessManager> FManager;
+    QPointer<QNetworkReply> FReply;
+    QString FProxyShown; // the proxy of the request under way, to name in errors
+    bool FHeadersIn = false;
+    bool FFinished = false;
+    THttpAnswer FAnswer;
+};
