@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include "tests/support/settings_sandbox.h"
 #include "tests/support/small_filesystem.h"
 #include "tests/support/test_files.h"
 
@@ -336,7 +336,7 @@ TEST_F(History, AProjectWhoseStampFailsIsMeasuredOnceADay)
     const QString config = small.Mounted() ? small.Path() : path("config");
     QDir().mkpath(config + u"/Tallowby"_qs);
     WriteTestFile(config + u"/Tallowby/Pagewright.conf"_qs, "[Settings]\nmonitored0=" + QFile::encodeName(project) + "\n");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
+    const TSettingsStoreAt store(config);
     if (small.Mounted())
         small.FillLeaving(0);
     else
