@@ -419,21 +419,26 @@ QString TIniDocument::ReadStringAt(int index, const QString &key, const QString 
     return line ? valueOf(*line).toString() : defaultValue;
 }
 
+size_t TIniDocument::endOfContent(const std::vector<Line> &lines) const
+{
+    for (size_t i = lines.size(); i > 0; --i)
+        if (!trimBlanks(textOf(lines[i - 1])).isEmpty())
+            return i;
+    return 0;
+}
+
 void TIniDocument::WriteStringAt(int index, const QString &key, const QString &value)
 {
     std::vector<Line> &lines = m_sections[size_t(index) + 1].lines;
     const QString name = trimBlanks(key).toString();
     Line newLine = writtenLine(name + u'=' + value);
-    size_t insertAt = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].isValue() && sameName(keyOf(lines[i]), name)) {
-            lines[i] = std::move(newLine);
+    for (Line &line : lines) {
+        if (line.isValue() && sameName(keyOf(line), name)) {
+            line = std::move(newLine);
             return;
         }
-        if (!trimBlanks(textOf(lines[i])).isEmpty())
-            insertAt = i + 1; // new keys go after the section's last non-blank line
     }
-    lines.insert(lines.begin() + qsizetype(insertAt), std::move(newLine));
+    lines.insert(lines.begin() + qsizetype(endOfContent(lines)), std::move(newLine));
 }
 
 void TIniDocument::WriteStringsAt(int index, const std::vector<std::pair<QString, QString>> &values)
@@ -442,15 +447,12 @@ void TIniDocument::WriteStringsAt(int index, const std::vector<std::pair<QString
     // Where each key stands now (the first of duplicates, as a look-up finds it).
     QHash<QString, size_t> at;
     at.reserve(qsizetype(lines.size() + values.size()));
-    size_t insertAt = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].isValue()) {
             const QString folded = keyOf(lines[i]).toString().toCaseFolded();
             if (!at.contains(folded))
                 at.insert(folded, i);
         }
-        if (!trimBlanks(textOf(lines[i])).isEmpty())
-            insertAt = i + 1;
     }
     std::vector<Line> added;
     QHash<QString, size_t> addedAt;
@@ -467,7 +469,7 @@ void TIniDocument::WriteStringsAt(int index, const std::vector<std::pair<QString
             added.push_back(std::move(line));
         }
     }
-    lines.insert(lines.begin() + qsizetype(insertAt), std::make_move_iterator(added.begin()),
+    lines.insert(lines.begin() + qsizetype(endOfContent(lines)), std::make_move_iterator(added.begin()),
                  std::make_move_iterator(added.end()));
 }
 
@@ -476,4 +478,33 @@ void TIniDocument::ForEachValueAt(int index, const std::function<void(QStringVie
     for (const Line &line : m_sections[size_t(index) + 1].lines)
         if (line.isValue())
             visit(keyOf(line), valueOf(line));
+}
+
+void TIniDocument::ForEachValueLineAt(int index,
+                                      const std::function<void(int line, QStringView key, QStringView text)> &visit) const
+{
+    const std::vector<Line> &lines = m_sections[size_t(index + 1)].lines;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].isValue())
+            continue;
+        const QStringView text = textOf(lines[i]);
+        visit(int(i), keyOf(lines[i]), text.sliced(text.indexOf(u'=') + 1));
+    }
+}
+
+void TIniDocument::ReplaceLineAt(int index, int line, const QString &text)
+{
+    m_sections[size_t(index + 1)].lines[size_t(line)] = writtenLine(text);
+}
+
+void TIniDocument::EraseLineAt(int index, int line)
+{
+    std::vector<Line> &lines = m_sections[size_t(index + 1)].lines;
+    lines.erase(lines.begin() + line);
+}
+
+void TIniDocument::AddLineAt(int index, const QString &text)
+{
+    std::vector<Line> &lines = m_sections[size_t(index + 1)].lines;
+    lines.insert(lines.begin() + qsizetype(endOfContent(lines)), writtenLine(text));
 }

@@ -79,6 +79,20 @@ public:
     int LineCountAt(int index) const { return int(m_sections[size_t(index) + 1].lines.size()); }
     void ForEachValueAt(int index, const std::function<void(QStringView key, QStringView value)> &visit) const;
 
+    // Lines by position, for a file format with a value syntax of its own
+    // (the settings store's): `visit` gets each value line's position in the
+    // section, its trimmed key and the text after its first "=" exactly as it
+    // stands (not trimmed, quotes kept, not cut). Index -1 stands for the lines
+    // before the first header.
+    void ForEachValueLineAt(int index,
+                            const std::function<void(int line, QStringView key, QStringView text)> &visit) const;
+    // Replaces or erases the line at that position, or adds one where
+    // WriteStringAt adds a new key (after the section's last line that is not
+    // blank). Every other line keeps its bytes.
+    void ReplaceLineAt(int index, int line, const QString &text);
+    void EraseLineAt(int index, int line);
+    void AddLineAt(int index, const QString &text);
+
 private:
     // A line read stays a piece of the text the document was read from; a
     // line an edit wrote holds its own text. Reading a large file so costs no
@@ -120,6 +134,8 @@ private:
     // The value of a value line as a read returns it.
     QStringView valueOf(const Line &line) const;
     const Line *findKey(int section, QStringView key) const;
+    // Where a new line goes: after the last line that is not blank.
+    size_t endOfContent(const std::vector<Line> &lines) const;
     // Position of the first section of that name, counting the leading lines as 0; -1 when none.
     int findSection(const QString &section) const;
 

@@ -1,8 +1,10 @@
 #include "base/ini/ini_file.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QThread>
 
 #include "base/ini/atomic_file_write.h"
 
@@ -38,6 +40,20 @@ QString readDocument(const QString &fileName, TIniDocument &document,
     return {};
 }
 
+// Waits up to kLockWaitMs for the lock. QLockFile's own waiting sleeps 100 ms
+// and more between attempts, while a change holds the lock for a few
+// milliseconds: two programs changing one file in turns would mostly sleep.
+bool takeLock(QLockFile &lock)
+{
+    const QDeadlineTimer deadline(kLockWaitMs);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        QThread::usleep(1000);
+    }
+    return true;
+}
+
 QString lockProblem(const QString &fileName, const QLockFile &lock)
 {
     const QString folder = QFileInfo(fileName).absolutePath();
@@ -57,7 +73,7 @@ bool Update_Ini_File(const QString &fileName, const std::function<bool(TIniDocum
     const QString path = Resolved_File_Path(fileName);
     QLockFile lock(path + QStringLiteral(".lock"));
     lock.setStaleLockTime(30000);
-    if (!lock.tryLock(kLockWaitMs))
+    if (!takeLock(lock))
         fail(lockProblem(path, lock));
     if (options.MustExist && !QFileInfo(path).isFile())
         return false;

@@ -2,7 +2,6 @@
 
 #include "base/settings/reg_location.h"
 #include "base/settings/registry_error.h"
-#include "base/settings/settings_file_update.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -13,33 +12,35 @@ const QString LogoValue = QStringLiteral("logo");
 const QString BrandValue = QStringLiteral("brand");
 const QString UrlValue = QStringLiteral("url");
 
-void ReadIfPresent(QSettings& settings, const QString& name, QString* field)
+QString KeyOf(const QString& name)
 {
-    if (settings.contains(name))
-        *field = settings.value(name).toString();
+    return QString::fromLatin1(REG_SETTINGS_GROUP) + u'/' + name;
+}
+
+void ReadIfPresent(const TSettingsValues& stored, const QString& name, QString* field)
+{
+    if (stored.Contains(KeyOf(name)))
+        *field = stored.Value(KeyOf(name)).toString();
 }
 
 } // namespace
 
 void TGeneralSettings::Load()
 {
-    const auto settings = Open_Reg_Location();
-    settings->sync();
-    settings->beginGroup(QString::fromLatin1(REG_SETTINGS_GROUP));
-    ReadIfPresent(*settings, LogoValue, &LogoImg);
-    if (settings->contains(LogoValue) && !QFileInfo(LogoImg).isFile())
+    const TSettingsValues stored = Open_Reg_Location();
+    ReadIfPresent(stored, LogoValue, &LogoImg);
+    if (stored.Contains(KeyOf(LogoValue)) && !QFileInfo(LogoImg).isFile())
         LogoImg.clear();
-    ReadIfPresent(*settings, BrandValue, &BrandName);
-    ReadIfPresent(*settings, UrlValue, &BrandUrl);
+    ReadIfPresent(stored, BrandValue, &BrandName);
+    ReadIfPresent(stored, UrlValue, &BrandUrl);
 }
 
 void TGeneralSettings::Save() const
 {
-    const QString group = QString::fromLatin1(REG_SETTINGS_GROUP) + u'/';
     TSettingsChanges changes;
-    changes.SetString(group + LogoValue, LogoImg);
-    changes.SetString(group + BrandValue, BrandName);
-    changes.SetString(group + UrlValue, BrandUrl);
+    changes.SetString(KeyOf(LogoValue), LogoImg);
+    changes.SetString(KeyOf(BrandValue), BrandName);
+    changes.SetString(KeyOf(UrlValue), BrandUrl);
     Write_Settings_Changes(changes);
 }
 

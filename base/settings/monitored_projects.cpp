@@ -2,11 +2,11 @@
 
 #include "base/settings/reg_location.h"
 #include "base/settings/registry_error.h"
-#include "base/settings/settings_change_lock.h"
-#include "base/settings/settings_file_update.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -22,6 +22,11 @@ QString TimeValue(qsizetype index)
     return QStringLiteral("monitored-time") + QString::number(index);
 }
 
+QString KeyOf(const QString& name)
+{
+    return QString::fromLatin1(REG_SETTINGS_GROUP) + u'/' + name;
+}
+
 bool IsExistingFile(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
@@ -35,11 +40,69 @@ bool SameFileOnDisk(const QString& a, const QString& b)
         && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-std::unique_ptr<QSettings> OpenSettingsGroup()
+// Replaces the lists with the ones stored (see Load).
+void ReadList(TMonitoredProjects& projects, const TSettingsValues& stored)
 {
-    auto settings = Open_Reg_Location();
-    settings->beginGroup(QString::fromLatin1(REG_SETTINGS_GROUP));
-    return settings;
+    projects.Items.clear();
+    projects.LastChecked.clear();
+    projects.Warnings.clear();
+    for (qsizetype i = 0; stored.Contains(KeyOf(PathValue(i))); ++i) {
+        const QString path = stored.Value(KeyOf(PathValue(i))).toString();
+        if (!IsExistingFile(path))
+            continue;
+        TDateTime checked = 0;
+        if (stored.Contains(KeyOf(TimeValue(i)))) {
+            const QVariant time = stored.Value(KeyOf(TimeValue(i)));
+            // One damaged value must not stop every command that reads the
+            // list: the project counts as never measured, and the next stamp
+            // or change writes a sound value over it.
+            if (time.typeId() != QMetaType::QByteArray || !DateTimeFromBinary(time.toByteArray(), &checked)) {
+                checked = 0;
+                projects.Warnings.append(QStringLiteral("%1: the value \"%2\" is not a measuring time; \"%3\" counts "
+                                                        "as never measured")
+                                             .arg(Settings_File_Name(), KeyOf(TimeValue(i)), path));
+            }
+        }
+        projects.Items.append(path);
+        projects.LastChecked.append(checked);
+    }
+}
+
+// The changes that store the lists over the stored ones.
+void WriteList(const TMonitoredProjects& projects, TSettingsChanges& changes)
+{
+    const qsizetype count = projects.Items.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        changes.SetString(KeyOf(PathValue(i)), projects.Items.at(i));
+        changes.SetBytes(KeyOf(TimeValue(i)),
+                         DateTimeToBinary(i < projects.LastChecked.size() ? projects.LastChecked.at(i) : 0));
+    }
+    // The entry left over after one removal; older ones beyond it are never
+    // reached by Load, which stops at the first gap.
+    changes.Remove(KeyOf(PathValue(count)));
+    changes.Remove(KeyOf(TimeValue(count)));
+}
+
+// Changes the store, naming the list in the error when that fails.
+void ChangeStore(const std::function<void(const TSettingsValues&, TSettingsChanges&)>& change)
+{
+    try {
+        Change_Settings(change);
+    } catch (const TRegistryError& error) {
+        throw TRegistryError(std::string("Cannot write the monitored projects: ") + error.what());
+    }
+}
+
+// Reloads the lists, lets `edit` change them (it returns whether to save) and
+// saves them, all under the store's lock: no other program's change can
+// come between the read and the write.
+void ChangeList(TMonitoredProjects& projects, const std::function<bool(TMonitoredProjects&)>& edit)
+{
+    ChangeStore([&](const TSettingsValues& stored, TSettingsChanges& changes) {
+        ReadList(projects, stored);
+        if (edit(projects))
+            WriteList(projects, changes);
+    });
 }
 
 } // namespace
@@ -57,70 +120,12 @@ bool Same_Project_Path(const QString& a, const QString& b)
 
 void TMonitoredProjects::Load()
 {
-    LoadUnlocked();
-}
-
-void TMonitoredProjects::LoadUnlocked()
-{
-    Items.clear();
-    LastChecked.clear();
-
-    const auto settings = OpenSettingsGroup();
-    // Picks up what the other program wrote since this process last looked.
-    settings->sync();
-
-    QStringList items;
-    QList<TDateTime> times;
-    Warnings.clear();
-    for (qsizetype i = 0; settings->contains(PathValue(i)); ++i) {
-        const QString path = settings->value(PathValue(i)).toString();
-        if (!IsExistingFile(path))
-            continue;
-        TDateTime checked = 0;
-        if (settings->contains(TimeValue(i))) {
-            const QVariant stored = settings->value(TimeValue(i));
-            // One damaged value must not stop every command that reads the
-            // list: the project counts as never measured, and the next stamp
-            // or change writes a sound value over it.
-            if (stored.typeId() != QMetaType::QByteArray || !DateTimeFromBinary(stored.toByteArray(), &checked)) {
-                checked = 0;
-                Warnings.append(QStringLiteral("%1: the value \"%2/%3\" is not a measuring time; \"%4\" counts as "
-                                               "never measured")
-                                    .arg(settings->fileName(), QLatin1String(REG_SETTINGS_GROUP), TimeValue(i), path));
-            }
-        }
-        items.append(path);
-        times.append(checked);
-    }
-    Items = items;
-    LastChecked = times;
+    ReadList(*this, Open_Reg_Location());
 }
 
 void TMonitoredProjects::Save()
 {
-    const auto settings = Open_Reg_Location();
-    TSettingsChangeLock lock(settings->fileName());
-    SaveUnlocked();
-}
-
-void TMonitoredProjects::SaveUnlocked()
-{
-    const QString group = QString::fromLatin1(REG_SETTINGS_GROUP) + u'/';
-    TSettingsChanges changes;
-    const qsizetype count = Items.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        changes.SetString(group + PathValue(i), Items.at(i));
-        changes.SetBytes(group + TimeValue(i), DateTimeToBinary(i < LastChecked.size() ? LastChecked.at(i) : 0));
-    }
-    // The entry left over after one removal; older ones beyond it are never
-    // reached by Load, which stops at the first gap.
-    changes.Remove(group + PathValue(count));
-    changes.Remove(group + TimeValue(count));
-    try {
-        Write_Settings_Changes(changes);
-    } catch (const TRegistryError& error) {
-        throw TRegistryError(std::string("Cannot write the monitored projects: ") + error.what());
-    }
+    ChangeStore([this](const TSettingsValues&, TSettingsChanges& changes) { WriteList(*this, changes); });
 }
 
 int TMonitoredProjects::IndexOf(const QString& ProjectPath) const
@@ -143,39 +148,36 @@ bool TMonitoredProjects::IsMonitored(const QString& ProjectPath) const
 
 void TMonitoredProjects::AddMonitored(const QString& ProjectPath)
 {
-    const auto settings = Open_Reg_Location();
-    TSettingsChangeLock lock(settings->fileName());
-    LoadUnlocked();
-    if (!IsMonitored(ProjectPath)) {
-        Items.append(ProjectPath);
-        LastChecked.append(0);
-    }
-    SaveUnlocked();
+    ChangeList(*this, [&](TMonitoredProjects& projects) {
+        if (!projects.IsMonitored(ProjectPath)) {
+            projects.Items.append(ProjectPath);
+            projects.LastChecked.append(0);
+        }
+        return true;
+    });
 }
 
 void TMonitoredProjects::RemoveMonitored(const QString& ProjectPath)
 {
-    const auto settings = Open_Reg_Location();
-    TSettingsChangeLock lock(settings->fileName());
-    LoadUnlocked();
-    const int index = IndexOf(ProjectPath);
-    if (index >= 0) {
-        Items.removeAt(index);
-        LastChecked.removeAt(index);
-    }
-    SaveUnlocked();
+    ChangeList(*this, [&](TMonitoredProjects& projects) {
+        const int index = projects.IndexOf(ProjectPath);
+        if (index >= 0) {
+            projects.Items.removeAt(index);
+            projects.LastChecked.removeAt(index);
+        }
+        return true;
+    });
 }
 
 void TMonitoredProjects::UpdateMeasureTime(const QString& ProjectPath, TDateTime Now)
 {
-    const auto settings = Open_Reg_Location();
-    TSettingsChangeLock lock(settings->fileName());
-    LoadUnlocked();
-    const int index = IndexOf(ProjectPath);
-    if (index < 0)
-        return;
-    LastChecked[index] = Now;
-    SaveUnlocked();
+    ChangeList(*this, [&](TMonitoredProjects& projects) {
+        const int index = projects.IndexOf(ProjectPath);
+        if (index < 0)
+            return false;
+        projects.LastChecked[index] = Now;
+        return true;
+    });
 }
 
 TMonitoredProjects& MonitoredProjects()

@@ -48,10 +48,6 @@ public:
 
     // Reloads and, if the project is listed, stamps it with Now and saves.
     void UpdateMeasureTime(const QString& ProjectPath, TDateTime Now);
-
-private:
-    void LoadUnlocked();
-    void SaveUnlocked();
 };
 
 // The program's one instance, created on first use and freed at exit.

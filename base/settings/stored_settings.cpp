@@ -6,7 +6,6 @@
 #include "base/settings/general_settings.h"
 #include "base/settings/reg_location.h"
 #include "base/settings/registry_error.h"
-#include "base/settings/settings_file_update.h"
 #include "base/url/proxy_setting.h"
 
 namespace {
@@ -64,9 +63,9 @@ const TStoredSetting *FindStoredSetting(const QString &name)
 
 QString StoredSettingValue(const TStoredSetting &setting)
 {
-    const auto settings = Open_Reg_Location();
+    const TSettingsValues stored = Open_Reg_Location();
     const QString key = keyOf(setting);
-    return settings->contains(key) ? settings->value(key).toString() : QString::fromLatin1(setting.Default);
+    return stored.Contains(key) ? stored.Value(key).toString() : QString::fromLatin1(setting.Default);
 }
 
 QString StoredSettingProblem(const TStoredSetting &setting, const QString &value)

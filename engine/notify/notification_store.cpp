@@ -1,12 +1,9 @@
 #include "engine/notify/notification_store.h"
 
-#include <QSettings>
-
 #include <cmath>
 
 #include "base/settings/reg_location.h"
 #include "base/settings/registry_error.h"
-#include "base/settings/settings_file_update.h"
 #include "engine/notify/notification_document.h"
 
 namespace {
@@ -37,10 +34,7 @@ QString NotificationValueName(const QString &id)
 
 bool IsNotificationRead(const QString &id, TDateTime now)
 {
-    const auto settings = Open_Reg_Location();
-    if (settings->status() != QSettings::NoError)
-        return false;
-    const QVariant stored = settings->value(settingsKey(id));
+    const QVariant stored = Open_Reg_Location().Value(settingsKey(id));
     TDateTime until = 0;
     if (!stored.isValid() || !DateTimeFromBinary(stored.toByteArray(), &until))
         return false;

@@ -6,7 +6,6 @@
 #include "engine/project/project_text_table.h"
 #include "base/files/app_paths.h"
 #include "base/settings/reg_location.h"
-#include "base/settings/settings_file_update.h"
 #include "base/template/simple_template_engine.h"
 
 namespace {
@@ -36,10 +35,10 @@ void TRecentProjects::RemoveMissing()
 void TRecentProjects::Load()
 {
     Items.clear();
-    auto store = Open_Reg_Location();
-    store->beginGroup(QLatin1String(RECENT_PROJECTS_GROUP));
+    const TSettingsValues stored = Open_Reg_Location();
+    const QString group = QLatin1String(RECENT_PROJECTS_GROUP) + u'/';
     for (int i = 1; i <= kMaxRecentProjects; ++i) {
-        const QString path = store->value(valueName(i)).toString();
+        const QString path = stored.Value(group + valueName(i)).toString();
         if (!path.isEmpty())
             Items.append(path);
     }

@@ -50,7 +50,7 @@ const char *helpText()
             "\n"
             "Exit status: 0 done, 1 wrong usage or an unknown name, 2 when the settings\n"
             "cannot be written.\n")
-                    .arg(Open_Reg_Location()->fileName());
+                    .arg(Settings_File_Name());
         return text.toUtf8();
     }();
     return help.constData();

@@ -6,11 +6,9 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 
 #include "base/settings/reg_location.h"
 #include "base/settings/registry_error.h"
-#include "base/settings/settings_file_update.h"
 
 namespace {
 
@@ -78,18 +76,17 @@ void TFm_Main::startMaximized()
 
 void TFm_Main::loadWindowState()
 {
-    auto store = Open_Reg_Location();
-    if (store->childGroups().contains(QStringLiteral("Window"))) {
-        store->beginGroup(QStringLiteral("Window"));
+    const TSettingsValues store = Open_Reg_Location();
+    if (store.ContainsGroup(QStringLiteral("Window"))) {
         const QRect current = geometry();
-        const QRect restored(store->value(QStringLiteral("Left"), current.left()).toInt(),
-                             store->value(QStringLiteral("Top"), current.top()).toInt(),
-                             store->value(QStringLiteral("Width"), current.width()).toInt(),
-                             store->value(QStringLiteral("Height"), current.height()).toInt());
+        const auto number = [&store](const char *name, int otherwise) {
+            return store.Value(QStringLiteral("Window/") + QLatin1String(name), otherwise).toInt();
+        };
+        const QRect restored(number("Left", current.left()), number("Top", current.top()),
+                             number("Width", current.width()), number("Height", current.height()));
         setGeometry(Fit_On_Screen(restored));
-        if (store->value(QStringLiteral("State"), 0).toInt() == 2)
+        if (number("State", 0) == 2)
             startMaximized();
-        store->endGroup();
     } else {
         // First start: centred and maximized.
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -108,31 +105,26 @@ void TFm_Main::loadWindowState()
     const std::array<QComboBox *, 3> boxes = {FPageAddress, FCompetitors[0], FCompetitors[1]};
     FLoadingInputs = true;
     for (size_t b = 0; b < boxes.size(); ++b) {
-        store->beginGroup(QLatin1String(kHistoryGroups[b]));
+        const QString group = QLatin1String(kHistoryGroups[b]) + u'/';
         for (int i = 0; i < kHistoryEntries; ++i) {
-            const QString address = store->value(QStringLiteral("URL_%1").arg(i)).toString();
+            const QString address = store.Value(group + QStringLiteral("URL_%1").arg(i)).toString();
             if (!address.isEmpty())
                 boxes[b]->addItem(address);
         }
         boxes[b]->setEditText(QString());
-        store->endGroup();
     }
     FLoadingInputs = false;
 
-    store->beginGroup(QStringLiteral("Colors"));
     for (int i = 0; i < kProjectKeywords; ++i) {
         TSwatchColor color;
-        if (colorFromBinary(store->value(QStringLiteral("Color %1").arg(i + 1)).toByteArray(), color))
+        if (colorFromBinary(store.Value(QStringLiteral("Colors/Color %1").arg(i + 1)).toByteArray(), color))
             SetKeywordColor(i, color);
     }
-    store->beginGroup(QStringLiteral("Custom Colors"));
     FCustomColors.clear();
     for (int i = 0; i < 16; ++i) {
-        const QString hex = store->value(customColorName(i)).toString();
+        const QString hex = store.Value(QStringLiteral("Colors/Custom Colors/") + customColorName(i)).toString();
         FCustomColors.append(hex.size() == 6 ? QColor(u'#' + hex) : QColor(Qt::white));
     }
-    store->endGroup();
-    store->endGroup();
     // The four keyword colours stand first among the custom colours.
     for (int i = 0; i < kProjectKeywords; ++i)
         FCustomColors[i] = QColor(Swatch_Color_Name(FColors[size_t(i)]));

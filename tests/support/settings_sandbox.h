@@ -1,7 +1,8 @@
 #pragma once
 // Points the settings store, the data, runtime and temporary folders at a
 // fresh temporary directory for one test, so no test touches the user's
-// real settings or folders.
+// real settings or folders. The store follows XDG_CONFIG_HOME: a test that
+// moves it elsewhere sets that, and the sandbox puts it back.
 
 #include "base/files/app_paths.h"
 #include "base/settings/reg_location.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -18,6 +18,30 @@
 
 #include <utility>
 #include <vector>
+
+// Points the settings store at `configFolder` (as XDG_CONFIG_HOME) while it
+// lives, for a test without the sandbox below.
+class TSettingsStoreAt {
+public:
+    explicit TSettingsStoreAt(const QString& configFolder)
+        : had_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")), saved_(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder));
+    }
+    ~TSettingsStoreAt()
+    {
+        if (had_)
+            qputenv("XDG_CONFIG_HOME", saved_);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+    TSettingsStoreAt(const TSettingsStoreAt&) = delete;
+    TSettingsStoreAt& operator=(const TSettingsStoreAt&) = delete;
+
+private:
+    bool had_;
+    QByteArray saved_;
+};
 
 class SettingsSandbox : public ::testing::Test {
 protected:
@@ -34,9 +58,8 @@ protected:
         Redirect("XDG_DATA_HOME", root_ + "/data");
         Redirect("XDG_RUNTIME_DIR", root_ + "/runtime");
         Redirect("TMPDIR", root_ + "/tmp");
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root_ + "/config");
         Reset_Temporary_Fallback();
-        ASSERT_EQ(Open_Reg_Location()->fileName(), SettingsFile());
+        ASSERT_EQ(Settings_File_Name(), SettingsFile());
     }
 
     void TearDown() override
@@ -63,24 +86,25 @@ protected:
         return path;
     }
 
-    // Writes or reads one value of the "Settings" group directly.
+    // Writes or reads one value of the "Settings" group directly. A value
+    // is stored as its kind: a byte array as one, anything else as its text.
     static void StoreValue(const QString& name, const QVariant& value)
     {
-        const auto settings = Open_Reg_Location();
-        settings->setValue(QString::fromLatin1(REG_SETTINGS_GROUP) + "/" + name, value);
-        settings->sync();
+        const QString key = QString::fromLatin1(REG_SETTINGS_GROUP) + "/" + name;
+        TSettingsChanges changes;
+        if (value.typeId() == QMetaType::QByteArray)
+            changes.SetBytes(key, value.toByteArray());
+        else
+            changes.SetString(key, value.toString());
+        Write_Settings_Changes(changes);
     }
     static QVariant StoredValue(const QString& name)
     {
-        const auto settings = Open_Reg_Location();
-        settings->sync();
-        return settings->value(QString::fromLatin1(REG_SETTINGS_GROUP) + "/" + name);
+        return Open_Reg_Location().Value(QString::fromLatin1(REG_SETTINGS_GROUP) + "/" + name);
     }
     static bool IsStored(const QString& name)
     {
-        const auto settings = Open_Reg_Location();
-        settings->sync();
-        return settings->contains(QString::fromLatin1(REG_SETTINGS_GROUP) + "/" + name);
+        return Open_Reg_Location().Contains(QString::fromLatin1(REG_SETTINGS_GROUP) + "/" + name);
     }
 
     QTemporaryDir sandbox_;

@@ -11,7 +11,6 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -89,7 +88,6 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tallowby"));
     QApplication::setApplicationName(QStringLiteral("Pagewright"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.filePath(QStringLiteral("config")));
     const std::pair<const char *, const char *> settings[] = {
         {"validator", "http://127.0.0.1:1/check"}, {"google-host", "127.0.0.1:1"}, {"bing-host", "127.0.0.1:1"},
         {"search-pause", "0"}};

@@ -2,7 +2,9 @@
 // switching them, and the stored choice.
 #include "base/text/analysis_text_table.h"
 #include "base/lang/language.h"
+#include "base/settings/reg_location.h"
 #include "base/settings/stored_settings.h"
+#include "tests/support/settings_sandbox.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,28 +114,21 @@ TEST(StoredLanguage, ReadFromTheRootOfTheSettingsStore)
 {
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
-    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const TSettingsStoreAt storeAt(config.path());
 
     EXPECT_EQ(StoredInterfaceLanguage(), "English");
     {
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope, "Tallowby", "Pagewright");
+        QSettings store(Settings_File_Name(), QSettings::IniFormat); // as an older build wrote it
         // The language is not a value of the "Settings" group.
         store.setValue("Settings/InterfaceLanguage", "French");
         store.setValue("InterfaceLanguage", "");
     }
     EXPECT_EQ(StoredInterfaceLanguage(), "English");
     {
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope, "Tallowby", "Pagewright");
+        QSettings store(Settings_File_Name(), QSettings::IniFormat);
         store.setValue("InterfaceLanguage", "German");
     }
     EXPECT_EQ(StoredInterfaceLanguage(), "German");
-
-    if (savedConfig.isNull())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", savedConfig);
 }
 
 } // namespace

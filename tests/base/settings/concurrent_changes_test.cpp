@@ -24,7 +24,7 @@ TEST_F(ConcurrentChanges, TwoProcessesHammeringTheListLoseNothing)
     const QString projects = fast.path() + "/projects";
     ASSERT_TRUE(QDir().mkpath(config));
     ASSERT_TRUE(QDir().mkpath(projects));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
+    const TSettingsStoreAt store(config);
 
     // A project of a third party that must survive all of it.
     const QString bystander = projects + "/bystander.pgwr";

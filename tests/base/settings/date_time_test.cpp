@@ -2,6 +2,7 @@
 #include "tests/support/settings_sandbox.h"
 
 #include <QRandomGenerator>
+#include <QSettings>
 
 #include <cmath>
 #include <cstring>
@@ -69,32 +70,32 @@ TEST(DateTime, BinaryFormIsALittleEndianDouble)
 
 using StoredDateTime = SettingsSandbox;
 
-// Every bit pattern must survive the settings file, read back by a reader
-// that parses the file afresh.
+// Every bit pattern must survive the settings file, read back by the store
+// and by QSettings.
 TEST_F(StoredDateTime, EveryBitPatternSurvivesTheSettingsFile)
 {
     QRandomGenerator random(7);
     std::vector<QByteArray> stored;
-    const auto settings = Open_Reg_Location();
+    TSettingsChanges changes;
     for (int i = 0; i < 500; ++i) {
         QByteArray bytes(8, '\0');
         const quint64 bits = random.generate64();
         std::memcpy(bytes.data(), &bits, 8);
         if (i < 256)
             bytes.fill(char(i)); // every single byte value, escaped or not
-        settings->setValue("Settings/t" + QString::number(i), bytes);
+        changes.SetBytes("Settings/t" + QString::number(i), bytes);
         stored.push_back(bytes);
     }
-    settings->sync();
-    ASSERT_EQ(settings->status(), QSettings::NoError);
+    Write_Settings_Changes(changes);
 
-    const QString copy = root_ + "/copy.conf";
-    ASSERT_TRUE(QFile::copy(SettingsFile(), copy));
-    QSettings reader(copy, QSettings::IniFormat);
+    const TSettingsValues values = Open_Reg_Location();
+    QSettings reader(SettingsFile(), QSettings::IniFormat);
     for (int i = 0; i < int(stored.size()); ++i) {
-        const QVariant value = reader.value("Settings/t" + QString::number(i));
-        ASSERT_EQ(value.typeId(), QMetaType::QByteArray) << i;
-        EXPECT_EQ(value.toByteArray(), stored[i]) << i;
+        for (const QVariant& value : {values.Value("Settings/t" + QString::number(i)),
+                                      reader.value("Settings/t" + QString::number(i))}) {
+            ASSERT_EQ(value.typeId(), QMetaType::QByteArray) << i;
+            EXPECT_EQ(value.toByteArray(), stored[i]) << i;
+        }
     }
 }
 

@@ -77,7 +77,7 @@ TEST_F(GeneralSettingsStore, SaveReportsAStoreThatCannotBeWritten)
     // A file where the settings folder belongs: not writable even for root.
     QFile blocker(root_ + "/blocked");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root_ + "/blocked");
+    const TSettingsStoreAt blocked(root_ + "/blocked");
     TGeneralSettings settings;
     settings.BrandName = "x";
     EXPECT_THROW(settings.Save(), TRegistryError);

@@ -2,6 +2,8 @@
 #include "base/settings/registry_error.h"
 #include "tests/support/settings_sandbox.h"
 
+#include <QSettings>
+
 #include <cmath>
 
 namespace {
@@ -134,7 +136,7 @@ TEST_F(MonitoredProjectsStore, ATimeThatIsNotAnEightByteBinaryValueIsSkippedWith
         EXPECT_EQ(projects.Items, QStringList({a, b}));
         EXPECT_EQ(projects.LastChecked, QList<TDateTime>({1, 0})); // never measured: due
         ASSERT_EQ(projects.Warnings.size(), 1);
-        EXPECT_TRUE(projects.Warnings[0].contains(Open_Reg_Location()->fileName())) << projects.Warnings[0].toStdString();
+        EXPECT_TRUE(projects.Warnings[0].contains(SettingsFile())) << projects.Warnings[0].toStdString();
         EXPECT_TRUE(projects.Warnings[0].contains("Settings/monitored-time1")) << projects.Warnings[0].toStdString();
         // Changes still work, and write a sound value over the bad one.
         projects.AddMonitored(c);
@@ -170,11 +172,12 @@ TEST_F(MonitoredProjectsStore, PathsWithCharactersTheFileFormatEscapesRoundTrip)
 
 TEST_F(MonitoredProjectsStore, ChangesKeepTheOtherSettings)
 {
-    const auto settings = Open_Reg_Location();
-    settings->setValue("InterfaceLanguage", "Deutsch");
-    settings->setValue("MRU/MRU1", "/somewhere/x.pgwr");
-    settings->setValue("Settings/brand", "Brand");
-    settings->sync();
+    {
+        QSettings older(SettingsFile(), QSettings::IniFormat); // as an older build wrote them
+        older.setValue("InterfaceLanguage", "Deutsch");
+        older.setValue("MRU/MRU1", "/somewhere/x.pgwr");
+        older.setValue("Settings/brand", "Brand");
+    }
 
     TMonitoredProjects projects;
     projects.AddMonitored(MakeProject("a.pgwr"));
@@ -231,7 +234,7 @@ TEST_F(MonitoredProjectsStore, ChangesReportAStoreThatCannotBeWritten)
     const QString shop = MakeProject("shop.pgwr");
     QFile blocker(root_ + "/blocked"); // a file where the settings folder belongs
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root_ + "/blocked");
+    const TSettingsStoreAt blocked(root_ + "/blocked");
     TMonitoredProjects projects;
     EXPECT_THROW(projects.AddMonitored(shop), TRegistryError);
     EXPECT_THROW(projects.RemoveMonitored(shop), TRegistryError);

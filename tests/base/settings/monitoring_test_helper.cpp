@@ -12,7 +12,6 @@
 //     when running as root; prints the result as a number.
 
 #include "base/settings/monitored_projects.h"
-#include "base/settings/reg_location.h"
 #include "platform/tray_channel/tray_notify.h"
 
 #include <QCoreApplication>
@@ -20,7 +19,6 @@
 #include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
-#include <QSettings>
 #include <QThread>
 
 #include <cstdio>
@@ -63,7 +61,7 @@ bool OwnProjectsAsExpected(const QMap<QString, TDateTime>& expected, const TMoni
 
 int Hammer(const QString& configDir, const QString& projectsDir, const QString& tag, int milliseconds)
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configDir);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configDir));
     QStringList own;
     for (int i = 0; i < ProjectsPerProcess; ++i) {
         own << projectsDir + "/" + tag + "-" + QString::number(i).rightJustified(2, '0') + ".pgwr";

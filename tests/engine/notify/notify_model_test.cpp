@@ -291,7 +291,7 @@ protected:
     QString StoredFor(const QString &id)
     {
         TDateTime until = 0;
-        const QByteArray bytes = Open_Reg_Location()->value("notify/" + NotificationValueName(id)).toByteArray();
+        const QByteArray bytes = Open_Reg_Location().Value("notify/" + NotificationValueName(id)).toByteArray();
         if (!DateTimeFromBinary(bytes, &until))
             return "none";
         if (until > now + 365 * 199)

@@ -5,10 +5,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QEventLoop>
 #include <QTimer>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "tests/support/local_http_server.h"
@@ -16,6 +14,7 @@
 #include "engine/pipeline/analysis.h"
 #include "base/settings/reg_location.h"
 #include "base/settings/stored_settings.h"
+#include "tests/support/settings_sandbox.h"
 
 namespace {
 
@@ -152,12 +151,7 @@ TEST(AnalysisApi, StoredServicesFillTheRequest)
 {
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
-    const QString userConfig = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
-    struct TRestore {
-        QString path;
-        ~TRestore() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path); }
-    } restore{userConfig};
+    const TSettingsStoreAt store(config.path());
     const auto set = [](const char *name, const char *value) {
         StoreSetting(*FindStoredSetting(QString::fromLatin1(name)), QString::fromLatin1(value));
     };
@@ -184,7 +178,7 @@ TEST(AnalysisApi, StoredServicesFillTheRequest)
     EXPECT_EQ(request.Lookups.SearchSettings.PauseMs, 5);
     EXPECT_EQ(request.Lookups.SearchSettings.DebugFolder, u"/tmp/serp"_qs);
     // The file that holds the shared word is its owner's alone.
-    EXPECT_EQ(QFile::permissions(Open_Reg_Location()->fileName()) & (QFile::ReadOther | QFile::ReadGroup), 0);
+    EXPECT_EQ(QFile::permissions(Settings_File_Name()) & (QFile::ReadOther | QFile::ReadGroup), 0);
 
     set(SettingName::CaCertificates, "/no/such/file.pem");
     EXPECT_FALSE(Apply_Service_Settings(request, TServiceSettings::Load()).isEmpty());

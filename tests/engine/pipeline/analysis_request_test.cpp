@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QSettings>
 #include <QSslCertificate>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "engine/pipeline/analysis_request_json.h"
 #include "engine/pipeline/progress_lines.h"
 #include "engine/pipeline/project_request.h"
+#include "tests/support/settings_sandbox.h"
 
 namespace {
 
@@ -171,12 +170,7 @@ TEST(AnalysisRequest, ARequestForAProject)
 {
     QTemporaryDir config; // no stored settings of the user's
     ASSERT_TRUE(config.isValid());
-    const QString userConfig = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
-    struct TRestore {
-        QString path;
-        ~TRestore() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path); }
-    } restore{userConfig};
+    const TSettingsStoreAt store(config.path());
     TProjectData project = TProjectData::New();
     project.PageAddress = u" " PW_SOURCE_DIR "/examples/site/index.html "_qs;
     project.Competitors = {QString(), u"http://rival.example/"_qs};

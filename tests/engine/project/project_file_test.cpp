@@ -5,10 +5,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "tests/support/settings_sandbox.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -132,11 +132,7 @@ TEST(SwatchColors, ConvertBetweenStoredAndHtmlForm)
 
 class RecentProjects : public ProjectFile {
 protected:
-    void SetUp() override
-    {
-        ProjectFile::SetUp();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(u"config"_qs));
-    }
+    const TSettingsStoreAt store{dir.filePath(u"config"_qs)};
 };
 
 TEST_F(RecentProjects, KeepTenMostRecentFirstAndStoreThem)
@@ -153,11 +149,12 @@ TEST_F(RecentProjects, KeepTenMostRecentFirstAndStoreThem)
 
     recent.Items = {path("one.pgwr"), path("two.pgwr")};
     recent.Store();
-    auto store = Open_Reg_Location();
-    EXPECT_EQ(store->value(u"MRU/MRU2"_qs).toString(), path("two.pgwr"));
-    EXPECT_FALSE(store->contains(u"MRU/MRU3"_qs));
-    store->setValue(u"MRU/MRU1"_qs, QString()); // empty values are skipped
-    store->sync();
+    const TSettingsValues stored = Open_Reg_Location();
+    EXPECT_EQ(stored.Value(u"MRU/MRU2"_qs).toString(), path("two.pgwr"));
+    EXPECT_FALSE(stored.Contains(u"MRU/MRU3"_qs));
+    TSettingsChanges emptied;
+    emptied.SetString(u"MRU/MRU1"_qs, QString()); // empty values are skipped
+    Write_Settings_Changes(emptied);
     TRecentProjects loaded;
     loaded.Load();
     EXPECT_EQ(loaded.Items, QStringList{path("two.pgwr")});

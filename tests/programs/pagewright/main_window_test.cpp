@@ -378,9 +378,9 @@ TEST_F(MainWindow, SavesReopensAndAsksBeforeLosingChanges)
     EXPECT_TRUE(window->close());
     EXPECT_EQ(Load_Project_File(file + u".pgwr"_qs).Keywords[2], u"sandals"_qs);
     // The window's state went to the settings.
-    auto store = Open_Reg_Location();
-    EXPECT_TRUE(store->contains(u"Window/Width"_qs));
-    EXPECT_EQ(store->value(u"MRU/MRU1"_qs).toString(), file + u".pgwr"_qs);
+    const TSettingsValues store = Open_Reg_Location();
+    EXPECT_TRUE(store.Contains(u"Window/Width"_qs));
+    EXPECT_EQ(store.Value(u"MRU/MRU1"_qs).toString(), file + u".pgwr"_qs);
 }
 
 TEST_F(MainWindow, MonitoringSwitchNeedsASavedProjectAndTellsTheTray)

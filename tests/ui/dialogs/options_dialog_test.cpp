@@ -35,9 +35,7 @@ protected:
 
     static bool StoredLanguage()
     {
-        const auto settings = Open_Reg_Location();
-        settings->sync();
-        return settings->contains(SettingName::InterfaceLanguage);
+        return Open_Reg_Location().Contains(SettingName::InterfaceLanguage);
     }
 
     QString MakePicture(const QString &name, QSize size) const
