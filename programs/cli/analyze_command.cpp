@@ -93,5 +93,5 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
 
 TCliCommand AnalyzeCommand()
 {
-    return {"analyze", kAnalyzeSummary, [] { return kAnalyzeHelp; }, runAnalyze};
+    return {"analyze", kAnalyzeSummary, AnalyzeHelp, runAnalyze};
 }

@@ -532,5 +532,5 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
 
 TCliCommand AnalyzeProgramCommand()
 {
-    return {"analyze", kAnalyzeSummary, [] { return kAnalyzeHelp; }, runAnalyze};
+    return {"analyze", kAnalyzeSummary, AnalyzeHelp, runAnalyze};
 }
