@@ -10,6 +10,7 @@
 
 #include "engine/pipeline/analyse_window.h"
 #include "engine/pipeline/analysis_request.h"
+#include "engine/pipeline/background_lookups.h"
 
 class clAnalyse_Result;
 class IAnalyseMessages;
