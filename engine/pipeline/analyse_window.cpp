@@ -84,7 +84,6 @@ TFm_Analyse::TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages,
     connect(&FLockRetry, &QTimer::timeout, this, &TFm_Analyse::OnLockRetry);
     FValidationLimit.setSingleShot(true);
     connect(&FValidationLimit, &QTimer::timeout, this, &TFm_Analyse::OnValidationLimit);
-    CreateBrowser();
     FClock.start();
     connect(&FAudits, &TPageAuditCollector::Delivered, this, &TFm_Analyse::BackgroundLookupDelivered);
     FReportWriter = [](clAnalyse_Result &result, const QString &folder) {
@@ -94,10 +93,18 @@ TFm_Analyse::TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages,
 
 TFm_Analyse::~TFm_Analyse() = default;
 
+TBrowserControl &TFm_Analyse::Browser()
+{
+    if (!FBrowser)
+        CreateBrowser();
+    return *FBrowser;
+}
+
 void TFm_Analyse::CreateBrowser()
 {
     FBrowser.reset(); // its late answers die with it
-    FBrowser = std::make_unique<TBrowserControl>();
+    FBrowser = std::make_unique<TBrowserControl>(FOptions.BrowserProgram);
+    FBrowserProgram = FOptions.BrowserProgram;
     // The page measured is the page at the address, not one its refresh leads to.
     FBrowser->SetFollowDocumentNavigations(false);
     connect(FBrowser.get(), &TBrowserControl::NavigateComplete, this, &TFm_Analyse::OnNavigateComplete);
@@ -144,6 +151,9 @@ void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
         return;
     }
     FOutcome = TAnalysisOutcome::Finished;
+    // The browser starts while the working directory is made ready.
+    if (!FBrowser || FBrowserProgram != FOptions.BrowserProgram)
+        CreateBrowser();
     if (PrepareWorkingDirectory())
         ContinueWithWorkingDirectory();
 }
@@ -639,7 +649,8 @@ void TFm_Analyse::Cancel_Analyse()
     FAnalyse_Stop = true;
     ++FRun; // late answers of this run find nothing to do
     FOutcome = TAnalysisOutcome::Cancelled;
-    FBrowser->Stop();
+    if (FBrowser)
+        FBrowser->Stop();
     FormClose();
 }
 

@@ -65,7 +65,8 @@ public:
     QString ReportPath() const { return FReportPath; }
     // The folders of the run going on (empty before it has them).
     const TReportFolder &ReportFolder() const { return FFolder; }
-    TBrowserControl &Browser() const { return *FBrowser; }
+    // The analysis browser, started on first use with the options' program.
+    TBrowserControl &Browser();
     IAnalyseProgress &Progress() const { return FProgress; }
 
 public slots:
@@ -104,6 +105,7 @@ private:
     void WriteReportAndClose();
     void FormClose();
 
+    // Starts a fresh browser, FOptions.BrowserProgram.
     void CreateBrowser();
     void OnNavigateComplete();
     void OnDocumentComplete(bool ok);
@@ -122,6 +124,7 @@ private:
     IAnalyseMessages &FMessages;
     TAnalyseOptions FOptions;
     std::unique_ptr<TBrowserControl> FBrowser;
+    QString FBrowserProgram; // the program FBrowser was started with
     QTimer FDocumentReadyTimeout;
     QTimer FPageLimit;       // PageLimitMs for the page being loaded
     QTimer FValidationLimit; // ValidationLimitMs for the page being validated

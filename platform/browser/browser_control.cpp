@@ -90,8 +90,9 @@ QString LoadErrorText(const QString &errorText)
 
 } // namespace
 
-TBrowserControl::TBrowserControl(QObject *parent)
+TBrowserControl::TBrowserControl(const QString &program, QObject *parent)
     : QObject(parent)
+    , FChosenProgram(program)
     , FAlive(std::make_shared<bool>(true))
 {
     StartBrowser();
@@ -121,7 +122,7 @@ void TBrowserControl::StartBrowser()
     ++FDocumentSerial;
 
     QString why;
-    FProgram = FindBrowserProgram(&why);
+    FProgram = FindBrowserProgram(FChosenProgram, &why);
     if (FProgram.isEmpty()) {
         FStartError = why + QStringLiteral(" (install the package \"%1\")").arg(QLatin1String(kBrowserPackage));
         RunReadyActions();

@@ -46,9 +46,10 @@ public:
     using TTextCallback = std::function<void(const QString &text)>;
     using THeaders = QList<QPair<QString, QString>>;
 
-    // Starts the browser (ChosenBrowserProgram(), else one found on PATH)
-    // in the background; navigations wait for it.
-    explicit TBrowserControl(QObject *parent = nullptr);
+    // Starts the browser `program` (a path or a name on PATH; empty: the
+    // usual browser found on PATH, see FindBrowserProgram) in the
+    // background; navigations wait for it. A restart starts the same one.
+    explicit TBrowserControl(const QString &program = QString(), QObject *parent = nullptr);
     ~TBrowserControl() override;
 
     // Navigates to a web address, a "file://" address or an absolute local
@@ -180,7 +181,8 @@ private:
     void AnswerLater(std::function<void()> answer);
 
     std::unique_ptr<TDevToolsPipe> FPipe;
-    QString FProgram;
+    QString FChosenProgram; // as the owner named it
+    QString FProgram;       // the program started
     QString FStartError;
     QString FBrowserVersion;
     QString FSessionId;

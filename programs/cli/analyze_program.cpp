@@ -62,8 +62,6 @@ struct TAnalyzeArguments {
     TAuditSelection failOn;
     bool yes = false;
     bool progressLines = false; // events as JSON lines on standard output
-    // The browser that loads the pages (--browser, else the stored setting).
-    QString browser;
     // With --project: the first --competitor or --keyword given replaces the
     // project's competitors or keyword boxes.
     bool competitorsFromProject = false;
@@ -260,7 +258,7 @@ QString applyOption(const TCliArgument &option, int &keywordBoxes, TAnalyzeArgum
             return QStringLiteral("the logo \"%1\" is not a file").arg(value);
         request.Branding.LogoImg = QFileInfo(value).absoluteFilePath();
     } else if (name == u"--browser") {
-        parsed.browser = value;
+        request.Options.BrowserProgram = value;
     } else if (name == u"--wait") {
         request.Options.WaitForWorkingDirectory = true;
     } else if (name == u"--yes") {
@@ -371,10 +369,13 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
         return CliUsageError;
     }
 
-    // The browser is looked for before anything is loaded.
-    SetBrowserProgram(parsed.browser.isEmpty() ? StoredBrowserProgram() : parsed.browser);
+    // The browser (--browser, else the stored setting) is looked for before
+    // anything is loaded.
+    QString &browser = parsed.request.Options.BrowserProgram;
+    if (browser.isEmpty())
+        browser = StoredBrowserProgram();
     QString noBrowser;
-    if (FindBrowserProgram(&noBrowser).isEmpty()) {
+    if (FindBrowserProgram(browser, &noBrowser).isEmpty()) {
         const QString message = QStringLiteral("%1; install the package \"%2\" (apt-get install %2) or name one "
                                                "with --browser PATH")
                                     .arg(noBrowser, QLatin1String(kBrowserPackage));
