@@ -5,6 +5,6 @@
 
 inline constexpr char kAnalyzeSummary[] = "analyse a page, its keywords and its competitors";
 
-// The --help text. The checks --fail-on takes are listed from the checks'
-// table (engine/model/page_audits.h).
+// The --help text: the usage, then the options from their table
+// (programs/cli/analyze_options.h).
 const char *AnalyzeHelp();
