@@ -11,9 +11,9 @@ bool TAuditSelection::IsEmpty() const
 QStringList TAuditSelection::Failed(const TPageAudits &audits) const
 {
     QStringList failed;
-    for (int i = 0; i < TAuditIdCount; ++i)
-        if (Audits[size_t(i)] && audits.Results[size_t(i)].Verdict == TAuditVerdict::Fail)
-            failed << QString::fromLatin1(Audit_Id_Name(TAuditId(i)));
+    for (const TAuditIdName &row : Audit_Id_Names)
+        if (Audits[size_t(row.Id)] && audits[row.Id].Verdict == TAuditVerdict::Fail)
+            failed << QString::fromLatin1(row.Name);
     if (Readability && audits.Readability.Verdict == TAuditVerdict::Fail)
         failed << u"readability"_qs;
     return failed;
@@ -42,8 +42,8 @@ bool Audit_Selection_From_Text(const QString &text, TAuditSelection &selection, 
 QString Audit_Names_Listed()
 {
     QStringList names;
-    for (int i = 0; i < TAuditIdCount; ++i)
-        names << QString::fromLatin1(Audit_Id_Name(TAuditId(i)));
+    for (const TAuditIdName &row : Audit_Id_Names)
+        names << QString::fromLatin1(row.Name);
     names << u"readability"_qs;
     return names.join(u", ");
 }

@@ -18,15 +18,10 @@ bool TAuditInput::IsLocalFile() const
 
 TPageAudits Run_Page_Audits(const TAuditInput &input)
 {
-    using TAudit = TAuditResult (*)(const TAuditInput &);
-    static constexpr std::array<TAudit, TAuditIdCount> audits = {
-        Audit_Http_Status, Audit_Indexable,     Audit_Robots_Txt, Audit_Canonical,
-        Audit_Hreflang,    Audit_Link_Text,     Audit_Crawlable_Links, Audit_Image_Alt,
-        Audit_Title,       Audit_Meta_Description, Audit_Viewport,  Audit_Structured_Data};
     TPageAudits result;
     result.Measured = true;
-    for (size_t i = 0; i < audits.size(); ++i)
-        result.Results[i] = audits[i](input);
+    for (const TAuditCheck &audit : Audit_Checks)
+        result[audit.Id] = audit.Check(input);
     result.Readability = Measure_Readability(input.Snapshot);
     return result;
 }

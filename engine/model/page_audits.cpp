@@ -1,23 +1,15 @@
 #include "engine/model/page_audits.h"
 
-namespace {
-
-constexpr std::array<const char *, TAuditIdCount> kAuditNames = {
-    "http-status", "indexable", "robots-txt", "canonical",  "hreflang",         "link-text",
-    "crawlable-links", "image-alt", "title",  "meta-description", "viewport", "structured-data"};
-
-} // namespace
-
 const char *Audit_Id_Name(TAuditId id)
 {
-    return kAuditNames[size_t(id)];
+    return Audit_Id_Names[size_t(id)].Name;
 }
 
 bool Audit_Id_From_Name(const QString &name, TAuditId &id)
 {
-    for (size_t i = 0; i < kAuditNames.size(); ++i)
-        if (name == QLatin1String(kAuditNames[i])) {
-            id = TAuditId(i);
+    for (const TAuditIdName &row : Audit_Id_Names)
+        if (name == QLatin1String(row.Name)) {
+            id = row.Id;
             return true;
         }
     return false;

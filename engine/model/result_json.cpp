@@ -45,9 +45,9 @@ QJsonObject keywordJson(const clKeyword &keyword)
 QJsonObject auditsJson(const TPageAudits &audits)
 {
     QJsonObject json;
-    for (int i = 0; i < TAuditIdCount; ++i) {
-        const TAuditResult &audit = audits.Results[size_t(i)];
-        json.insert(QString::fromLatin1(Audit_Id_Name(TAuditId(i))),
+    for (const TAuditIdName &row : Audit_Id_Names) {
+        const TAuditResult &audit = audits[row.Id];
+        json.insert(QString::fromLatin1(row.Name),
                     QJsonObject{{u"verdict"_qs, QString::fromLatin1(Audit_Verdict_Name(audit.Verdict))},
                                 {u"details"_qs, QJsonArray::fromStringList(audit.Details)}});
     }

@@ -24,6 +24,10 @@ struct TAnalyseOptions {
     // When another run holds the working directory: wait until it is free
     // (until cancelled) instead of refusing it.
     bool WaitForWorkingDirectory = false;
+    // The browser that loads the pages: a path or a name on PATH; empty: the
+    // usual one on PATH. The program that runs the analysis chooses it, so
+    // the request's JSON form does not carry it.
+    QString BrowserProgram;
 };
 
 // How a run ended.

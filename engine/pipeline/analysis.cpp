@@ -19,7 +19,7 @@ TAnalysis::TAnalysis(IAnalyseProgress &progress, IAnalyseMessages &messages, QOb
         return Generate_Report(result, environment, Report_Section_Builders());
     });
     FAnalyse->SetResultHandler([this](const clAnalyse_Result &result) {
-        emit ResultReady(result, FAnalyse->ReportPath(), FAnalyse->ReportFolder().Target);
+        emit ResultReady(result, FAnalyse->ReportPath(), FAnalyse->WorkingDirectory());
     });
     connect(FAnalyse.get(), &TFm_Analyse::FolderReady, this, &TAnalysis::FolderReady);
     connect(FAnalyse.get(), &TFm_Analyse::RunFinished, this, [this](const TAnalysisOutcome &outcome) {

@@ -8,8 +8,9 @@
 
 #include <memory>
 
-#include "engine/pipeline/analyse_window.h"
+#include "engine/pipeline/analysis_run.h"
 #include "engine/pipeline/analysis_request.h"
+#include "engine/pipeline/background_lookups.h"
 
 class clAnalyse_Result;
 class IAnalyseMessages;

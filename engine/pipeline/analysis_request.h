@@ -9,11 +9,11 @@
 
 #include <array>
 
+#include "base/settings/general_settings.h"
+#include "engine/model/search_engine_enum.h"
 #include "engine/pipeline/analyse_input.h"
 #include "engine/pipeline/analyse_options.h"
-#include "engine/pipeline/background_lookups.h"
-#include "base/settings/general_settings.h"
-#include "engine/search/search_engine.h"
+#include "engine/pipeline/lookup_options.h"
 
 struct TServiceSettings;
 

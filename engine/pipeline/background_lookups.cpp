@@ -2,7 +2,7 @@
 
 #include "engine/model/engine_families.h"
 #include "engine/pipeline/analyse_progress.h"
-#include "engine/pipeline/analyse_window.h"
+#include "engine/pipeline/analysis_run.h"
 #include "engine/search/search_pos_detection_thread.h"
 #include "engine/search/search_workers.h"
 #include "engine/model/engine_catalogue.h"

@@ -7,22 +7,15 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/model/search_engine_enum.h"
-#include "engine/search/search_settings.h"
-#include "engine/popularity/popularity_request.h"
+#include "engine/pipeline/lookup_options.h"
 
+class QThread;
 class TAlexaThread;
 class TFm_Analyse;
 class TSearchPosDetectionThread;
-
-struct TBackgroundLookupOptions {
-    bool Search = true;      // the three search position workers
-    bool Rank = true;        // the popularity worker
-    TSearchSettings SearchSettings;
-    TPopularitySettings Popularity;
-    QString CataloguePath;   // the engine catalogue; empty: the program's own
-};
 
 class TBackgroundLookups : public QObject {
     Q_OBJECT

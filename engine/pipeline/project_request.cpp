@@ -10,12 +10,10 @@ QString Apply_Stored_Settings(TAnalysisRequest &request)
     return Apply_Service_Settings(request, TServiceSettings::Load());
 }
 
-TAnalysisRequest Analysis_Request_For_Project(const TProjectData &project, const QString &projectFile,
-                                              QString &settingsProblem)
+void Request_Inputs_From_Project(const TProjectData &project, TAnalysisRequest &request)
 {
-    TAnalysisRequest request;
-    settingsProblem = Apply_Stored_Settings(request);
     request.Page = Page_Address_From_Input(project.PageAddress.trimmed());
+    request.Competitors.clear();
     for (const QString &competitor : project.Competitors)
         if (!competitor.trimmed().isEmpty())
             request.Competitors.append(Page_Address_From_Input(competitor.trimmed()));
@@ -23,6 +21,14 @@ TAnalysisRequest Analysis_Request_For_Project(const TProjectData &project, const
         request.Keywords[i] = {project.Keywords[i], Swatch_Color_Name(project.Colors[i])};
     for (TSearchEngine family : Engine_Display_Order)
         request.Engines[family] = Engine_Selection_Text(project.SelectedEngines[family]);
+}
+
+TAnalysisRequest Analysis_Request_For_Project(const TProjectData &project, const QString &projectFile,
+                                              QString &settingsProblem)
+{
+    TAnalysisRequest request;
+    settingsProblem = Apply_Stored_Settings(request);
+    Request_Inputs_From_Project(project, request);
     request.Options.ProjectFile = projectFile;
     request.Options.PageLimitMs = kDefaultPageLimitMs;
     // The validator's answer gets no longer than a page.

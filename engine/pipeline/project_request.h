@@ -15,9 +15,12 @@ inline constexpr int kDefaultPageLimitMs = 120000;
 // setting could not be used (an unreadable certificate file), else empty.
 QString Apply_Stored_Settings(TAnalysisRequest &request);
 
+// The project's pages, keyword boxes with their colours and engines as the
+// request's. A page given as a local file path becomes its "file://" address.
+void Request_Inputs_From_Project(const TProjectData &project, TAnalysisRequest &request);
+
 // The request for `project`, saved as `projectFile` (empty for an unsaved
 // one, whose run gets a fresh working directory): the stored settings first,
-// then the project's pages, keywords, colours and engines. A page given as a
-// local file path becomes its "file://" address.
+// then the project's inputs (Request_Inputs_From_Project).
 TAnalysisRequest Analysis_Request_For_Project(const TProjectData &project, const QString &projectFile,
                                               QString &settingsProblem);

@@ -3,12 +3,7 @@
 // address, answered with "Rank:" and "Backlinks:" lines.
 #include <QString>
 
-// Where the lookup service is and the word it shares with us. The word is a
-// secret: it goes into the signature only, never into a log or a message.
-struct TPopularitySettings {
-    QString Host;        // host[:port] of the service; empty: no lookups at all
-    QString SharedWord;  // 11 lower-case letters agreed with the service
-};
+#include "engine/popularity/popularity_settings.h"
 
 // MD5 of the address as held followed by the shared word, 32 lower-case hex digits.
 QString PopularityRequestSignature(const QString &pageAddress, const QString &sharedWord);

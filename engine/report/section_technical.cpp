@@ -1,5 +1,6 @@
 #include "engine/report/section_technical.h"
 
+#include "engine/model/page_audits.h"
 #include "engine/report/report_sections.h"
 #include "engine/report/report_text_table.h"
 #include "engine/report/section_texts.h"
@@ -14,6 +15,8 @@
 
 namespace {
 
+// The report's part of the checks' table (engine/model/page_audits.h): one
+// row per TAuditId, in enum order, which is the order of the block's rows.
 struct TTechnicalRow {
     TAuditId Id;
     TReportText Label;
@@ -34,6 +37,8 @@ constexpr std::array<TTechnicalRow, TAuditIdCount> Technical_Rows{{
     {TAuditId::Viewport, TReportText::strAuditViewport, TReportText::Sugg_Audit_Viewport},
     {TAuditId::StructuredData, TReportText::strAuditStructuredData, TReportText::Sugg_Audit_Structured_Data},
 }};
+
+static_assert(audit_table_detail::Rows_Match_Ids(Technical_Rows), "Technical_Rows must be indexed by TAuditId");
 
 // The verdict word, with the details (page texts: escaped) as its pop-up.
 TCheckResult Verdict_Cell(TAuditVerdict verdict, const QString &shown, const QStringList &details)

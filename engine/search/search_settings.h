@@ -3,8 +3,8 @@
 // setting so that tests and stand-ins can point it elsewhere.
 #include <QString>
 
-#include "engine/search/search_engine.h"
 #include "engine/model/engine_catalogue.h"
+#include "engine/model/search_engine_enum.h"
 #include "platform/http/http_get.h"
 
 struct TSearchSettings {

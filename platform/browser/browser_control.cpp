@@ -88,11 +88,6 @@ QString LoadErrorText(const QString &errorText)
 
 } // namespace
 
-TBrowserControl::TBrowserControl(QObject *parent)
-    : TBrowserControl(TBrowserStartOptions(), parent)
-{
-}
-
 TBrowserControl::TBrowserControl(TBrowserStartOptions options, QObject *parent)
     : QObject(parent)
     , FStartOptions(std::move(options))
@@ -125,7 +120,7 @@ void TBrowserControl::StartBrowser()
     ++FDocumentSerial;
 
     QString why;
-    FProgram = FindBrowserProgram(&why);
+    FProgram = FindBrowserProgram(FStartOptions.Program, &why);
     if (FProgram.isEmpty()) {
         FStartError = why + QStringLiteral(" (install the package \"%1\")").arg(QLatin1String(kBrowserPackage));
         RunReadyActions();

@@ -38,6 +38,9 @@ class TDevToolsPipe;
 
 // How the browser is started.
 struct TBrowserStartOptions {
+    // A path or a name on PATH; empty: the usual browser found on PATH (see
+    // FindBrowserProgram).
+    QString Program;
     // The stored setting "proxy" as it reads: the browser goes through the
     // same proxy as the program's own requests.
     QString Proxy;
@@ -53,10 +56,9 @@ public:
     using TTextCallback = std::function<void(const QString &text)>;
     using THeaders = QList<QPair<QString, QString>>;
 
-    // Starts the browser (ChosenBrowserProgram(), else one found on PATH)
-    // in the background; navigations wait for it.
-    explicit TBrowserControl(QObject *parent = nullptr);
-    explicit TBrowserControl(TBrowserStartOptions options, QObject *parent = nullptr);
+    // Starts the browser the options name in the background; navigations
+    // wait for it. A restart starts the same one.
+    explicit TBrowserControl(TBrowserStartOptions options = {}, QObject *parent = nullptr);
     ~TBrowserControl() override;
 
     // Navigates to a web address, a "file://" address or an absolute local
@@ -185,7 +187,7 @@ private:
 
     const TBrowserStartOptions FStartOptions;
     std::unique_ptr<TDevToolsPipe> FPipe;
-    QString FProgram;
+    QString FProgram;       // the program started
     QString FStartError;
     QString FBrowserVersion;
     QString FSessionId;

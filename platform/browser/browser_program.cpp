@@ -6,12 +6,6 @@
 
 namespace {
 
-QString &Chosen()
-{
-    static QString program;
-    return program;
-}
-
 bool Executable(const QString &path)
 {
     const QFileInfo info(path);
@@ -20,19 +14,9 @@ bool Executable(const QString &path)
 
 } // namespace
 
-void SetBrowserProgram(const QString &program)
+QString FindBrowserProgram(const QString &chosenProgram, QString *why)
 {
-    Chosen() = program.trimmed();
-}
-
-QString ChosenBrowserProgram()
-{
-    return Chosen();
-}
-
-QString FindBrowserProgram(QString *why)
-{
-    const QString chosen = Chosen();
+    const QString chosen = chosenProgram.trimmed();
     if (!chosen.isEmpty()) {
         // A bare name is looked up on PATH, a path is taken as it is.
         const QString path = chosen.contains(QLatin1Char('/')) ? QFileInfo(chosen).absoluteFilePath()

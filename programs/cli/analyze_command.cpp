@@ -1,6 +1,7 @@
 #include "programs/cli/analyze_command.h"
 
 #include <QByteArray>
+#include <QFile>
 
 #include <cerrno>
 #include <cstring>
@@ -11,17 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/pipeline/analysis_program.h"
 #include "programs/cli/analyze_help.h"
 #include "programs/cli/cli_output.h"
-
-// The analysis program's file name, and its installed folder as seen from the
-// folder pagewright-cli is installed in (both set by the build).
-#ifndef PAGEWRIGHT_ANALYZE_PROGRAM
-#define PAGEWRIGHT_ANALYZE_PROGRAM "pagewright-analyze"
-#endif
-#ifndef PAGEWRIGHT_ANALYZE_FROM_BIN
-#define PAGEWRIGHT_ANALYZE_FROM_BIN "../libexec/pagewright"
-#endif
 
 namespace {
 
@@ -36,9 +29,9 @@ int cannotStart(const TCliStreams &streams, const QByteArray &message)
     return kCliNoAnalysisProgram;
 }
 
-QByteArray quoted(const fs::path &path)
+QByteArray quoted(const QByteArray &path)
 {
-    return '"' + QByteArray::fromStdString(path.native()) + '"';
+    return '"' + path + '"';
 }
 
 int runAnalyze(const QStringList &args, const TCliStreams &streams)
@@ -50,15 +43,13 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     if (error)
         return cannotStart(streams, "cannot find the analysis program: the location of pagewright-cli is unknown ("
                                         + QByteArray::fromStdString(error.message()) + ')');
-    const fs::path folder = self.parent_path();
-    std::vector<fs::path> candidates = {folder / PAGEWRIGHT_ANALYZE_PROGRAM};
-    const fs::path installed = (folder / PAGEWRIGHT_ANALYZE_FROM_BIN / PAGEWRIGHT_ANALYZE_PROGRAM).lexically_normal();
-    if (installed != candidates.front())
-        candidates.push_back(installed);
+    std::vector<QByteArray> candidates;
+    for (const QString &candidate : Analysis_Program_Candidates(QFile::decodeName(self.parent_path().c_str())))
+        candidates.push_back(QFile::encodeName(candidate));
 
-    for (const fs::path &program : candidates) {
+    for (const QByteArray &program : candidates) {
         struct stat status {};
-        if (stat(program.c_str(), &status) != 0) {
+        if (stat(program.constData(), &status) != 0) {
             const int failure = errno;
             if (failure == ENOENT || failure == ENOTDIR)
                 continue;
@@ -68,7 +59,7 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
         // analysis program reads exactly the same ones.
         std::vector<QByteArray> encoded;
         encoded.reserve(size_t(args.size()) + 1);
-        encoded.push_back(QByteArray::fromStdString(program.native()));
+        encoded.push_back(program);
         for (const QString &argument : args)
             encoded.push_back(argument.toUtf8());
         std::vector<char *> argv;
@@ -78,13 +69,13 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
 
         std::fflush(streams.out);
         std::fflush(streams.err);
-        execv(program.c_str(), argv.data());
+        execv(program.constData(), argv.data());
         const int failure = errno;
         return cannotStart(streams, "cannot start " + quoted(program) + ": " + std::strerror(failure));
     }
 
     QByteArray tried;
-    for (const fs::path &program : candidates)
+    for (const QByteArray &program : candidates)
         tried += (tried.isEmpty() ? "" : " or ") + quoted(program);
     return cannotStart(streams, "the analysis program is missing (looked for " + tried + ')');
 }
@@ -93,5 +84,5 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
 
 TCliCommand AnalyzeCommand()
 {
-    return {"analyze", kAnalyzeSummary, [] { return kAnalyzeHelp; }, runAnalyze};
+    return {"analyze", kAnalyzeSummary, AnalyzeHelp, runAnalyze};
 }

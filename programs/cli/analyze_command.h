@@ -5,7 +5,6 @@
 // competitors, without windows. Only the analysis program (pagewright-analyze)
 // loads the browser engine, so the command hands itself over to it: this
 // process becomes that program, with the same arguments, standard streams,
-// working directory and environment. The program is looked for beside the real
-// location of the running executable, then in the installed helper folder
-// (../libexec/pagewright/ from bin/); never on PATH or in the working directory.
+// working directory and environment. The program is looked for from the real
+// location of the running executable (Analysis_Program_Candidates).
 TCliCommand AnalyzeCommand();

@@ -1,7 +1,5 @@
 #include "programs/cli/cli_output.h"
 
-#include "programs/cli/cli_command.h"
-
 #include <QFile>
 
 #include <cerrno>
@@ -94,13 +92,6 @@ QString CliEscapeLine(const QString &text)
         }
     }
     return out;
-}
-
-int CliUsageFailure(std::FILE *err, const char *command, const char *usage, const QString &message)
-{
-    CliWrite(err, QStringLiteral("pagewright-cli %1: %2\n%3Run \"pagewright-cli %1 --help\" for more.\n")
-                      .arg(QLatin1String(command), message, QLatin1String(usage)));
-    return CliUsageError;
 }
 
 int CliCommandFailure(std::FILE *err, const char *command, const QString &message, int status)

@@ -24,9 +24,6 @@ QString CliWriteOutput(std::FILE *stream, const QByteArray &bytes);
 // Backslash, CR and LF written as \\, \r and \n, so one value stays one line.
 QString CliEscapeLine(const QString &text);
 
-// A command's refusal of its arguments: the message, the usage lines and where
-// to read more, on standard error. Returns CliUsageError.
-int CliUsageFailure(std::FILE *err, const char *command, const char *usage, const QString &message);
 // A command's failure: "pagewright-cli COMMAND: MESSAGE" on standard error.
 // Returns `status`.
 int CliCommandFailure(std::FILE *err, const char *command, const QString &message, int status);

@@ -8,16 +8,15 @@
 #include "programs/cli/cli_command.h"
 #include "programs/cli/cli_options.h"
 #include "programs/cli/cli_output.h"
+#include "programs/cli/cli_usage.h"
 #include "engine/history/history_csv.h"
 #include "engine/history/monitoring_report.h"
 
 namespace {
 
-const char kHistoryUsage[] = "Usage: pagewright-cli history FILE [--import CSV]\n";
+constexpr TCliUsage kHistoryUsage{"history", "Usage: pagewright-cli history FILE [--import CSV]\n"};
 
 const char kHistoryHelp[] =
-    "Usage: pagewright-cli history FILE [--import CSV]\n"
-    "\n"
     "Prints a project's whole position history as CSV (RFC 4180): the header line\n"
     "\"keyword,engine,page,date,position\", then one row per stored day; a failed\n"
     "search is -1, not found on the first two result pages 0. Every history set is\n"
@@ -41,11 +40,9 @@ const char kHistoryHelp[] =
     "the CSV cannot be read, a row is refused, or the project cannot be written,\n"
     "4 the output cannot be written.\n";
 
-const char kChartsUsage[] = "Usage: pagewright-cli charts FILE [--output DIR]\n";
+constexpr TCliUsage kChartsUsage{"charts", "Usage: pagewright-cli charts FILE [--output DIR]\n"};
 
 const char kChartsHelp[] =
-    "Usage: pagewright-cli charts FILE [--output DIR]\n"
-    "\n"
     "Writes the project's Monitoring page, \"Monitoring Charts.html\": a chart per\n"
     "keyword and engine domain with a line per page over the last month, position\n"
     "1 at the top, and prints its path. The page needs nothing from the internet.\n"
@@ -60,11 +57,6 @@ const char kChartsHelp[] =
     "Exit status: 0 done, 1 wrong usage, 2 the project cannot be read (or is over\n"
     "256 MB), 3 no working directory can be created, 4 the page cannot be written.\n";
 
-int usageError(const TCliStreams &streams, const char *command, const char *usage, const QString &message)
-{
-    return CliUsageFailure(streams.err, command, usage, message);
-}
-
 int failure(const TCliStreams &streams, const char *command, const QString &message, int status)
 {
     return CliCommandFailure(streams.err, command, message, status);
@@ -75,9 +67,9 @@ int runHistory(const QStringList &args, const TCliStreams &streams)
     TCliArguments arguments;
     const QString error = ParseCliArguments(args, {{"--import", true}}, arguments);
     if (!error.isEmpty())
-        return usageError(streams, "history", kHistoryUsage, error);
+        return kHistoryUsage.Refuse(streams.err, error);
     if (arguments.Operands.size() != 1)
-        return usageError(streams, "history", kHistoryUsage, QStringLiteral("one FILE is needed"));
+        return kHistoryUsage.Refuse(streams.err, QStringLiteral("one FILE is needed"));
     const QString file = QFileInfo(arguments.Operands.front()).absoluteFilePath();
     if (!QFileInfo(file).isFile())
         return failure(streams, "history", QStringLiteral("\"%1\": no such project file").arg(arguments.Operands.front()),
@@ -127,9 +119,9 @@ int runCharts(const QStringList &args, const TCliStreams &streams)
     TCliArguments arguments;
     const QString error = ParseCliArguments(args, {{"--output", true}}, arguments);
     if (!error.isEmpty())
-        return usageError(streams, "charts", kChartsUsage, error);
+        return kChartsUsage.Refuse(streams.err, error);
     if (arguments.Operands.size() != 1)
-        return usageError(streams, "charts", kChartsUsage, QStringLiteral("one FILE is needed"));
+        return kChartsUsage.Refuse(streams.err, QStringLiteral("one FILE is needed"));
     const QString file = QFileInfo(arguments.Operands.front()).absoluteFilePath();
     if (!QFileInfo(file).isFile())
         return failure(streams, "charts", QStringLiteral("\"%1\": no such project file").arg(arguments.Operands.front()),
@@ -162,11 +154,20 @@ int runCharts(const QStringList &args, const TCliStreams &streams)
 
 TCliCommand HistoryCommand()
 {
-    return {"history", "print a project's position history as CSV, or merge CSV into it", [] { return kHistoryHelp; },
+    return {"history", "print a project's position history as CSV, or merge CSV into it",
+            [] {
+                static const QByteArray help = kHistoryUsage.Help(kHistoryHelp);
+                return help.constData();
+            },
             runHistory};
 }
 
 TCliCommand ChartsCommand()
 {
-    return {"charts", "write a project's Monitoring page (position charts)", [] { return kChartsHelp; }, runCharts};
+    return {"charts", "write a project's Monitoring page (position charts)",
+            [] {
+                static const QByteArray help = kChartsUsage.Help(kChartsHelp);
+                return help.constData();
+            },
+            runCharts};
 }

@@ -15,6 +15,7 @@
 #include "programs/cli/cli_options.h"
 #include "programs/cli/cli_output.h"
 #include "engine/fleet/due_rule.h"
+#include "programs/cli/cli_usage.h"
 #include "engine/fleet/due_run.h"
 #include "engine/fleet/measurement_claim.h"
 #include "engine/history/monitoring_cycle.h"
@@ -27,15 +28,15 @@
 
 namespace {
 
-const char kUsage[] =
+constexpr TCliUsage kUsage{
+    "monitor",
     "Usage: pagewright-cli monitor --add FILE | --remove FILE | --list [--json]\n"
     "       pagewright-cli monitor FILE [--json] [search options]\n"
-    "       pagewright-cli monitor --due [--projects DIR] [--shard I/N] [--json] [search options]\n";
+    "       pagewright-cli monitor --due [--projects DIR] [--shard I/N] [--json] [search options]\n"};
 
 const char *helpText()
 {
-    static const QByteArray help = (QString::fromLatin1(kUsage) + QStringLiteral(
-        "\n"
+    static const QByteArray help = kUsage.Help(
         "Rank monitoring from a terminal. The monitored list is the one the main\n"
         "window's monitoring box and the tray monitor use; a running tray monitor is\n"
         "told of every change.\n"
@@ -86,7 +87,7 @@ const char *helpText()
         "  pagewright-cli monitor --due --projects /srv/projects --shard 2/4 --json\n"
         "\n"
         "Exit status: 0 done, 1 wrong usage, 2 a project or the list cannot be read\n"
-        "or written (a measurement whose results could not be stored counts too).\n")).toUtf8();
+        "or written (a measurement whose results could not be stored counts too).\n");
     return help.constData();
 }
 
@@ -96,10 +97,6 @@ const std::vector<TCliOption> kOptions = {
     {"--bing-host", true},   {"--ca-certificates", true}, {"--search-pause", true},
     {"--diagnostic-folder", true}, {"--projects", true}, {"--shard", true}};
 
-int usageError(const TCliStreams &streams, const QString &message)
-{
-    return CliUsageFailure(streams.err, "monitor", kUsage, message);
-}
 
 int inputError(const TCliStreams &streams, const QString &message)
 {
@@ -315,20 +312,20 @@ int runMonitor(const QStringList &args, const TCliStreams &streams)
     TCliArguments arguments;
     const QString error = ParseCliArguments(args, kOptions, arguments);
     if (!error.isEmpty())
-        return usageError(streams, error);
+        return kUsage.Refuse(streams.err, error);
     const int actions = int(arguments.Has("--add")) + int(arguments.Has("--remove")) + int(arguments.Has("--list"))
                         + int(arguments.Has("--due")) + int(!arguments.Operands.isEmpty());
     if (actions != 1 || arguments.Operands.size() > 1)
-        return usageError(streams, QStringLiteral("give one of --add FILE, --remove FILE, --list, --due or FILE"));
+        return kUsage.Refuse(streams.err, QStringLiteral("give one of --add FILE, --remove FILE, --list, --due or FILE"));
     const bool json = arguments.Has("--json");
     for (const char *dueOnly : {"--shard", "--projects"})
         if (arguments.Has(dueOnly) && !arguments.Has("--due"))
-            return usageError(streams, QStringLiteral("%1 goes with --due only").arg(QLatin1String(dueOnly)));
+            return kUsage.Refuse(streams.err, QStringLiteral("%1 goes with --due only").arg(QLatin1String(dueOnly)));
     TDueRunOptions due;
     if (arguments.Has("--shard")) {
         const QString shardProblem = Parse_Project_Shard(arguments.Value("--shard"), due.Shard);
         if (!shardProblem.isEmpty())
-            return usageError(streams, shardProblem);
+            return kUsage.Refuse(streams.err, shardProblem);
     }
     if (arguments.Has("--projects")) {
         due.ProjectsFolder = absolute(arguments.Value("--projects"));

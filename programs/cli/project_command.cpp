@@ -9,6 +9,7 @@
 #include "engine/project/project_file.h"
 #include "programs/cli/cli_options.h"
 #include "programs/cli/cli_output.h"
+#include "programs/cli/cli_usage.h"
 #include "programs/cli/project_inputs.h"
 #include "engine/fleet/project_monitor_key.h"
 #include "base/settings/monitored_projects.h"
@@ -16,17 +17,17 @@
 
 namespace {
 
-const char kUsage[] =
+constexpr TCliUsage kUsage{
+    "project",
     "Usage: pagewright-cli project create FILE --page URL [--competitor URL]...\n"
     "                              [--keyword TEXT [--color #RRGGBB]]...\n"
     "                              [--google LIST] [--bing LIST] [--yahoo LIST]\n"
     "       pagewright-cli project show FILE\n"
-    "       pagewright-cli project set FILE [the options of create] [--monitor on|off]\n";
+    "       pagewright-cli project set FILE [the options of create] [--monitor on|off]\n"};
 
 const char *helpText()
 {
-    static const QByteArray help = (QString::fromLatin1(kUsage) + QStringLiteral(
-        "\n"
+    static const QByteArray help = kUsage.Help(
         "Writes and reads Pagewright project files (.pgwr): your page, up to two\n"
         "competitors, up to four keywords with their colours and the search engines\n"
         "of each family. The main window, the tray monitor and \"analyze --project\"\n"
@@ -67,13 +68,8 @@ const char *helpText()
         "written (a read-only folder, a full disk) is left exactly as it was.\n"
         "\n"
         "Exit status: 0 done, 1 wrong usage, 2 the file cannot be read (or is over\n"
-        "256 MB) or written (or exists, for create).\n")).toUtf8();
+        "256 MB) or written (or exists, for create).\n");
     return help.constData();
-}
-
-int usageError(const TCliStreams &streams, const QString &message)
-{
-    return CliUsageFailure(streams.err, "project", kUsage, message);
 }
 
 int inputError(const TCliStreams &streams, const QString &message)
@@ -112,16 +108,16 @@ int runProject(const QStringList &args, const TCliStreams &streams)
     options.push_back({"--monitor", true});
     const QString error = ParseCliArguments(args, options, arguments);
     if (!error.isEmpty())
-        return usageError(streams, error);
+        return kUsage.Refuse(streams.err, error);
     if (arguments.Operands.size() != 2)
-        return usageError(streams, arguments.Operands.isEmpty() ? QStringLiteral("create, show or set is needed")
+        return kUsage.Refuse(streams.err, arguments.Operands.isEmpty() ? QStringLiteral("create, show or set is needed")
                                                                  : QStringLiteral("one FILE is needed"));
     const QString action = arguments.Operands[0];
     const QString file = QFileInfo(arguments.Operands[1]).absoluteFilePath();
 
     if (action == u"show") {
         if (!arguments.Options.isEmpty())
-            return usageError(streams, QStringLiteral("show takes no options"));
+            return kUsage.Refuse(streams.err, QStringLiteral("show takes no options"));
         if (!QFileInfo(file).isFile())
             return inputError(streams, QStringLiteral("\"%1\": no such project file").arg(arguments.Operands[1]));
         TProjectData project;
@@ -147,7 +143,7 @@ int runProject(const QStringList &args, const TCliStreams &streams)
         return CliSuccess;
     }
     if (action != u"create" && action != u"set")
-        return usageError(streams, QStringLiteral("unknown action \"%1\" (create, show or set)").arg(action));
+        return kUsage.Refuse(streams.err, QStringLiteral("unknown action \"%1\" (create, show or set)").arg(action));
 
     const bool creating = action == u"create";
     if (creating && QFileInfo::exists(file))
@@ -155,15 +151,15 @@ int runProject(const QStringList &args, const TCliStreams &streams)
     if (!creating && !QFileInfo(file).isFile())
         return inputError(streams, QStringLiteral("\"%1\": no such project file").arg(arguments.Operands[1]));
     if (creating && !arguments.Has("--page"))
-        return usageError(streams, QStringLiteral("--page is needed"));
+        return kUsage.Refuse(streams.err, QStringLiteral("--page is needed"));
     const QString monitor = arguments.Value("--monitor");
     if (arguments.Has("--monitor") && monitor != u"on" && monitor != u"off")
-        return usageError(streams, QStringLiteral("--monitor takes on or off"));
+        return kUsage.Refuse(streams.err, QStringLiteral("--monitor takes on or off"));
     // The options are checked before the file is locked.
     TProjectData checked = TProjectData::New();
-    const QString problem = ApplyProjectInputs(arguments, checked);
+    const QString problem = ApplyProjectInputs(arguments, TProjectInputValues::ProjectFile, checked);
     if (!problem.isEmpty())
-        return usageError(streams, problem);
+        return kUsage.Refuse(streams.err, problem);
 
     // Read, change and write in one locked step: only the parts the options
     // name are written, over the project as it is in the file now, so a
@@ -182,7 +178,7 @@ int runProject(const QStringList &args, const TCliStreams &streams)
                 }
                 TProjectData project = creating ? TProjectData::New() : Read_Project(document);
                 unsigned fields = 0;
-                ApplyProjectInputs(arguments, project, &fields);
+                ApplyProjectInputs(arguments, TProjectInputValues::ProjectFile, project, &fields);
                 Write_Project(document, project, creating ? kAllProjectFields : fields);
                 if (arguments.Has("--monitor"))
                     Write_Project_Monitor_Enabled(document, monitor == u"on");

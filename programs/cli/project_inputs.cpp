@@ -1,20 +1,5 @@
 #include "programs/cli/project_inputs.h"
 
-namespace {
-
-const QStringList &ProjectInputOptionNames()
-{
-    static const QStringList names = [] {
-        QStringList list;
-        for (const TCliOption &option : ProjectInputOptions())
-            list.append(QLatin1String(option.Name));
-        return list;
-    }();
-    return names;
-}
-
-} // namespace
-
 const std::vector<TCliOption> &ProjectInputOptions()
 {
     static const std::vector<TCliOption> options = {{"--page", true},   {"--competitor", true}, {"--keyword", true},
@@ -23,61 +8,78 @@ const std::vector<TCliOption> &ProjectInputOptions()
     return options;
 }
 
-QString ApplyProjectInputs(const TCliArguments &arguments, TProjectData &project, unsigned *fields)
+bool IsProjectInputOption(const QString &name)
 {
-    int competitors = -1; // none given yet
-    int keywords = -1;
-    unsigned named = 0;
-    for (const TCliArgument &option : arguments.Options) {
-        const QString &name = option.Name;
-        const QString &value = option.Value;
-        if (!ProjectInputOptionNames().contains(name))
-            continue;
+    for (const TCliOption &option : ProjectInputOptions())
+        if (name == QLatin1String(option.Name))
+            return true;
+    return false;
+}
+
+QString TProjectInputs::Apply(const TCliArgument &option)
+{
+    const QString &name = option.Name;
+    const QString &value = option.Value;
+    if (FValues == TProjectInputValues::ProjectFile) {
         if (value.contains(u'\r') || value.contains(u'\n'))
             return QStringLiteral("%1 takes one line; the value holds a line break").arg(name);
         if (value.trimmed().size() > TIniDocument::MaxValueLength)
             return QStringLiteral("%1 takes at most %2 characters").arg(name).arg(TIniDocument::MaxValueLength);
-        if (name == u"--page") {
-            named |= pfPage;
-            project.PageAddress = value.trimmed();
-        } else if (name == u"--competitor") {
-            named |= pfCompetitors;
-            if (competitors < 0) {
-                project.Competitors.fill(QString());
-                competitors = 0;
-            }
-            if (value.trimmed().isEmpty())
-                continue;
-            if (competitors == kProjectCompetitors)
-                return QStringLiteral("at most two competitors");
-            project.Competitors[size_t(competitors++)] = value.trimmed();
-        } else if (name == u"--keyword") {
-            named |= pfKeywords;
-            if (keywords < 0) {
-                project.Keywords.fill(QString());
-                keywords = 0;
-            }
-            if (keywords == kProjectKeywords)
-                return QStringLiteral("at most four keyword boxes");
-            project.Keywords[size_t(keywords++)] = value;
-        } else if (name == u"--color") {
-            if (keywords <= 0)
-                return QStringLiteral("--color follows the --keyword it colours");
-            TSwatchColor color;
-            if (!Swatch_Color_From_Name(value, color))
-                return QStringLiteral("colours are written #RRGGBB, not \"%1\"").arg(value);
-            project.Colors[size_t(keywords - 1)] = color;
-            named |= pfColor1 << (keywords - 1);
-        } else {
-            // "--google", "--bing", "--yahoo": a family's engines.
-            for (const TEngineFamily &family : Engine_Families)
-                if (name.mid(2) == QStringView(family.Name)) {
-                    project.SelectedEngines[family.Engine] = Engine_Selection_From_Text(value);
-                    named |= Project_Engines_Field(family.Engine);
-                }
+    }
+    if (name == u"--page") {
+        FFields |= pfPage;
+        FProject.PageAddress = value.trimmed();
+    } else if (name == u"--competitor") {
+        FFields |= pfCompetitors;
+        if (FCompetitors < 0) {
+            FProject.Competitors.fill(QString());
+            FCompetitors = 0;
         }
+        if (value.trimmed().isEmpty())
+            return {};
+        if (FCompetitors == kProjectCompetitors)
+            return QStringLiteral("at most two competitors");
+        FProject.Competitors[size_t(FCompetitors++)] = value.trimmed();
+    } else if (name == u"--keyword") {
+        FFields |= pfKeywords;
+        if (FKeywords < 0) {
+            FProject.Keywords.fill(QString());
+            FKeywords = 0;
+        }
+        if (FKeywords == kProjectKeywords)
+            return QStringLiteral("at most four keyword boxes");
+        FProject.Keywords[size_t(FKeywords++)] = value;
+    } else if (name == u"--color") {
+        if (FKeywords <= 0)
+            return QStringLiteral("--color follows the --keyword it colours");
+        TSwatchColor color;
+        if (!Swatch_Color_From_Name(value, color))
+            return QStringLiteral("colours are written #RRGGBB, not \"%1\"").arg(value);
+        FProject.Colors[size_t(FKeywords - 1)] = color;
+        FFields |= pfColor1 << (FKeywords - 1);
+    } else {
+        // "--google", "--bing", "--yahoo": a family's engines.
+        for (const TEngineFamily &family : Engine_Families)
+            if (name.mid(2) == QStringView(family.Name)) {
+                FProject.SelectedEngines[family.Engine] = Engine_Selection_From_Text(value);
+                FFields |= Project_Engines_Field(family.Engine);
+            }
+    }
+    return {};
+}
+
+QString ApplyProjectInputs(const TCliArguments &arguments, TProjectInputValues values, TProjectData &project,
+                           unsigned *fields)
+{
+    TProjectInputs inputs(project, values);
+    for (const TCliArgument &option : arguments.Options) {
+        if (!IsProjectInputOption(option.Name))
+            continue;
+        const QString problem = inputs.Apply(option);
+        if (!problem.isEmpty())
+            return problem;
     }
     if (fields)
-        *fields = named;
+        *fields = inputs.Fields();
     return {};
 }

@@ -7,15 +7,17 @@
 #include "base/text/windows1252.h"
 #include "programs/cli/cli_options.h"
 #include "programs/cli/cli_output.h"
+#include "programs/cli/cli_usage.h"
 #include "engine/search/result_page_reader.h"
 #include "engine/search/search_settings.h"
 #include "base/settings/stored_settings.h"
 
 namespace {
 
+constexpr TCliUsage kUsage{
+    "serp", "Usage: pagewright-cli serp --engine google|yahoo|bing FILE [--site ADDRESS]... [--base URL]\n"};
+
 const char kHelp[] =
-    "Usage: pagewright-cli serp --engine google|yahoo|bing FILE [--site ADDRESS]... [--base URL]\n"
-    "\n"
     "Reads a saved search result page the way Pagewright reads it when it looks\n"
     "for search positions, and shows what it finds: the result links, the next\n"
     "result page it would read, and where your sites stand. Use it to check a\n"
@@ -47,14 +49,10 @@ const char kHelp[] =
     "Exit status: 0 when the page was read (also when nothing was found), 1 for\n"
     "wrong arguments, 2 when the file cannot be read or is over 256 MB.\n";
 
-int usageError(const TCliStreams &streams, const QString &message)
+const char *helpText()
 {
-    CliWrite(streams.err,
-             QStringLiteral("pagewright-cli serp: %1\n"
-                            "Usage: pagewright-cli serp --engine google|yahoo|bing FILE [--site ADDRESS]... [--base URL]\n"
-                            "Run \"pagewright-cli serp --help\" for more.\n")
-                 .arg(message));
-    return CliUsageError;
+    static const QByteArray help = kUsage.Help(kHelp);
+    return help.constData();
 }
 
 struct TSerpArguments {
@@ -91,10 +89,10 @@ int runSerp(const QStringList &args, const TCliStreams &streams)
     TSerpArguments arguments;
     const QString problem = parseArguments(args, arguments);
     if (!problem.isEmpty())
-        return usageError(streams, problem);
+        return kUsage.Refuse(streams.err, problem);
     TSearchEngine engine;
     if (!SearchEngineFromName(arguments.EngineName, engine))
-        return usageError(streams, QStringLiteral("unknown engine \"%1\" (google, yahoo or bing)").arg(arguments.EngineName));
+        return kUsage.Refuse(streams.err, QStringLiteral("unknown engine \"%1\" (google, yahoo or bing)").arg(arguments.EngineName));
 
     QByteArray bytes;
     QString readError;
@@ -136,5 +134,5 @@ int runSerp(const QStringList &args, const TCliStreams &streams)
 
 TCliCommand SerpCommand()
 {
-    return {"serp", "show what a saved search result page yields: results, next page, positions", [] { return kHelp; }, runSerp};
+    return {"serp", "show what a saved search result page yields: results, next page, positions", helpText, runSerp};
 }

@@ -3,20 +3,20 @@
 #include "base/lang/language.h"
 #include "programs/cli/cli_options.h"
 #include "programs/cli/cli_output.h"
+#include "programs/cli/cli_usage.h"
 #include "base/settings/registry_error.h"
 #include "base/settings/reg_location.h"
 #include "base/settings/stored_settings.h"
 
 namespace {
 
-const char kUsage[] = "Usage: pagewright-cli settings [NAME [VALUE]] | --unset NAME\n";
+constexpr TCliUsage kUsage{"settings", "Usage: pagewright-cli settings [NAME [VALUE]] | --unset NAME\n"};
 
 // The help lists the settings from the same table the programs read.
 const char *helpText()
 {
     static const QByteArray help = [] {
-        QString text = QString::fromLatin1(kUsage) + QStringLiteral(
-            "\n"
+        QString text = QStringLiteral(
             "Shows and changes the settings every Pagewright program reads: the main\n"
             "window, the tray monitor and pagewright-cli. Options given to a command\n"
             "for one run win over what is stored here.\n"
@@ -51,16 +51,9 @@ const char *helpText()
             "Exit status: 0 done, 1 wrong usage or an unknown name, 2 when the settings\n"
             "cannot be written.\n")
                     .arg(Settings_File_Name());
-        return text.toUtf8();
+        return kUsage.Help(text);
     }();
     return help.constData();
-}
-
-int usageError(const TCliStreams &streams, const QString &message)
-{
-    CliWrite(streams.err, QStringLiteral("pagewright-cli settings: %1\n").arg(message) + QLatin1String(kUsage)
-                              + QStringLiteral("Run \"pagewright-cli settings --help\" for more.\n"));
-    return CliUsageError;
 }
 
 QString shown(const TStoredSetting &setting)
@@ -74,11 +67,11 @@ int runSettings(const QStringList &args, const TCliStreams &streams)
     TCliArguments arguments;
     const QString error = ParseCliArguments(args, {{"--unset", true}}, arguments);
     if (!error.isEmpty())
-        return usageError(streams, error);
+        return kUsage.Refuse(streams.err, error);
     const QStringList &operands = arguments.Operands;
     const bool unset = arguments.Has("--unset");
     if (operands.size() > (unset ? 0 : 2) || arguments.Values("--unset").size() > 1)
-        return usageError(streams, QStringLiteral("too many arguments"));
+        return kUsage.Refuse(streams.err, QStringLiteral("too many arguments"));
 
     if (!unset && operands.isEmpty()) {
         QString listing;
@@ -91,7 +84,7 @@ int runSettings(const QStringList &args, const TCliStreams &streams)
     const QString name = unset ? arguments.Value("--unset") : operands.front();
     const TStoredSetting *setting = FindStoredSetting(name);
     if (!setting)
-        return usageError(streams, QStringLiteral("unknown setting \"%1\"").arg(name));
+        return kUsage.Refuse(streams.err, QStringLiteral("unknown setting \"%1\"").arg(name));
     if (!unset && operands.size() == 1) {
         CliWrite(streams.out, CliEscapeLine(shown(*setting)) + u'\n');
         return CliSuccess;
@@ -102,10 +95,10 @@ int runSettings(const QStringList &args, const TCliStreams &streams)
         } else {
             const QString problem = StoredSettingProblem(*setting, operands[1]);
             if (!problem.isEmpty())
-                return usageError(streams, problem);
+                return kUsage.Refuse(streams.err, problem);
             if (name == QLatin1String(SettingName::InterfaceLanguage) && !operands[1].isEmpty()
                 && !AvailableLanguages().contains(operands[1], Qt::CaseInsensitive))
-                return usageError(streams, QStringLiteral("no language \"%1\" (there are: %2)")
+                return kUsage.Refuse(streams.err, QStringLiteral("no language \"%1\" (there are: %2)")
                                                .arg(operands[1], AvailableLanguages().join(QStringLiteral(", "))));
             StoreSetting(*setting, operands[1]);
         }

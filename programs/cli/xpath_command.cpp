@@ -4,14 +4,15 @@
 
 #include "programs/cli/cli_options.h"
 #include "programs/cli/cli_output.h"
+#include "programs/cli/cli_usage.h"
 #include "engine/html/html_reader.h"
 #include "engine/html/xpath.h"
 
 namespace {
 
+constexpr TCliUsage kUsage{"xpath", "Usage: pagewright-cli xpath FILE EXPRESSION [--errors]\n"};
+
 const char kHelp[] =
-    "Usage: pagewright-cli xpath FILE EXPRESSION [--errors]\n"
-    "\n"
     "Shows what an XPath expression picks out of a saved HTML page, read exactly\n"
     "the way Pagewright reads search result pages. This is the tool for the day a\n"
     "search engine changes its result pages and positions are no longer found:\n"
@@ -55,13 +56,10 @@ const char kHelp[] =
     "nothing was found), 1 for wrong arguments, 2 when the file cannot be read or\n"
     "is over 256 MB, 3 when the expression has syntax errors.\n";
 
-int usageError(const TCliStreams &streams, const QString &message)
+const char *helpText()
 {
-    CliWrite(streams.err, QStringLiteral("pagewright-cli xpath: %1\n"
-                                         "Usage: pagewright-cli xpath FILE EXPRESSION [--errors]\n"
-                                         "Run \"pagewright-cli xpath --help\" for more.\n")
-                              .arg(message));
-    return CliUsageError;
+    static const QByteArray help = kUsage.Help(kHelp);
+    return help.constData();
 }
 
 int runXPath(const QStringList &args, const TCliStreams &streams)
@@ -69,11 +67,11 @@ int runXPath(const QStringList &args, const TCliStreams &streams)
     TCliArguments arguments;
     const QString error = ParseCliArguments(args, {{"--errors", false}}, arguments);
     if (!error.isEmpty())
-        return usageError(streams, error);
+        return kUsage.Refuse(streams.err, error);
     const bool showNotes = arguments.Has("--errors");
     const QStringList &operands = arguments.Operands;
     if (operands.size() != 2)
-        return usageError(streams, operands.size() < 2 ? QStringLiteral("FILE and EXPRESSION are needed")
+        return kUsage.Refuse(streams.err, operands.size() < 2 ? QStringLiteral("FILE and EXPRESSION are needed")
                                                        : QStringLiteral("too many arguments"));
 
     QString page;
@@ -137,5 +135,5 @@ int runXPath(const QStringList &args, const TCliStreams &streams)
 
 TCliCommand XPathCommand()
 {
-    return {"xpath", "show what an XPath expression finds in a saved HTML page", [] { return kHelp; }, runXPath};
+    return {"xpath", "show what an XPath expression finds in a saved HTML page", helpText, runXPath};
 }

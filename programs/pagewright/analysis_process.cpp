@@ -1,23 +1,14 @@
 #include "programs/pagewright/analysis_process.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
+#include "base/files/del_tree.h"
+#include "base/files/working_directory.h"
+#include "engine/pipeline/analysis_program.h"
 #include "engine/pipeline/analysis_request_json.h"
 #include "engine/pipeline/progress_lines.h"
-#include "base/files/del_tree.h"
 #include "programs/pagewright/main_text_table.h"
-#include "base/files/working_directory.h"
-
-// The analysis program's file name, where it is installed as seen from this
-// program's folder, and where the build tree made it (set by the build).
-#ifndef PAGEWRIGHT_ANALYZE_PROGRAM
-#define PAGEWRIGHT_ANALYZE_PROGRAM "pagewright-analyze"
-#endif
-#ifndef PAGEWRIGHT_ANALYZE_FROM_BIN
-#define PAGEWRIGHT_ANALYZE_FROM_BIN "../libexec/pagewright"
-#endif
 
 namespace {
 
@@ -32,31 +23,7 @@ constexpr int kCancelGraceMs = 3000;
 // shorter); a longer one is dropped.
 constexpr qsizetype kMaxLineBytes = 1 << 20;
 
-bool isProgram(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.isExecutable();
-}
-
 } // namespace
-
-QString Analysis_Program_Path()
-{
-    const QString configured = qEnvironmentVariable("PAGEWRIGHT_ANALYZE_PROGRAM");
-    if (!configured.isEmpty())
-        return isProgram(configured) ? QFileInfo(configured).absoluteFilePath() : QString();
-    const QDir folder(QCoreApplication::applicationDirPath());
-    const QString name = QStringLiteral(PAGEWRIGHT_ANALYZE_PROGRAM);
-    QStringList candidates = {folder.filePath(name),
-                              QDir::cleanPath(folder.filePath(QStringLiteral(PAGEWRIGHT_ANALYZE_FROM_BIN "/") + name))};
-#ifdef PAGEWRIGHT_BUILD_ANALYZE_PATH
-    candidates.append(QStringLiteral(PAGEWRIGHT_BUILD_ANALYZE_PATH));
-#endif
-    for (const QString &candidate : candidates)
-        if (isProgram(candidate))
-            return candidate;
-    return QString();
-}
 
 TAnalysisProcess::TAnalysisProcess(IAnalyseProgress &progress, IAnalyseMessages &messages, QObject *parent)
     : QObject(parent), FProgress(progress), FMessages(messages)
@@ -86,7 +53,8 @@ void TAnalysisProcess::Start(const TAnalysisRequest &request)
     FStaging.clear();
     FPending.clear();
 
-    const QString program = FProgram.isEmpty() ? Analysis_Program_Path() : FProgram;
+    const QString program =
+        FProgram.isEmpty() ? Find_Analysis_Program(QCoreApplication::applicationDirPath()) : FProgram;
     if (program.isEmpty()) {
         const int run = FRun;
         QMetaObject::invokeMethod(this, [this, run] {
@@ -95,7 +63,7 @@ void TAnalysisProcess::Start(const TAnalysisRequest &request)
             TAnalysisOutcome outcome;
             outcome.Kind = TAnalysisOutcome::Failed;
             end(outcome, MainText(TMainText::strAnalysisNotStarted)
-                             .arg(QStringLiteral("the program %1 was not found").arg(QLatin1String(PAGEWRIGHT_ANALYZE_PROGRAM))));
+                             .arg(QStringLiteral("the program %1 was not found").arg(Analysis_Program_Name())));
         }, Qt::QueuedConnection);
         return;
     }

@@ -14,11 +14,6 @@
 #include "engine/pipeline/analyse_progress.h"
 #include "engine/pipeline/analysis_request.h"
 
-// Where the analysis program is: PAGEWRIGHT_ANALYZE_PROGRAM when set, else
-// beside this program, else in the installed helper folder, else in the
-// build tree this program was built in. Empty when there is none.
-QString Analysis_Program_Path();
-
 class TAnalysisProcess : public QObject {
     Q_OBJECT
 public:
@@ -39,7 +34,7 @@ public:
     // How long the child may stay silent before it counts as hung; by default
     // the request's page limit plus a margin.
     void SetSilenceLimitMs(int ms) { FSilenceLimitMsOverride = ms; }
-    // The program started; Analysis_Program_Path() unless set.
+    // The program started; the one Find_Analysis_Program finds unless set.
     void SetProgram(const QString &program) { FProgram = program; }
 
 signals:

@@ -119,17 +119,12 @@ namespace {
 // Each check alone (12: readability), to see where the time goes.
 void BM_PageAudits_1MB_Each(benchmark::State &state)
 {
-    using TAudit = TAuditResult (*)(const TAuditInput &);
-    static constexpr TAudit audits[] = {Audit_Http_Status, Audit_Indexable,       Audit_Robots_Txt, Audit_Canonical,
-                                        Audit_Hreflang,    Audit_Link_Text,       Audit_Crawlable_Links,
-                                        Audit_Image_Alt,   Audit_Title,           Audit_Meta_Description,
-                                        Audit_Viewport,    Audit_Structured_Data};
     const TAuditInput input = inputFor(AuditSnapshotFromJson(QJsonDocument::fromJson(bigPageJson()).object()));
     const auto which = state.range(0);
     state.SetLabel(which < TAuditIdCount ? Audit_Id_Name(TAuditId(which)) : "readability");
     for (auto _ : state) {
         if (which < TAuditIdCount)
-            benchmark::DoNotOptimize(audits[which](input));
+            benchmark::DoNotOptimize(Audit_Checks[size_t(which)].Check(input));
         else
             benchmark::DoNotOptimize(Measure_Readability(input.Snapshot));
     }

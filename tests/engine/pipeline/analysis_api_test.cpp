@@ -183,3 +183,28 @@ TEST(AnalysisApi, StoredServicesFillTheRequest)
     set(SettingName::CaCertificates, "/no/such/file.pem");
     EXPECT_FALSE(Apply_Service_Settings(request, TServiceSettings::Load()).isEmpty());
 }
+
+// The request names the browser that loads its pages; a later request with
+// another one gets that one.
+TEST(AnalysisApi, TheRequestsBrowserLoadsItsPages)
+{
+    TLocalHttpServer server;
+    server.Serve("/mine", "<html><head><title>Coffee</title></head><body><p>coffee at home</p></body></html>");
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    TQuietUi ui;
+    TAnalysis analysis(ui, ui);
+    QStringList loadErrors;
+    QObject::connect(&analysis, &TAnalysis::ResultReady, [&](const clAnalyse_Result &result) {
+        loadErrors << result.Page.front()->Load_Error();
+    });
+
+    TAnalysisRequest request = offlineRequest(server.Url(u"/mine"_qs), work.path());
+    request.Options.BrowserProgram = u"/no/such/browser"_qs;
+    EXPECT_EQ(analysis.Run(request).Kind, TAnalysisOutcome::Finished);
+    request.Options.BrowserProgram.clear(); // the usual browser on PATH
+    EXPECT_EQ(analysis.Run(request).Kind, TAnalysisOutcome::Finished);
+    ASSERT_EQ(loadErrors.size(), 2);
+    EXPECT_TRUE(loadErrors[0].contains(u"\"/no/such/browser\""_qs)) << loadErrors[0].toStdString();
+    EXPECT_EQ(loadErrors[1], QString());
+}

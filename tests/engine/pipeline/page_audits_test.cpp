@@ -8,7 +8,7 @@
 
 #include "tests/support/local_http_server.h"
 #include "engine/pipeline/analyse_progress.h"
-#include "engine/pipeline/analyse_window.h"
+#include "engine/pipeline/analysis_run.h"
 
 namespace {
 

@@ -39,7 +39,9 @@ TEST(BrowserProxy, TheBrowserAsksTheProxyItWasStartedWith)
     // The stand-in proxy answers the proxied request like a page of its own.
     TLocalHttpServer proxy;
     proxy.Serve("http://pagewright.invalid/page", "<html><body>through the proxy</body></html>");
-    TBrowserControl browser(TBrowserStartOptions{proxy.Url(QString()).mid(int(qstrlen("http://")))});
+    TBrowserStartOptions options;
+    options.Proxy = proxy.Url(QString()).mid(int(qstrlen("http://")));
+    TBrowserControl browser(options);
     const TLoadOutcome outcome = LoadAndWait(browser, [&] { browser.Navigate(u"http://pagewright.invalid/page"_qs); });
     ASSERT_TRUE(outcome.Completed);
     EXPECT_TRUE(outcome.Ok) << browser.LastLoadError().toStdString();

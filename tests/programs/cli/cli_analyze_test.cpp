@@ -15,6 +15,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include "tests/support/cli_process.h"
 
 namespace {
@@ -255,19 +257,21 @@ TEST(CliAnalyze, ReadsTheWholeRequestFromAFile)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const QString request = work.filePath(u"request.json"_qs);
-    struct Case { QByteArray json; int status; const char *text; };
+    struct Case { QByteArray json; QStringList options; int status; const char *text; };
     const Case cases[] = {
         {"{\"page\":\"file://" PW_SOURCE_DIR "/examples/site/index.html\",\"keywords\":[{\"text\":\"Coffee\"}],"
          "\"options\":{\"validate\":false,\"workingDirectory\":\"" + work.filePath(u"out"_qs).toUtf8() + "\"},"
-         "\"lookups\":{\"search\":false,\"rank\":false}}", 0, "Full Report.html"},
-        {"{\"page\":7}", 1, "\"page\" is not text"},
+         "\"lookups\":{\"search\":false,\"rank\":false}}", {}, 0, "Full Report.html"},
+        {"{\"page\":7}", {}, 1, "\"page\" is not text"},
+        // The options that go with a request are checked as without one.
+        {"{}", {u"--fail-on"_qs, u"titel"_qs}, 1, "no check is named \"titel\""},
     };
     for (const Case &c : cases) {
         QFile file(request);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(c.json);
         file.close();
-        const CliRun run = analyze({u"--request"_qs, request});
+        const CliRun run = analyze(QStringList{u"--request"_qs, request} + c.options);
         EXPECT_EQ(run.status, c.status) << run.err.toStdString();
         EXPECT_TRUE((run.out + run.err).contains(c.text)) << run.out.toStdString() << run.err.toStdString();
     }
@@ -392,6 +396,53 @@ TEST_F(CliAnalyzeOwnSettings, RefusesUnusableInputBeforeAnyWork)
         EXPECT_TRUE(QString::fromUtf8(run.err).contains(c.message)) << what << "\n" << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << what;
     }
+}
+
+// --project starts from a project's inputs and keeps the report in the
+// project's working directory; input options given replace the project's.
+TEST_F(CliAnalyzeOwnSettings, AProjectsInputsWithTheOptionsOverThem)
+{
+    FEnvironment.insert(u"XDG_DATA_HOME"_qs, FHome.path() + u"/data"_qs);
+    const QString project = FWork.filePath(u"shop.pgwr"_qs);
+    const CliRun created = RunCliProcess(
+        QStringLiteral(PW_CLI_PATH),
+        {u"project"_qs, u"create"_qs, project, u"--page"_qs, u"examples/site/index.html"_qs, u"--competitor"_qs,
+         u"examples/site/competitor2.html"_qs, u"--keyword"_qs, u"coffee"_qs, u"--color"_qs, u"#112233"_qs,
+         u"--keyword"_qs, u"beans"_qs},
+        30000, QStringLiteral(PW_SOURCE_DIR), FEnvironment);
+    ASSERT_EQ(created.status, 0) << created.err.toStdString();
+    const QStringList quick = {u"--project"_qs, project,       u"--no-validate"_qs, u"--no-search"_qs,
+                               u"--no-rank"_qs, u"--json"_qs, u"-"_qs};
+    struct Keyword { const char *keyword; const char *color; };
+    struct Case { QStringList options; int pages; std::vector<Keyword> keywords; };
+    const Case cases[] = {
+        {{}, 2, {{"coffee", "#112233"}, {"beans", "#CCFFCC"}}},
+        // The first --keyword replaces the boxes, whose colours stay unless given.
+        {{u"--keyword"_qs, u"Tea"_qs, u"--keyword"_qs, u"cups"_qs, u"--color"_qs, u"#abcdef"_qs},
+         2, {{"tea", "#112233"}, {"cups", "#ABCDEF"}}},
+        {{u"--competitor"_qs, u""_qs}, 1, {{"coffee", "#112233"}, {"beans", "#CCFFCC"}}},
+    };
+    QString folder;
+    for (const Case &c : cases) {
+        const std::string what = c.options.join(u' ').toStdString();
+        const CliRun run = analyze(quick + c.options);
+        ASSERT_EQ(run.status, 0) << what << "\n" << run.err.toStdString();
+        const QJsonObject result = QJsonDocument::fromJson(run.out).object();
+        const QJsonArray pages = result[u"pages"].toArray();
+        ASSERT_EQ(pages.size(), c.pages) << what;
+        EXPECT_TRUE(pages[0].toObject()[u"url"].toString().endsWith(u"/examples/site/index.html"_qs)) << what;
+        const QJsonArray keywords = pages[0].toObject()[u"keywords"].toArray();
+        ASSERT_EQ(size_t(keywords.size()), c.keywords.size()) << what;
+        for (size_t k = 0; k < c.keywords.size(); ++k) {
+            EXPECT_EQ(keywords[qsizetype(k)].toObject()[u"keyword"].toString(), QLatin1String(c.keywords[k].keyword));
+            EXPECT_EQ(keywords[qsizetype(k)].toObject()[u"color"].toString(), QLatin1String(c.keywords[k].color));
+        }
+        // Every run of the project writes into the project's own folder.
+        if (folder.isEmpty())
+            folder = result[u"workingDirectory"].toString();
+        EXPECT_EQ(result[u"workingDirectory"].toString(), folder) << what;
+    }
+    EXPECT_TRUE(folder.startsWith(FHome.path())) << folder.toStdString();
 }
 
 // A page that never answers ends at --page-limit; every failed load is a

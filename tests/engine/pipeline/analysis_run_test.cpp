@@ -21,7 +21,7 @@
 #include "tests/support/browser_test_support.h"
 #include "tests/support/local_http_server.h"
 #include "engine/pipeline/analyse_progress.h"
-#include "engine/pipeline/analyse_window.h"
+#include "engine/pipeline/analysis_run.h"
 #include "engine/pipeline/background_lookups.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 // One analysis run: every page loaded in the hidden analysis browser and
 // measured, every page validated, the background lookups waited for, the
-// report written. Event-driven on the user-interface thread: Begin_Analyse
-// returns at once and RunFinished tells when the run is over.
+// report written into its working directory (engine/pipeline/report_folder.h).
+// Event-driven on the user-interface thread: Begin_Analyse returns at once
+// and RunFinished tells when the run is over.
 #include <QElapsedTimer>
-#include <QLockFile>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -16,6 +16,7 @@
 #include "engine/model/result_model.h"
 #include "engine/pipeline/analysis_request.h"
 #include "engine/pipeline/page_audit_collector.h"
+#include "engine/pipeline/report_folder.h"
 
 class IAnalyseMessages;
 class IAnalyseProgress;
@@ -23,16 +24,6 @@ class TBrowserControl;
 struct TValidationVerdict;
 
 enum TBrowserDownloadMode { bdmInitialization, bdmPageDownload, bdmPageValidation };
-
-// Where one run writes: the working directory its report ends up in, the
-// staging folder inside it that the run writes into until the report is
-// complete, and the lock that keeps other runs out meanwhile. The run owns it
-// and hands the staging folder to the report.
-struct TReportFolder {
-    QString Target;
-    QString Staging;
-    std::unique_ptr<QLockFile> Lock;
-};
 
 class TFm_Analyse : public QObject {
     Q_OBJECT
@@ -63,9 +54,10 @@ public:
     const TEngineSelections &EnginesSL() const { return FEnginesSL; }
     bool Analyse_Stop() const { return FAnalyse_Stop; }
     QString ReportPath() const { return FReportPath; }
-    // The folders of the run going on (empty before it has them).
-    const TReportFolder &ReportFolder() const { return FFolder; }
-    TBrowserControl &Browser() const { return *FBrowser; }
+    // The working directory of the run going on (empty before it has one).
+    const QString &WorkingDirectory() const { return FFolder.Target(); }
+    // The analysis browser, started on first use with the options' program.
+    TBrowserControl &Browser();
     // The stored setting "proxy", read when this was made: the browser, the
     // probes and the background lookups all go by it.
     const QString &Proxy() const { return FProxy; }
@@ -85,15 +77,9 @@ private:
     // there (refused, or waiting for the lock: ContinueWithWorkingDirectory follows).
     bool PrepareWorkingDirectory();
     void OnLockRetry();
-    // With the lock held: checks the folder and opens a fresh staging folder
-    // that the run writes into.
+    // With the lock held: opens the staging folder the run writes into.
     void ContinueWithWorkingDirectory();
-    // Moves the staged report over the previous one; false with `error`.
-    bool CommitStagedReport(QString &error);
-    // Ends the run's hold on its working directory; an uncommitted staging
-    // folder is deleted, so the previous report stays as it was.
-    void ReleaseWorkingDirectory();
-    void RefuseWorkingDirectory(TAnalysisOutcome::TKind outcome, const QString &message);
+    void RefuseWorkingDirectory(const TReportFolderRefusal &refusal);
     void PrepareIEControl();
     void InitializeCurrentPageDownload();
     void FinishCurrentPage();
@@ -107,6 +93,7 @@ private:
     void WriteReportAndClose();
     void FormClose();
 
+    // Starts a fresh browser, FOptions.BrowserProgram.
     void CreateBrowser();
     void OnNavigateComplete();
     void OnDocumentComplete(bool ok);
@@ -126,6 +113,7 @@ private:
     TAnalyseOptions FOptions;
     const QString FProxy;
     std::unique_ptr<TBrowserControl> FBrowser;
+    QString FBrowserProgram; // the program FBrowser was started with
     QTimer FDocumentReadyTimeout;
     QTimer FPageLimit;       // PageLimitMs for the page being loaded
     QTimer FValidationLimit; // ValidationLimitMs for the page being validated

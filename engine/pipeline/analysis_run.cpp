@@ -1,30 +1,24 @@
-#include "engine/pipeline/analyse_window.h"
+#include "engine/pipeline/analysis_run.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
+#include "base/files/app_paths.h"
+#include "base/files/working_directory.h"
+#include "base/url/url_functions.h"
 #include "engine/metrics/page_metrics.h"
 #include "engine/metrics/page_snapshot.h"
 #include "engine/pipeline/analyse_input.h"
-#include "base/text/analysis_text_table.h"
 #include "engine/pipeline/analyse_progress.h"
-#include "engine/validation/markup_validation.h"
-#include "engine/validation/validation_texts.h"
-#include "base/files/app_paths.h"
-#include "platform/browser/browser_control.h"
-#include "base/files/del_tree.h"
-#include "base/files/working_directory.h"
 #include "engine/report/report_builder.h"
 #include "engine/report/report_context.h"
 #include "base/settings/stored_settings.h"
 #include "base/url/proxy_setting.h"
-#include "base/url/url_functions.h"
+#include "engine/validation/markup_validation.h"
+#include "engine/validation/validation_texts.h"
+#include "platform/browser/browser_control.h"
 
 namespace {
 
@@ -33,7 +27,6 @@ constexpr int kSearchEngineFamilies = 3;
 constexpr int kShortestReadyTimeoutMs = 100;
 // How long a renderer gets to answer a small question.
 constexpr int kRendererAnswerMs = 3000;
-const QString kReportFilesFolder = QStringLiteral("Report_Files");
 
 QStringList commaList(const QString &text)
 {
@@ -42,33 +35,6 @@ QStringList commaList(const QString &text)
         if (!item.trimmed().isEmpty())
             items.append(item.trimmed());
     return items;
-}
-
-// The report files a run writes directly into the working directory.
-const QStringList &reportFileNames()
-{
-    static const QStringList names = {
-        QStringLiteral("Full Report.html"), QStringLiteral("Quality And Performance.html"),
-        QStringLiteral("Keyword Density.html"), QStringLiteral("Keyword Density Charts.html"),
-        QStringLiteral("Word_Cloud_View.html"), QStringLiteral("Search_Spider_View.html"),
-        QStringLiteral("Suggestion for improvement.html")};
-    return names;
-}
-
-bool EntryExists(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-QString strWorkingDirectoryInUse(const QString &folder)
-{
-    return AnalysisText(TAnalysisText::strWorkingDirectoryInUse).arg(QDir::toNativeSeparators(folder));
-}
-
-QString strForeignEntry(const QString &folder, const QString &entry)
-{
-    return AnalysisText(TAnalysisText::strForeignEntry).arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(entry));
 }
 
 } // namespace
@@ -88,7 +54,6 @@ TFm_Analyse::TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages,
     connect(&FLockRetry, &QTimer::timeout, this, &TFm_Analyse::OnLockRetry);
     FValidationLimit.setSingleShot(true);
     connect(&FValidationLimit, &QTimer::timeout, this, &TFm_Analyse::OnValidationLimit);
-    CreateBrowser();
     FClock.start();
     connect(&FAudits, &TPageAuditCollector::Delivered, this, &TFm_Analyse::BackgroundLookupDelivered);
     FReportWriter = [](clAnalyse_Result &result, const QString &folder) {
@@ -98,10 +63,18 @@ TFm_Analyse::TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages,
 
 TFm_Analyse::~TFm_Analyse() = default;
 
+TBrowserControl &TFm_Analyse::Browser()
+{
+    if (!FBrowser)
+        CreateBrowser();
+    return *FBrowser;
+}
+
 void TFm_Analyse::CreateBrowser()
 {
     FBrowser.reset(); // its late answers die with it
-    FBrowser = std::make_unique<TBrowserControl>(TBrowserStartOptions{FProxy});
+    FBrowser = std::make_unique<TBrowserControl>(TBrowserStartOptions{FOptions.BrowserProgram, FProxy});
+    FBrowserProgram = FOptions.BrowserProgram;
     // The page measured is the page at the address, not one its refresh leads to.
     FBrowser->SetFollowDocumentNavigations(false);
     connect(FBrowser.get(), &TBrowserControl::NavigateComplete, this, &TFm_Analyse::OnNavigateComplete);
@@ -148,6 +121,9 @@ void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
         return;
     }
     FOutcome = TAnalysisOutcome::Finished;
+    // The browser starts while the working directory is made ready.
+    if (!FBrowser || FBrowserProgram != FOptions.BrowserProgram)
+        CreateBrowser();
     if (PrepareWorkingDirectory())
         ContinueWithWorkingDirectory();
 }
@@ -162,142 +138,57 @@ bool TFm_Analyse::PrepareWorkingDirectory()
     else
         found = Create_Working_Directory();
     if (!found || Get_Working_Directory().isEmpty()) {
-        RefuseWorkingDirectory(TAnalysisOutcome::NoWorkingDirectory,
-                               strCanNotCreateWorkingDirectory() + u'\n' + Working_Directory_Error());
+        RefuseWorkingDirectory({TAnalysisOutcome::NoWorkingDirectory,
+                                strCanNotCreateWorkingDirectory() + u'\n' + Working_Directory_Error()});
         return false;
     }
     // From here on the run holds the folder as its own value; what the
     // process calls its current working directory may change meanwhile.
-    FFolder.Target = Get_Working_Directory();
-    FFolder.Lock =
-        std::make_unique<QLockFile>(QDir(FFolder.Target).filePath(QLatin1String(WORKING_DIRECTORY_LOCK_FILE_NAME)));
-    FFolder.Lock->setStaleLockTime(0); // a run may take longer than any age; only a dead owner frees it
-    if (FFolder.Lock->tryLock(0))
+    const TReportFolder::TLock lock = FFolder.Lock(Get_Working_Directory(), !FOptions.WorkingDirectory.isEmpty());
+    if (lock == TReportFolder::TLock::Held)
         return true;
-    if (FFolder.Lock->error() != QLockFile::LockFailedError) {
-        RefuseWorkingDirectory(TAnalysisOutcome::NoWorkingDirectory,
-                               strCanNotCreateWorkingDirectory() + u'\n' + FFolder.Target
-                                   + QStringLiteral(": its lock file could not be written"));
-        return false;
-    }
-    if (!FOptions.WaitForWorkingDirectory) {
-        RefuseWorkingDirectory(TAnalysisOutcome::WorkingDirectoryRefused, strWorkingDirectoryInUse(FFolder.Target));
-        return false;
-    }
-    FLockRetry.start();
+    if (lock == TReportFolder::TLock::Busy && FOptions.WaitForWorkingDirectory)
+        FLockRetry.start();
+    else
+        RefuseWorkingDirectory(FFolder.Refusal(lock));
     return false;
 }
 
 void TFm_Analyse::OnLockRetry()
 {
-    if (FAnalyse_Stop || !FFolder.Lock) {
+    if (FAnalyse_Stop || FFolder.Target().isEmpty()) {
         FLockRetry.stop();
         return;
     }
-    if (FFolder.Lock->tryLock(0)) {
-        FLockRetry.stop();
+    const TReportFolder::TLock lock = FFolder.LockAgain();
+    if (lock == TReportFolder::TLock::Busy)
+        return;
+    FLockRetry.stop();
+    if (lock == TReportFolder::TLock::Held)
         ContinueWithWorkingDirectory();
-    } else if (FFolder.Lock->error() != QLockFile::LockFailedError) {
-        FLockRetry.stop();
-        RefuseWorkingDirectory(TAnalysisOutcome::NoWorkingDirectory,
-                               strCanNotCreateWorkingDirectory() + u'\n' + FFolder.Target
-                                   + QStringLiteral(": its lock file could not be written"));
-    }
+    else
+        RefuseWorkingDirectory(FFolder.Refusal(lock));
 }
 
 void TFm_Analyse::ContinueWithWorkingDirectory()
 {
-    const QDir target(FFolder.Target);
-    const QString staging = target.filePath(QLatin1String(STAGING_FOLDER_NAME));
-    // Only what Pagewright wrote is ever deleted: a folder the user named may
-    // hold a "Report_Files" of the user's own.
-    const QString files = target.filePath(kReportFilesFolder);
-    if (!FOptions.WorkingDirectory.isEmpty() && EntryExists(files) && !Folder_Is_Ours(files)) {
-        RefuseWorkingDirectory(TAnalysisOutcome::WorkingDirectoryRefused, strForeignEntry(FFolder.Target, files));
-        return;
-    }
-    if (EntryExists(staging) && !Folder_Is_Ours(staging)) {
-        RefuseWorkingDirectory(TAnalysisOutcome::WorkingDirectoryRefused, strForeignEntry(FFolder.Target, staging));
-        return;
-    }
-    DelTree(staging); // left by a run that ended without cleaning up; the lock says none is going on
-    QString reason;
-    if (!Make_Own_Folder(staging, reason) || !Make_Own_Folder(QDir(staging).filePath(kReportFilesFolder), reason)) {
-        DelTree(staging);
-        RefuseWorkingDirectory(TAnalysisOutcome::NoWorkingDirectory,
-                               strCanNotCreateWorkingDirectory() + u'\n' + staging + QStringLiteral(": ") + reason);
+    if (const std::optional<TReportFolderRefusal> refusal = FFolder.OpenStaging()) {
+        RefuseWorkingDirectory(*refusal);
         return;
     }
     // Everything of this run goes into the staging folder; the previous
     // report stays whole until the new one is complete.
-    FFolder.Staging = staging;
     FLockWorkingDirectory = true;
-    emit FolderReady(FFolder.Target, FFolder.Staging);
+    emit FolderReady(FFolder.Target(), FFolder.Staging());
     FProgress.InitializeProgressForm(int(FPage_List.size()), kSearchEngineFamilies);
     PrepareIEControl();
 }
 
-void TFm_Analyse::RefuseWorkingDirectory(TAnalysisOutcome::TKind outcome, const QString &message)
+void TFm_Analyse::RefuseWorkingDirectory(const TReportFolderRefusal &refusal)
 {
-    FMessages.ShowStop(message);
-    FOutcome = outcome;
+    FMessages.ShowStop(refusal.Message);
+    FOutcome = refusal.Kind;
     FormClose();
-}
-
-bool TFm_Analyse::CommitStagedReport(QString &error)
-{
-    const QDir target(FFolder.Target);
-    const QDir staging(FFolder.Staging);
-    const QString files = target.filePath(kReportFilesFolder);
-    const QString stagedFiles = staging.filePath(kReportFilesFolder);
-    const QString previousFiles = staging.filePath(QStringLiteral("Report_Files.previous"));
-    if (EntryExists(files) && !QDir().rename(files, previousFiles)) {
-        error = QStringLiteral("Could not replace %1").arg(QDir::toNativeSeparators(files));
-        return false;
-    }
-    if (!QDir().rename(stagedFiles, files)) {
-        QDir().rename(previousFiles, files);
-        error = QStringLiteral("Could not move the new report into %1").arg(QDir::toNativeSeparators(FFolder.Target));
-        return false;
-    }
-    // The previous report's own files go; a project's folder keeps only its marker.
-    if (FOptions.WorkingDirectory.isEmpty()) {
-        for (const QFileInfo &file : target.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-            if (file.fileName() != QLatin1String(PROJECT_MARKER_FILE_NAME)
-                && file.fileName() != QLatin1String(WORKING_DIRECTORY_LOCK_FILE_NAME))
-                QFile::remove(file.absoluteFilePath());
-    } else {
-        for (const QString &name : reportFileNames())
-            if (!QFileInfo::exists(staging.filePath(name)))
-                QFile::remove(target.filePath(name));
-    }
-    for (const QFileInfo &file : staging.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (file.fileName() == QLatin1String(OWN_FOLDER_MARKER_FILE_NAME))
-            continue;
-        // rename() replaces an existing file of the same name in one step.
-        if (std::rename(QFile::encodeName(file.absoluteFilePath()).constData(),
-                        QFile::encodeName(target.filePath(file.fileName())).constData())
-            != 0) {
-            error = QStringLiteral("Could not move %1 into %2: %3")
-                        .arg(file.fileName(), QDir::toNativeSeparators(FFolder.Target),
-                             QString::fromLocal8Bit(std::strerror(errno)));
-            return false;
-        }
-    }
-    DelTree(FFolder.Staging);
-    FFolder.Staging.clear();
-    return true;
-}
-
-void TFm_Analyse::ReleaseWorkingDirectory()
-{
-    FLockRetry.stop();
-    if (!FFolder.Staging.isEmpty()) {
-        DelTree(FFolder.Staging);
-        FFolder.Staging.clear();
-    }
-    FFolder.Lock.reset(); // unlocks
-    FFolder.Target.clear();
 }
 
 void TFm_Analyse::PrepareIEControl()
@@ -479,8 +370,8 @@ void TFm_Analyse::FinishCurrentPage()
 
     // The screenshot shows the page as loaded, before measuring changes it.
     const int run = FRun;
-    const QString screenshot = QDir(FFolder.Staging)
-                                   .filePath(kReportFilesFolder + QStringLiteral("/Page_T%1.JPG").arg(FCurrent_Page));
+    const QString screenshot = QDir(FFolder.Staging())
+                                   .filePath(QLatin1String(REPORT_FILES_FOLDER) + QStringLiteral("/Page_T%1.JPG").arg(FCurrent_Page));
     FBrowser->SaveScreenshotWhenPainted(screenshot, [this, run](bool) {
         if (!Current(run))
             return;
@@ -559,7 +450,7 @@ void TFm_Analyse::StoreValidationVerdict(const TValidationVerdict &verdict)
         return;
     }
     const int run = FRun;
-    SaveValidationAnswer(*FBrowser, FOptions.Validation, FFolder.Staging, FCurrent_Page,
+    SaveValidationAnswer(*FBrowser, FOptions.Validation, FFolder.Staging(), FCurrent_Page,
                          [this, run](const QString &validationUrl) {
                              if (!Current(run))
                                  return;
@@ -609,7 +500,7 @@ void TFm_Analyse::WriteReportAndClose()
     FAudits.StoreInto(*FAnalyse_Result);
     if (FReportWriter) {
         try {
-            FReportPath = FReportWriter(*FAnalyse_Result, FFolder.Staging);
+            FReportPath = FReportWriter(*FAnalyse_Result, FFolder.Staging());
         } catch (const std::exception &error) {
             // Runs inside the browser's event handlers: report it here
             // rather than let it unwind through the event loop.
@@ -619,15 +510,15 @@ void TFm_Analyse::WriteReportAndClose()
             return;
         }
         QString error;
-        const QString staged = With_Trailing_Slash(FFolder.Staging);
-        if (!CommitStagedReport(error)) {
+        const QString staged = With_Trailing_Slash(FFolder.Staging());
+        if (!FFolder.Commit(error)) {
             FMessages.ShowStop(error);
             FOutcome = TAnalysisOutcome::ReportFailed;
             FormClose();
             return;
         }
         if (FReportPath.startsWith(staged))
-            FReportPath = With_Trailing_Slash(FFolder.Target) + FReportPath.mid(staged.size());
+            FReportPath = With_Trailing_Slash(FFolder.Target()) + FReportPath.mid(staged.size());
         FProgress.SetReportProgress(true);
     }
     FAnalyse_Stop = true;
@@ -643,7 +534,8 @@ void TFm_Analyse::Cancel_Analyse()
     FAnalyse_Stop = true;
     ++FRun; // late answers of this run find nothing to do
     FOutcome = TAnalysisOutcome::Cancelled;
-    FBrowser->Stop();
+    if (FBrowser)
+        FBrowser->Stop();
     FormClose();
 }
 
@@ -667,11 +559,12 @@ void TFm_Analyse::FormClose()
     TAnalysisOutcome outcome;
     outcome.Kind = FOutcome;
     if (FLockWorkingDirectory) {
-        outcome.WorkingDirectory = FFolder.Target;
+        outcome.WorkingDirectory = FFolder.Target();
         if (FOutcome == TAnalysisOutcome::Finished)
             outcome.ReportPath = FReportPath;
     }
-    ReleaseWorkingDirectory();
+    FLockRetry.stop();
+    FFolder.Release();
     // A run that got a working directory hands it to the project's file.
     if (FLockWorkingDirectory && !FOptions.ProjectFile.isEmpty())
         Lock_Working_Directory(FOptions.ProjectFile);

@@ -1,0 +1,51 @@
+#include "programs/cli/analyze_help.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include "programs/cli/analyze_options.h"
+#include "programs/cli/cli_usage.h"
+
+namespace {
+
+constexpr TCliUsage kUsage{
+    "analyze",
+    "Usage: pagewright-cli analyze --page ADDRESS --keyword TEXT [options]\n"
+    "       pagewright-cli analyze --project FILE [options]\n"
+    "       pagewright-cli analyze --request FILE|- [--json FILE] [--export FILE] [--progress-lines]\n"};
+
+const char kIntroduction[] =
+    "Analyses your page the way the Pagewright window does: loads it (and up to two\n"
+    "competitor pages) in a browser with page scripts off, measures every keyword in\n"
+    "the twelve places of each page, has the markup checked, and writes the results\n"
+    "into a working directory.\n"
+    "\n"
+    "Pages may be web addresses, \"file://\" addresses or paths of local HTML files.\n"
+    "Options are written \"--name VALUE\" or \"--name=VALUE\"; \"--\" ends them.\n"
+    "The report's branding and every outside address below start from the stored\n"
+    "settings (\"pagewright-cli settings\"); an option changes them for this run only.\n"
+    "\n";
+
+const char kClosing[] =
+    "\n"
+    "A page that could not be loaded is measured as an empty page; a warning on\n"
+    "standard error gives the reason, as does \"loadError\" in the JSON.\n"
+    "\n"
+    "Without --output every run gets a fresh working directory of its own.\n"
+    "\n"
+    "Exit status: 0 done, 1 wrong usage, 2 input refused (also a working directory\n"
+    "in use by another analysis), the analysis program or the browser missing, 3 working directory not creatable,\n"
+    "4 report not written or exported, 5 a check named by --fail-on failed on your page, 130 cancelled with Ctrl-C\n"
+    "or ended (SIGTERM).\n";
+
+} // namespace
+
+const char *AnalyzeHelp()
+{
+    static const QByteArray help = kUsage.Help(
+        QString::fromUtf8(kIntroduction) + QStringLiteral("Options:\n")
+        + Analyze_Options_Help(TAnalyzeHelpSection::Options) + QStringLiteral("\nReport branding:\n")
+        + Analyze_Options_Help(TAnalyzeHelpSection::Branding) + QStringLiteral("\nSearch positions and popularity:\n")
+        + Analyze_Options_Help(TAnalyzeHelpSection::Lookups) + QString::fromUtf8(kClosing));
+    return help.constData();
+}
