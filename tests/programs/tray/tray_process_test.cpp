@@ -289,7 +289,11 @@ TEST_F(TrayProcess, TrayAndDueRunTogetherMeasureEveryListedProjectOnce)
     QProcess due;
     due.setProcessEnvironment(FEnvironment);
     due.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Both must get a share however busy the machine is: the run starts once
+    // the tray is measuring, and each measurement takes a little while.
+    FBingDelayMs = 50;
     startTray();
+    ASSERT_TRUE(WaitUntil([&] { return !FSearches.isEmpty(); }, 60000));
     due.start(QStringLiteral(PW_CLI_PATH), {u"monitor"_qs, u"--due"_qs, u"--json"_qs});
     ASSERT_TRUE(due.waitForStarted());
     auto allStored = [&] {
