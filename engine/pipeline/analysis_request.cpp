@@ -9,7 +9,6 @@
 #include "base/text/text_search.h"
 #include "base/settings/stored_settings.h"
 #include "engine/model/engine_families.h"
-#include "platform/http/ca_certificates.h"
 
 TAnalysisRequest::TAnalysisRequest()
 {
@@ -30,12 +29,7 @@ QString Page_Address_From_Input(const QString &input)
 
 QString Add_Ca_Certificates(TAnalysisRequest &request, const QString &pemFile)
 {
-    QList<QSslCertificate> certificates;
-    QString problem;
-    if (!LoadCaCertificates(pemFile, certificates, problem))
-        return problem;
-    request.Lookups.SearchSettings.Http.ExtraCaCertificates += certificates;
-    return {};
+    return Add_Search_Ca_Certificates(request.Lookups.SearchSettings, pemFile);
 }
 
 QString Apply_Service_Settings(TAnalysisRequest &request, const TServiceSettings &settings)
