@@ -8,61 +8,64 @@
 #include "engine/fleet/due_rule.h"
 #include "engine/fleet/project_monitor_key.h"
 
+#include <functional>
+#include <utility>
+
 namespace {
+
+// Runs `decide` on the project file while its lock is held; it returns its
+// claim and whether the file is to be written. Gone when the file is not
+// there, Failed (with the reason in `error`) when it cannot be read or written.
+TClaimResult underProjectLock(const QString &projectFile, QString &error,
+                              const std::function<std::pair<TClaimResult, bool>(TIniDocument &)> &decide)
+{
+    bool exists = false;
+    TClaimResult result = TClaimResult::NotDue;
+    try {
+        Update_Ini_File(projectFile, [&](TIniDocument &document) {
+            exists = true;
+            const auto [claim, write] = decide(document);
+            result = claim;
+            return write;
+        }, {.MustExist = true});
+    } catch (const IniFileError &failure) {
+        error = QString::fromStdString(failure.what());
+        return TClaimResult::Failed;
+    }
+    return exists ? result : TClaimResult::Gone;
+}
 
 // Stamps a listed project (only when it is due, if so asked) while its
 // file's lock is held; the project file itself is not written.
 TClaimResult stampListed(const QString &projectFile, const QDateTime &now, bool onlyWhenDue, QString &error)
 {
-    TClaimResult result = TClaimResult::NotDue;
-    bool exists = false;
-    try {
-        Update_Ini_File(projectFile, [&](TIniDocument &) {
-            exists = true;
-            try {
-                TMonitoredProjects &list = MonitoredProjects();
-                list.Load();
-                const int index = list.IndexOf(projectFile);
-                if (index < 0 || (onlyWhenDue && !Is_Listed_Project_Due(list, index, now)))
-                    return false;
-                list.UpdateMeasureTime(projectFile, DateTimeFromQDateTime(now));
-                result = TClaimResult::Claimed;
-            } catch (const TRegistryError &failure) {
-                error = QString::fromStdString(failure.what());
-                result = TClaimResult::Failed;
-            }
-            return false;
-        }, {.MustExist = true});
-        if (!exists)
-            return TClaimResult::Gone;
-    } catch (const IniFileError &failure) {
-        error = QString::fromStdString(failure.what());
-        return TClaimResult::Failed;
-    }
-    return result;
+    return underProjectLock(projectFile, error, [&](TIniDocument &) {
+        try {
+            TMonitoredProjects &list = MonitoredProjects();
+            list.Load();
+            const int index = list.IndexOf(projectFile);
+            if (index < 0 || (onlyWhenDue && !Is_Listed_Project_Due(list, index, now)))
+                return std::pair{TClaimResult::NotDue, false};
+            list.UpdateMeasureTime(projectFile, DateTimeFromQDateTime(now));
+            return std::pair{TClaimResult::Claimed, false};
+        } catch (const TRegistryError &failure) {
+            error = QString::fromStdString(failure.what());
+            return std::pair{TClaimResult::Failed, false};
+        }
+    });
 }
 
 } // namespace
 
 TClaimResult Claim_Folder_Project(const QString &projectFile, const QDateTime &now, QString &error)
 {
-    bool exists = false, claimed = false;
-    try {
-        // Nothing is written unless the project is claimed.
-        Update_Ini_File(projectFile, [&](TIniDocument &document) {
-            exists = true;
-            claimed = Read_Project_Monitor_Key(document).IsDue(now);
-            if (claimed)
-                Write_Project_Last_Measured(document, now);
-            return claimed;
-        }, {.MustExist = true});
-        if (!exists)
-            return TClaimResult::Gone;
-    } catch (const IniFileError &failure) {
-        error = QString::fromStdString(failure.what());
-        return TClaimResult::Failed;
-    }
-    return claimed ? TClaimResult::Claimed : TClaimResult::NotDue;
+    // Nothing is written unless the project is claimed.
+    return underProjectLock(projectFile, error, [&](TIniDocument &document) {
+        if (!Read_Project_Monitor_Key(document).IsDue(now))
+            return std::pair{TClaimResult::NotDue, false};
+        Write_Project_Last_Measured(document, now);
+        return std::pair{TClaimResult::Claimed, true};
+    });
 }
 
 TClaimResult Claim_Listed_Project(const QString &projectFile, const QDateTime &now, QString &error)
