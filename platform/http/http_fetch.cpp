@@ -108,9 +108,11 @@ void THttpFetch::Request(const QUrl &url)
     }
     FProxyShown = route.Proxy ? route.Proxy->Shown() : QString();
     FManager->setProxy(networkProxy(route.Proxy));
-    FReply = FManager->get(buildRequest(url, FOptions));
+    FSince.start();
+    FReply = FRead == THttpRead::Head ? FManager->head(buildRequest(url, FOptions))
+                                      : FManager->get(buildRequest(url, FOptions));
     connect(FReply, &QNetworkReply::metaDataChanged, this, &THttpFetch::OnHeaders);
-    if (FRead != THttpRead::HeadersOnly)
+    if (FRead != THttpRead::HeadersOnly && FRead != THttpRead::Head)
         connect(FReply, &QNetworkReply::readyRead, this, &THttpFetch::OnData);
     connect(FReply, &QNetworkReply::finished, this, &THttpFetch::OnDone);
 }
@@ -153,10 +155,11 @@ void THttpFetch::OnHeaders()
         return;
     FHeadersIn = true;
     FAnswer.Received = true;
+    FAnswer.FirstByteMs = FSince.elapsed();
     FAnswer.Status = status.toInt();
     FAnswer.FinalUrl = FReply->url();
     FAnswer.Headers = FReply->rawHeaderPairs();
-    if (FRead == THttpRead::HeadersOnly) {
+    if (FRead == THttpRead::HeadersOnly || FRead == THttpRead::Head) {
         dropReply(FReply); // the body is none of our business
         FReply.clear();
         Finish();
@@ -191,7 +194,7 @@ void THttpFetch::OnDone()
     QNetworkReply *reply = FReply;
     if (!reply)
         return;
-    if (FRead == THttpRead::HeadersOnly)
+    if (FRead == THttpRead::HeadersOnly || FRead == THttpRead::Head)
         OnHeaders();
     else
         OnData();

@@ -8,6 +8,7 @@
 // Each fetch has a network client of its own, so nothing (not even cookies)
 // carries over between requests. It lives on the thread that starts it.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -28,6 +29,7 @@ enum class THttpRead {
     HeadersOnly, // status and headers; the body is not fetched
     Body,        // the whole body; one larger than MaxReplyBytes is an error
     BodyUpToCap, // the body's first MaxReplyBytes; the rest is not fetched
+    Head,        // a HEAD request: status and headers only
 };
 
 // Why a redirect answer ended the chain instead of being followed. A redirect
@@ -55,6 +57,7 @@ struct THttpAnswer {
     QList<THttpHop> Redirects; // each redirect followed, in order
     THttpRedirectStop Stopped = THttpRedirectStop::None; // the answer is a redirect not followed
     QString Error;         // why the answer is missing, incomplete or a redirect not followed; names no secret
+    qint64 FirstByteMs = -1; // from the last request's start to its answer's headers; -1 when none came
 
     // The first value of header `name` (any letter case); empty when none.
     QByteArray Header(const QByteArray &name) const;
@@ -92,6 +95,7 @@ private:
     THttpRead FRead = THttpRead::Body;
     std::unique_ptr<QNetworkAccessManager> FManager;
     QPointer<QNetworkReply> FReply;
+    QElapsedTimer FSince; // the request under way's start
     QString FProxyShown; // the proxy of the request under way, to name in errors
     bool FHeadersIn = false;
     bool FFinished = false;
