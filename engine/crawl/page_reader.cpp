@@ -7,6 +7,7 @@
 #include "engine/audits/link_header.h"
 #include "engine/audits/page_audits_run.h"
 #include "engine/crawl/crawl_address.h"
+#include "engine/crawl/visible_text_print.h"
 #include "engine/html/document_queries.h"
 #include "engine/html/html_reader.h"
 #include "platform/http/reply_decoding.h"
@@ -119,11 +120,6 @@ bool hiddenByAria(const TNode *node)
 QStringList relTokens(const QString &rel)
 {
     return rel.toLower().simplified().split(u' ', Qt::SkipEmptyParts);
-}
-
-QString mediaType(const QByteArray &contentType)
-{
-    return QString::fromLatin1(contentType.split(';').value(0).trimmed().toLower());
 }
 
 // The elements a page's record is made of, gathered in one walk.
