@@ -23,9 +23,9 @@ namespace fs = std::filesystem;
 // The analysis program is missing or does not start.
 constexpr int kCliNoAnalysisProgram = CliInputError;
 
-int cannotStart(const TCliStreams &streams, const QByteArray &message)
+int cannotStart(const TCliStreams &streams, const QByteArray &command, const QByteArray &message)
 {
-    CliWrite(streams.err, QByteArray("pagewright-cli analyze: ") + message + '\n');
+    CliWrite(streams.err, "pagewright-cli " + command + ": " + message + '\n');
     return kCliNoAnalysisProgram;
 }
 
@@ -34,8 +34,14 @@ QByteArray quoted(const QByteArray &path)
     return '"' + path + '"';
 }
 
-int runAnalyze(const QStringList &args, const TCliStreams &streams)
+} // namespace
+
+int Run_In_Analysis_Program(const char *commandName, const QStringList &args, const TCliStreams &streams)
 {
+    const QByteArray command(commandName);
+    const auto cannotStart = [&](const TCliStreams &where, const QByteArray &message) {
+        return ::cannotStart(where, command, message);
+    };
     // The real location of this executable: the kernel's link has every
     // symbolic link on the way resolved.
     std::error_code error;
@@ -60,6 +66,10 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
         std::vector<QByteArray> encoded;
         encoded.reserve(size_t(args.size()) + 1);
         encoded.push_back(program);
+        // The analysis program runs the analysis on its bare arguments, any
+        // other command it hosts under that command's name.
+        if (command != "analyze")
+            encoded.push_back(command);
         for (const QString &argument : args)
             encoded.push_back(argument.toUtf8());
         std::vector<char *> argv;
@@ -78,6 +88,13 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     for (const QByteArray &program : candidates)
         tried += (tried.isEmpty() ? "" : " or ") + quoted(program);
     return cannotStart(streams, "the analysis program is missing (looked for " + tried + ')');
+}
+
+namespace {
+
+int runAnalyze(const QStringList &args, const TCliStreams &streams)
+{
+    return Run_In_Analysis_Program("analyze", args, streams);
 }
 
 } // namespace

@@ -8,3 +8,8 @@
 // working directory and environment. The program is looked for from the real
 // location of the running executable (Analysis_Program_Candidates).
 TCliCommand AnalyzeCommand();
+
+// Hands the command `commandName` over to the analysis program (see above):
+// "analyze" with its bare arguments, any other as "COMMAND ARGUMENTS".
+// Returns only when the program cannot be started.
+int Run_In_Analysis_Program(const char *commandName, const QStringList &args, const TCliStreams &streams);

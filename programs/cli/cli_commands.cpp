@@ -1,6 +1,7 @@
 #include "programs/cli/cli_command.h"
 
 #include "programs/cli/analyze_command.h"
+#include "programs/cli/crawl_command.h"
 #include "programs/cli/history_command.h"
 #include "programs/cli/monitor_command.h"
 #include "programs/cli/project_command.h"
@@ -13,6 +14,7 @@ const std::vector<TCliCommand> &CliCommands()
     static const std::vector<TCliCommand> commands = {
         AnalyzeCommand(),
         ChartsCommand(),
+        CrawlCommand(),
         HistoryCommand(),
         MonitorCommand(),
         ProjectCommand(),
