@@ -51,6 +51,34 @@ QByteArray normalizeEscapes(const QByteArray &encoded)
     return out;
 }
 
+// RFC 3986's remove_dot_segments over an encoded path.
+QByteArray withoutDotSegments(const QByteArray &path)
+{
+    if (!path.contains("/.") && !path.startsWith('.'))
+        return path;
+    QList<QByteArray> kept;
+    const QList<QByteArray> segments = path.split('/');
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const QByteArray &segment = segments[i];
+        const bool last = i == segments.size() - 1;
+        if (segment == ".") {
+            if (last)
+                kept.append(QByteArray());
+        } else if (segment == "..") {
+            if (kept.size() > 1)
+                kept.removeLast();
+            if (last)
+                kept.append(QByteArray());
+        } else {
+            kept.append(segment);
+        }
+    }
+    QByteArray out = kept.join('/');
+    if (!out.startsWith('/'))
+        out.prepend('/');
+    return out;
+}
+
 QString originOf(const QUrl &url)
 {
     QString origin = url.scheme() + QStringLiteral("://") + url.host(QUrl::FullyEncoded);
@@ -74,9 +102,7 @@ QString Normalize_Crawl_Url(const QUrl &input)
     url.setUserInfo(QString());
     if ((scheme == u"http" && url.port() == 80) || (scheme == u"https" && url.port() == 443))
         url.setPort(-1);
-    url = url.adjusted(QUrl::NormalizePathSegments);
-
-    QByteArray path = normalizeEscapes(url.path(QUrl::FullyEncoded).toLatin1());
+    QByteArray path = withoutDotSegments(normalizeEscapes(url.path(QUrl::FullyEncoded).toLatin1()));
     if (path.isEmpty())
         path = "/";
     QString normal = originOf(url).toLower() + QString::fromLatin1(path);

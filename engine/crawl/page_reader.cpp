@@ -65,12 +65,15 @@ QString collapsed(const QString &text)
 }
 
 // The rendered text of an element: its text nodes outside hidden containers,
-// blanks between blocks, blanks collapsed, at most `limit` characters.
+// blanks between blocks, blanks collapsed, at most `limit` characters. The
+// walk visits a bounded number of nodes too, so that texts of nested elements
+// (a hostile page's thousands of nested links) cost no more than their size.
 QString renderedText(const TNode *root, qsizetype limit)
 {
     QString text;
     const TNode *node = root->firstChild();
-    while (node && text.size() < limit) {
+    qsizetype visits = limit * 4 + 64;
+    while (node && text.size() < limit && visits-- > 0) {
         bool descend = false;
         if (node->isText()) {
             text += DecodeHTMLEntities(static_cast<const TCharacterData *>(node)->data());
@@ -98,25 +101,6 @@ QString renderedText(const TNode *root, qsizetype limit)
     return collapsed(text.left(limit));
 }
 
-bool hasAncestor(const TNode *node, QLatin1StringView name)
-{
-    for (const TNode *up = node->parentNode(); up; up = up->parentNode())
-        if (isNamed(up, name))
-            return true;
-    return false;
-}
-
-bool hiddenByAria(const TNode *node)
-{
-    for (const TNode *up = node; up && up->isElement(); up = up->parentNode()) {
-        const auto *element = static_cast<const TElement *>(up);
-        if (element->getAttribute(u"aria-hidden"_qs).trimmed().compare(u"true", Qt::CaseInsensitive) == 0
-            || element->hasAttribute(u"hidden"_qs))
-            return true;
-    }
-    return false;
-}
-
 QStringList relTokens(const QString &rel)
 {
     return rel.toLower().simplified().split(u' ', Qt::SkipEmptyParts);
@@ -127,65 +111,86 @@ struct TPageElements {
     const TElement *Html = nullptr;
     const TElement *Body = nullptr;
     QList<const TElement *> Titles, Metas, LinkElements, Anchors, Images, Forms, Headings, Scripts, Blocks;
+    QList<bool> LinkInHead;  // per LinkElements entry
+    QList<bool> ImageHidden; // per Images entry: inside aria-hidden="true" or hidden
 };
 
+bool hidesContent(const TElement *element)
+{
+    if (!element->firstAttribute())
+        return false;
+    return element->hasAttribute(u"hidden"_qs)
+           || element->getAttribute(u"aria-hidden"_qs).trimmed().compare(u"true", Qt::CaseInsensitive) == 0;
+}
+
+// One walk without recursion; what an element's ancestors mean for it is
+// counted on the way down and up, so no element looks up its ancestors.
 TPageElements gatherElements(const TDocument &document)
 {
     TPageElements found;
-    const TNode *root = &document;
-    const TNode *node = root->firstChild();
-    // How many block elements (headings included) are open above `node`: a
-    // block inside another is counted with the outer one.
-    std::vector<const TNode *> openBlocks;
+    struct TOpen {
+        const TNode *Node;
+        bool Block, Head, NoScript, Svg, Hidden;
+    };
+    std::vector<TOpen> open;
+    int blocks = 0, heads = 0, noscripts = 0, svgs = 0, hidden = 0;
+    const TNode *node = document.firstChild();
     while (node) {
-        bool descend = false;
         if (node->isElement()) {
             const auto *element = static_cast<const TElement *>(node);
             const QString name = nameOf(node).toLower();
             const bool heading = headingLevel(node) > 0;
+            const bool block = heading || isBlockName(name);
             if (name == u"html" && !found.Html)
                 found.Html = element;
             else if (name == u"body" && !found.Body)
                 found.Body = element;
-            else if (name == u"title" && !hasAncestor(node, QLatin1StringView("svg")))
+            else if (name == u"title" && svgs == 0)
                 found.Titles.append(element);
             else if (name == u"meta")
                 found.Metas.append(element);
-            else if (name == u"link")
+            else if (name == u"link") {
                 found.LinkElements.append(element);
-            else if ((name == u"a" || name == u"area") && !hasAncestor(node, QLatin1StringView("noscript")))
+                found.LinkInHead.append(heads > 0);
+            } else if ((name == u"a" || name == u"area") && noscripts == 0)
                 found.Anchors.append(element);
-            else if (name == u"img" && !hasAncestor(node, QLatin1StringView("noscript")))
+            else if (name == u"img" && noscripts == 0) {
                 found.Images.append(element);
-            else if (name == u"form")
+                found.ImageHidden.append(hidden > 0 || hidesContent(element));
+            } else if (name == u"form")
                 found.Forms.append(element);
             else if (name == u"script")
                 found.Scripts.append(element);
             if (heading)
                 found.Headings.append(element);
-            const bool block = heading || isBlockName(name);
-            if (block && openBlocks.empty() && found.Body && found.Blocks.size() < kMaxTextBlocks)
+            if (block && blocks == 0 && found.Body && found.Blocks.size() < kMaxTextBlocks)
                 found.Blocks.append(element);
             if (node->firstChild()) {
-                descend = true;
-                if (block)
-                    openBlocks.push_back(node);
+                const TOpen entry{node, block, name == u"head", name == u"noscript", name == u"svg", hidesContent(element)};
+                blocks += entry.Block;
+                heads += entry.Head;
+                noscripts += entry.NoScript;
+                svgs += entry.Svg;
+                hidden += entry.Hidden;
+                open.push_back(entry);
+                node = node->firstChild();
+                continue;
             }
-        }
-        if (descend) {
-            node = node->firstChild();
-            continue;
         }
         while (node && !node->nextSibling()) {
             node = node->parentNode();
-            if (node && !openBlocks.empty() && openBlocks.back() == node)
-                openBlocks.pop_back();
+            if (node && !open.empty() && open.back().Node == node) {
+                const TOpen &entry = open.back();
+                blocks -= entry.Block;
+                heads -= entry.Head;
+                noscripts -= entry.NoScript;
+                svgs -= entry.Svg;
+                hidden -= entry.Hidden;
+                open.pop_back();
+            }
         }
-        if (node) {
-            if (!openBlocks.empty() && openBlocks.back() == node)
-                openBlocks.pop_back();
+        if (node)
             node = node->nextSibling();
-        }
     }
     return found;
 }
@@ -272,7 +277,8 @@ QStringList Read_Crawled_Page(const TFetchedPage &fetched, TCrawledPage &page, I
     }
 
     // Canonicals and alternates: the HTML's, then the Link header's.
-    for (const TElement *link : found.LinkElements) {
+    for (qsizetype n = 0; n < found.LinkElements.size(); ++n) {
+        const TElement *link = found.LinkElements[n];
         const QStringList rel = relTokens(attribute(link, u"rel"_qs));
         if (!rel.contains(u"canonical") && !rel.contains(u"alternate"))
             continue;
@@ -283,7 +289,7 @@ QStringList Read_Crawled_Page(const TFetchedPage &fetched, TCrawledPage &page, I
         auditLink.Href = attribute(link, u"href"_qs);
         auditLink.HasHreflang = link->hasAttribute(u"hreflang"_qs);
         auditLink.Hreflang = attribute(link, u"hreflang"_qs);
-        auditLink.InHead = hasAncestor(link, QLatin1StringView("head"));
+        auditLink.InHead = found.LinkInHead[n];
         snapshot.Links.append(auditLink);
     }
     QList<TAuditLink> headerLinks;
@@ -348,14 +354,15 @@ QStringList Read_Crawled_Page(const TFetchedPage &fetched, TCrawledPage &page, I
 
     if (found.Images.size() > kMaxPageImages)
         cuts.append(QStringLiteral("%1 images: the first %2 kept").arg(found.Images.size()).arg(kMaxPageImages));
-    for (const TElement *image : found.Images.mid(0, kMaxPageImages)) {
+    for (qsizetype n = 0; n < qMin<qsizetype>(found.Images.size(), kMaxPageImages); ++n) {
+        const TElement *image = found.Images[n];
         TAuditImage audit;
         audit.HasAlt = image->hasAttribute(u"alt"_qs);
         audit.HasOtherName = !attribute(image, u"aria-label"_qs).trimmed().isEmpty()
                              || !attribute(image, u"aria-labelledby"_qs).trimmed().isEmpty()
                              || !attribute(image, u"title"_qs).trimmed().isEmpty();
         audit.Role = attribute(image, u"role"_qs).trimmed().toLower();
-        audit.Hidden = hiddenByAria(image);
+        audit.Hidden = found.ImageHidden[n];
         audit.Src = attribute(image, u"src"_qs).left(300);
         snapshot.Images.append(audit);
         const QString target = Resolve_Crawl_Link(base, attribute(image, u"src"_qs));

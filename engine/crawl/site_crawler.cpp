@@ -475,7 +475,12 @@ void TSiteCrawler::PageAnswered(TRequest &request, const THttpAnswer &answer, bo
                 Cut(page.Url, QStringLiteral("larger than %1 bytes: the rest was not read").arg(FSite.Options.MaxPageBytes));
             TFetchedPage fetched{answer.FinalUrl.isValid() ? answer.FinalUrl : QUrl(page.Url), answer.Headers,
                                  answer.Body, RobotsFor(page.Url).Answer};
-            for (const QString &cut : Read_Crawled_Page(fetched, page, *this))
+            // Read into a copy: reading adds records, which moves them all.
+            TCrawledPage read = page;
+            const QStringList cuts = Read_Crawled_Page(fetched, read, *this);
+            FSite.Pages[id] = std::move(read);
+            const TCrawledPage &page = FSite.Pages[id];
+            for (const QString &cut : cuts)
                 Cut(page.Url, cut);
             FStore.SavePageParts(id, page);
             if (request.Entry.Follow && !page.Nofollow())
@@ -494,8 +499,8 @@ void TSiteCrawler::PageAnswered(TRequest &request, const THttpAnswer &answer, bo
                     EnqueueResource(image.Target);
         }
     }
-    FStore.SaveAddress(id, page);
-    CountFinished(page);
+    FStore.SaveAddress(id, FSite.Pages[id]);
+    CountFinished(FSite.Pages[id]);
 }
 
 void TSiteCrawler::ResourceAnswered(TRequest &request, const THttpAnswer &answer, bool timedOut)
@@ -507,9 +512,9 @@ void TSiteCrawler::ResourceAnswered(TRequest &request, const THttpAnswer &answer
     recordAnswer(page, answer, timedOut);
     if (page.State == TFetchState::Answered && isRedirectStatus(page.Status)
         && !answer.Header("Location").trimmed().isEmpty())
-        Redirect(id, answer, request.Entry.RedirectHops);
-    FStore.SaveAddress(id, page);
-    CountFinished(page);
+        Redirect(id, answer, request.Entry.RedirectHops); // adds records: `page` is gone
+    FStore.SaveAddress(id, FSite.Pages[id]);
+    CountFinished(FSite.Pages[id]);
 }
 
 void TSiteCrawler::Redirect(TAddressId id, const THttpAnswer &answer, qint32 redirectHops)
@@ -536,15 +541,18 @@ void TSiteCrawler::Redirect(TAddressId id, const THttpAnswer &answer, qint32 red
         FScope = TScopeTest(FSite.Options.Scope, target);
         FStore.SaveFinished(FSite); // keeps the scope for a resumed crawl
     }
-    const TAddressId next = Intern(target, page.Kind == TAddressKind::External ? TAddressKind::External : page.Kind);
-    const TStoredRedirect redirect{next, page.Status};
+    const int status = page.Status;
+    const qint32 depth = page.Depth;
+    // Interning adds a record, which moves them all: `page` is gone below.
+    const TAddressId next = Intern(target, page.Kind);
+    const TStoredRedirect redirect{next, status};
     FRedirects.insert(id, redirect);
     FStore.SaveRedirect(id, redirect);
     TCrawledPage &targetPage = FSite.Pages[next];
     const auto entry = FQueued.constFind(id);
-    const bool follow = entry != FQueued.constEnd() ? entry->Follow : page.Depth >= 0;
+    const bool follow = entry != FQueued.constEnd() ? entry->Follow : depth >= 0;
     if (targetPage.InScope && targetPage.Kind == TAddressKind::Page)
-        Enqueue(next, page.Depth, follow || startChain, redirectHops + 1);
+        Enqueue(next, depth, follow || startChain, redirectHops + 1);
     else if (targetPage.InScope || FSite.Options.CheckExternal)
         EnqueueResource(next);
 }

@@ -79,7 +79,7 @@ TSitemapDocument Read_Sitemap(const QByteArray &xml)
     bool rootSeen = false;
     qsizetype at = 0;
     while ((at = xml.indexOf('<', at)) >= 0) {
-        if (xml.sliced(at).startsWith("<!--")) {
+        if (QByteArrayView(xml).sliced(at).startsWith("<!--")) {
             const qsizetype end = xml.indexOf("-->", at + 4);
             if (end < 0)
                 break;
@@ -105,9 +105,9 @@ TSitemapDocument Read_Sitemap(const QByteArray &xml)
         }
         // The text runs to the next end tag (a CDATA section may hold "<").
         qsizetype close = xml.indexOf("</", open + 1);
-        const qsizetype cdata = xml.indexOf("<![CDATA[", open + 1);
-        if (cdata >= 0 && cdata < close) {
-            const qsizetype cdataEnd = xml.indexOf("]]>", cdata);
+        const qsizetype cdata = close < 0 ? -1 : QByteArrayView(xml).sliced(open + 1, close - open - 1).indexOf("<![CDATA[");
+        if (cdata >= 0) {
+            const qsizetype cdataEnd = xml.indexOf("]]>", open + 1 + cdata);
             close = cdataEnd < 0 ? -1 : xml.indexOf("</", cdataEnd);
         }
         if (close < 0)
