@@ -119,11 +119,9 @@ struct TCrawledPage {
     bool Noindex() const { return MetaNoindex || HeaderNoindex; }
     bool Nofollow() const { return MetaNofollow || HeaderNofollow; }
     bool Redirected() const { return !Hops.isEmpty(); }
-    // A 200 HTML page in scope that was read: the records the page checks look at.
+    // A 200 HTML page in scope that was read without redirects: the records
+    // the page checks look at.
     bool IsCrawledPage() const;
-    // A crawled page that may be indexed (not noindex, no canonical elsewhere
-    // is not required here: duplicates count every non-noindex page).
-    bool IsIndexable() const { return IsCrawledPage() && !Noindex(); }
 };
 
 // One <loc> of a sitemap.

@@ -3,6 +3,7 @@
 #include "base/text/word_model.h"
 
 #include <QChar>
+#include <QtAlgorithms>
 
 #include <algorithm>
 #include <array>
@@ -92,7 +93,7 @@ TVisibleTextPrint Visible_Text_Print(QStringView text)
             endWord();
         } else {
             inWord = true;
-            word = Fnv_Step(word, QChar::toLower(c));
+            word = Fnv_Step(word, c < 128 ? char16_t(c >= u'A' && c <= u'Z' ? c + 32 : c) : char16_t(QChar::toLower(c)));
         }
     }
     endWord();
@@ -166,10 +167,18 @@ double Signature_Similarity(const QByteArray &a, const QByteArray &b)
         }
         return double(common) / double(exactA + exactB - common);
     }
+    // Equal bins counted eight at a time: a zero byte of a ^ b is an equal bin.
     int equal = 0;
-    const char *pa = a.constData(), *pb = b.constData();
-    for (int bin = 0; bin < Signature_Bins; ++bin)
-        equal += pa[bin] == pb[bin];
+    for (int at = 0; at < Signature_Bins; at += 8) {
+        quint64 x, y;
+        std::memcpy(&x, a.constData() + at, 8);
+        std::memcpy(&y, b.constData() + at, 8);
+        const quint64 diff = x ^ y;
+        constexpr quint64 low7 = 0x7F7F7F7F7F7F7F7Full;
+        // The top bit of each byte of `nonzero` is set where diff's byte is not zero.
+        const quint64 nonzero = ((diff & low7) + low7) | diff;
+        equal += 8 - qPopulationCount(nonzero & ~low7);
+    }
     // One byte of each minimum: unequal minima agree by chance 1 time in 256.
     constexpr double chance = 1.0 / 256;
     const double share = double(equal) / Signature_Bins;
