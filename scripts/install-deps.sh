@@ -7,6 +7,8 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # The site crawl: its database and its gzip sitemaps.
+  libsqlite3-dev zlib1g-dev
   qt6-webengine-dev libqt6webenginecore6-bin fonts-dejavu-core
   desktop-file-utils appstream shared-mime-info
   libqt6svg6 libxcb1-dev

@@ -29,7 +29,7 @@ constexpr int kCrawlInterrupted = 130;
 
 std::atomic<bool> gInterrupted{false};
 
-extern "C" void onInterrupt(int)
+extern "C" void onCrawlInterrupt(int)
 {
     gInterrupted = true;
 }
@@ -192,8 +192,8 @@ int runCrawl(const QStringList &args, const TCliStreams &streams)
     TCrawlProgressView view(progressLines ? streams.out : streams.err, progressLines);
 
     gInterrupted = false;
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+    std::signal(SIGINT, onCrawlInterrupt);
+    std::signal(SIGTERM, onCrawlInterrupt);
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (gInterrupted)
