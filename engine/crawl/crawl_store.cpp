@@ -288,6 +288,27 @@ void TCrawlStore::SaveSettings(const TCrawlSite &site)
     }
 }
 
+void TCrawlStore::SaveSetting(const QString &key, const QString &value)
+{
+    sqlite3_stmt *s = Statement(SetSetting, "INSERT OR REPLACE INTO crawl (key, value) VALUES (?, ?)");
+    bindText(s, 1, key);
+    bindText(s, 2, value);
+    Step(s);
+}
+
+QString TCrawlStore::Setting(const QString &key) const
+{
+    sqlite3_stmt *s = nullptr;
+    QString value;
+    if (sqlite3_prepare_v2(FDb, "SELECT value FROM crawl WHERE key = ?", -1, &s, nullptr) != SQLITE_OK)
+        return value;
+    bindText(s, 1, key);
+    if (sqlite3_step(s) == SQLITE_ROW)
+        value = columnText(s, 0);
+    sqlite3_finalize(s);
+    return value;
+}
+
 void TCrawlStore::SaveFinished(const TCrawlSite &site)
 {
     sqlite3_stmt *s = Statement(SetSetting, "INSERT OR REPLACE INTO crawl (key, value) VALUES (?, ?)");

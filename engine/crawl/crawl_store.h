@@ -52,6 +52,9 @@ public:
     bool Commit();
 
     void SaveSettings(const TCrawlSite &site);
+    // One value of the crawl table, for the crawl's own bookkeeping.
+    void SaveSetting(const QString &key, const QString &value);
+    QString Setting(const QString &key) const;
     void SaveFinished(const TCrawlSite &site);
     // The whole row of an address (new or changed).
     void SaveAddress(TAddressId id, const TCrawledPage &page);

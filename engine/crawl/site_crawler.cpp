@@ -126,7 +126,7 @@ void TSiteCrawler::Resume(const QList<TFrontierEntry> &frontier, const QHash<TAd
     FScopeFixed = end == NoAddress || FSite.Pages[end].State != TFetchState::NotRequested;
     for (const TSitemapFile &sitemap : FSite.Sitemaps)
         FSitemapsSeen.insert(sitemap.Url);
-    FSitemapsRequested = !FSite.Sitemaps.isEmpty();
+    FSitemapsRequested = !FSite.Sitemaps.isEmpty() || FStore.Setting(u"sitemaps"_qs) == u"requested";
     for (const TFrontierEntry &entry : frontier) {
         FQueued.insert(entry.Id, entry);
         if (entry.Follow)
@@ -606,6 +606,7 @@ void TSiteCrawler::RequestSitemaps()
     if (robots == FRobots.constEnd() || !robots->Loaded)
         return;
     FSitemapsRequested = true;
+    FStore.SaveSetting(u"sitemaps"_qs, u"requested"_qs);
     QStringList sitemaps;
     for (const QString &named : Read_Robots_Directives(robots->Answer.Body, QLatin1String(kCrawlerToken)).Sitemaps)
         sitemaps.append(Normalize_Crawl_Url(named));
