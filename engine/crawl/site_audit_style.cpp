@@ -31,9 +31,10 @@ nav.contents ul { display: flex; flex-wrap: wrap; gap: 0.3rem 0.9rem; padding: 0
 .figures { display: flex; flex-wrap: wrap; gap: 1rem; margin: 0.5rem 0 1rem; }
 .figure { border: 1px solid var(--line); border-radius: 6px; padding: 0.5rem 0.9rem; min-width: 9rem; }
 .figure b { display: block; font-size: 1.5rem; }
-.charts { display: grid; grid-template-columns: repeat(auto-fit, minmax(min(100%, 26rem), 1fr)); gap: 1rem 2rem; }
-svg.chart { width: 100%; height: auto; max-width: 44rem; }
-svg.chart text { font: 12px system-ui, "DejaVu Sans", sans-serif; fill: var(--ink); }
+.charts { display: grid; grid-template-columns: repeat(auto-fit, minmax(min(100%, 36rem), 1fr)); gap: 1rem 2rem; }
+figure { margin: 0; }
+svg.chart { width: 100%; height: auto; max-width: 40rem; }
+svg.chart text { font: 14px system-ui, "DejaVu Sans", sans-serif; fill: var(--ink); }
 svg.chart rect { fill: var(--bar); }
 svg.chart rect.error { fill: var(--error); }
 svg.chart rect.warning { fill: var(--warning); }
