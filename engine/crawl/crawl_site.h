@@ -186,5 +186,10 @@ struct TSiteIssue {
     QStringList Details;         // plain text
 };
 
-// "error", "warning", "notice".
+// The names the outputs use: "error", "warning", "notice"; "page",
+// "resource", "external"; "not-requested", "answered", "failed",
+// "timed-out", "blocked"; "host", "domain", "prefix".
 const char *Site_Issue_Severity_Name(TSiteIssueSeverity severity);
+const char *Address_Kind_Name(TAddressKind kind);
+const char *Fetch_State_Name(TFetchState state);
+const char *Crawl_Scope_Name(TCrawlScope scope);

@@ -11,56 +11,12 @@
 #include <vector>
 
 #include "base/ini/ini_file.h"
+#include "base/text/csv_cells.h"
 #include "base/text/windows1252.h"
 #include "engine/history/chart_data.h"
 #include "engine/history/history_sets.h"
 
 namespace {
-
-QString csvField(const QString &text)
-{
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n'))
-        return text;
-    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
-// Whether a spreadsheet would take the text for a formula: it starts with
-// "=", "+" or "@", or with "-" and is no number.
-bool formulaLike(QStringView text)
-{
-    if (text.isEmpty())
-        return false;
-    if (text.front() == u'=' || text.front() == u'+' || text.front() == u'@')
-        return true;
-    if (text.front() != u'-')
-        return false;
-    bool number = false;
-    static_cast<void>(text.toDouble(&number));
-    return !number;
-}
-
-QStringView withoutLeadingApostrophes(QStringView text)
-{
-    qsizetype at = 0;
-    while (at < text.size() && text[at] == u'\'')
-        ++at;
-    return text.sliced(at);
-}
-
-// A text cell as exported: one "'" before a formula-like text (and before a
-// text that is one after its own leading apostrophes, so that the import can
-// take exactly one off again).
-QString textCell(const QString &text)
-{
-    return csvField(formulaLike(withoutLeadingApostrophes(text)) ? u'\'' + text : text);
-}
-
-QString importedText(const QString &cell)
-{
-    if (cell.startsWith(u'\'') && formulaLike(withoutLeadingApostrophes(cell)))
-        return cell.mid(1);
-    return cell;
-}
 
 [[noreturn]] void refuse(int line, const QString &why)
 {
@@ -196,14 +152,14 @@ QString Export_History_Csv(const QString &projectFile)
         // A duplicated set name is read as the first of them, as every reader does.
         if (document.IndexOfSection(document.SectionNameAt(s)) != s)
             continue;
-        const QString triple = textCell(document.ReadStringAt(s, QLatin1String(HISTORY_KEY_KEYWORD), {})) + u','
-                               + textCell(document.ReadStringAt(s, QLatin1String(HISTORY_KEY_ENGINE), {})) + u','
-                               + textCell(document.ReadStringAt(s, QLatin1String(HISTORY_KEY_WEBSITE), {})) + u',';
+        const QString triple = Csv_Text_Cell(document.ReadStringAt(s, QLatin1String(HISTORY_KEY_KEYWORD), {})) + u','
+                               + Csv_Text_Cell(document.ReadStringAt(s, QLatin1String(HISTORY_KEY_ENGINE), {})) + u','
+                               + Csv_Text_Cell(document.ReadStringAt(s, QLatin1String(HISTORY_KEY_WEBSITE), {})) + u',';
         document.ForEachValueAt(s, [&](QStringView key, QStringView value) {
             if (!Is_History_Date_Key(key))
                 return;
             csv += triple;
-            csv += csvField(key.toString());
+            csv += Csv_Field(key.toString());
             csv += u',';
             csv += QString::number(History_Position(value));
             csv += QStringLiteral("\r\n");
@@ -233,8 +189,8 @@ int Import_History_Csv(const QString &projectFile, const QString &csv)
         const QString spelled = fields[0] + u'\n' + fields[1] + u'\n' + fields[2];
         auto found = spelledSetOf.constFind(spelled);
         if (found == spelledSetOf.constEnd()) {
-            const QString keyword = importedText(fields[0]), engine = importedText(fields[1]),
-                          page = importedText(fields[2]);
+            const QString keyword = Csv_Imported_Text(fields[0]), engine = Csv_Imported_Text(fields[1]),
+                          page = Csv_Imported_Text(fields[2]);
             const QString key = keyword.toCaseFolded() + u'\n' + engine.toCaseFolded() + u'\n' + page.toCaseFolded();
             found = setOf.constFind(key);
             if (found == setOf.constEnd()) {

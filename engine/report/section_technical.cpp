@@ -66,6 +66,11 @@ QString Verdict_Word(TAuditVerdict verdict)
 
 } // namespace
 
+QString Technical_Check_Label(TAuditId id)
+{
+    return ReportText(Technical_Rows[size_t(id)].Label);
+}
+
 TCheckResult Set_Technical_Check(TReportContext &context, TAuditId id, int Index_of_Page)
 {
     const clPage *page = context.PageAt(Index_of_Page);

@@ -11,4 +11,6 @@
 // verdict with its details as a pop-up, and on the user's page the bulb.
 TCheckResult Set_Technical_Check(TReportContext &context, TAuditId id, int Index_of_Page);
 TCheckResult Set_Readability(TReportContext &context, int Index_of_Page);
+// The check's caption in the loaded language ("Descriptive link texts").
+QString Technical_Check_Label(TAuditId id);
 // The block itself is Add_Technical_Checks (engine/report/report_sections.h).

@@ -8,8 +8,11 @@
 #include <atomic>
 #include <csignal>
 
+#include "base/lang/language.h"
+#include "base/settings/stored_settings.h"
 #include "engine/crawl/crawl_store.h"
 #include "engine/crawl/site_crawler.h"
+#include "engine/crawl/site_audit_report.h"
 #include "engine/crawl/site_issues.h"
 #include "programs/cli/cli_options.h"
 #include "programs/cli/cli_output.h"
@@ -161,6 +164,7 @@ int runCrawl(const QStringList &args, const TCliStreams &streams)
     static char name[] = "pagewright-cli";
     static char *argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
+    LoadInterfaceLanguage(StoredInterfaceLanguage()); // the report's language; failures leave English
 
     TCrawlStore store;
     if (!store.Open(dbPath, error))
@@ -222,6 +226,8 @@ int runCrawl(const QStringList &args, const TCliStreams &streams)
         return kCrawlInterrupted;
     }
     Resolve_Redirect_Chains(site, crawler.Redirects());
+    // The crawl's copy of each address's own answer went into the database;
+    // from here on the records hold the chains.
     if (!crawler.StartReached()) {
         const TCrawledPage &start = site.Pages.value(0);
         const QString why = !start.Error.isEmpty()                    ? start.Error
@@ -255,14 +261,14 @@ int runCrawl(const QStringList &args, const TCliStreams &streams)
     for (const TCrawledPage &page : site.Pages)
         if (page.State != TFetchState::NotRequested && page.State != TFetchState::Blocked)
             ++requested;
-    if (!progressLines || outputs.Json != u"-")
-        view.Message(QStringLiteral("%1 addresses requested, %2 issues (%3 errors, %4 warnings, %5 notices)%6")
+    view.Message(QStringLiteral("%1 addresses requested, %2 issues (%3 errors, %4 warnings, %5 notices)%6")
                          .arg(requested)
                          .arg(issues.size())
                          .arg(counts[0])
                          .arg(counts[1])
                          .arg(counts[2])
                          .arg(site.Cuts.isEmpty() ? QString() : QStringLiteral("; %1 things cut short (see the report)").arg(site.Cuts.size())));
+    view.Message(QStringLiteral("Report: %1").arg(QDir(outputs.Folder).filePath(QLatin1String(SITE_AUDIT_REPORT_FILE))));
     const int status = !failed.isEmpty() ? CliOutputError : failOnFound ? kCrawlFailOn : CliSuccess;
     view.Done("finished", status);
     return status;

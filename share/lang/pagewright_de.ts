@@ -1059,5 +1059,349 @@
         <source>The text of your web page is hard to read: use shorter sentences and paragraphs, simpler words and a subheading at least every 300 words.</source>
         <translation>Der Text Ihrer Webseite ist schwer zu lesen: Verwenden Sie kürzere Sätze und Absätze, einfachere Wörter und mindestens alle 300 Wörter eine Zwischenüberschrift.</translation>
     </message>
+    <message id="strSiteAuditLanguageCode">
+        <source>en</source>
+        <translation>de</translation>
+    </message>
+    <message id="strSiteAuditTitle">
+        <source>Site Audit</source>
+        <translation>Website-Prüfung</translation>
+    </message>
+    <message id="strSiteAuditStart">
+        <source>Start address</source>
+        <translation>Startadresse</translation>
+    </message>
+    <message id="strSiteAuditStarted">
+        <source>Started</source>
+        <translation>Begonnen</translation>
+    </message>
+    <message id="strSiteAuditFinished">
+        <source>Finished</source>
+        <translation>Beendet</translation>
+    </message>
+    <message id="strSiteAuditInterrupted">
+        <source>The crawl was interrupted; it can be resumed.</source>
+        <translation>Das Durchsuchen wurde unterbrochen; es kann fortgesetzt werden.</translation>
+    </message>
+    <message id="strSiteAuditSummary">
+        <source>Summary</source>
+        <translation>Zusammenfassung</translation>
+    </message>
+    <message id="strSiteAuditAddresses">
+        <source>Addresses</source>
+        <translation>Adressen</translation>
+    </message>
+    <message id="strSiteAuditPagesCrawled">
+        <source>Pages crawled</source>
+        <translation>Durchsuchte Seiten</translation>
+    </message>
+    <message id="strSiteAuditIssueCount">
+        <source>Issues</source>
+        <translation>Probleme</translation>
+    </message>
+    <message id="strSiteAuditByStatus">
+        <source>Pages by status</source>
+        <translation>Seiten nach Status</translation>
+    </message>
+    <message id="strSiteAuditByDepth">
+        <source>Pages by click depth</source>
+        <translation>Seiten nach Klicktiefe</translation>
+    </message>
+    <message id="strSiteAuditBySeverity">
+        <source>Issues by severity</source>
+        <translation>Probleme nach Schweregrad</translation>
+    </message>
+    <message id="strSiteAuditById">
+        <source>Issues by check</source>
+        <translation>Probleme nach Prüfung</translation>
+    </message>
+    <message id="strSiteAuditNoAnswer">
+        <source>no answer</source>
+        <translation>keine Antwort</translation>
+    </message>
+    <message id="strSiteAuditNotReached">
+        <source>not reached by links</source>
+        <translation>nicht über Links erreicht</translation>
+    </message>
+    <message id="strSiteAuditError">
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message id="strSiteAuditWarning">
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message id="strSiteAuditNotice">
+        <source>Notice</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message id="strSiteAuditNoIssues">
+        <source>No issues found.</source>
+        <translation>Keine Probleme gefunden.</translation>
+    </message>
+    <message id="strSiteAuditCuts">
+        <source>What the crawl left out</source>
+        <translation>Was beim Durchsuchen ausgelassen wurde</translation>
+    </message>
+    <message id="strSiteAuditAddress">
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message id="strSiteAuditRelated">
+        <source>Related addresses</source>
+        <translation>Betroffene Adressen</translation>
+    </message>
+    <message id="strSiteAuditDetails">
+        <source>Details</source>
+        <translation>Einzelheiten</translation>
+    </message>
+    <message id="strSiteAuditFirstRows">
+        <source>The first %1 of %2 are listed here; issues.csv holds them all.</source>
+        <translation>Hier stehen die ersten %1 von %2; issues.csv enthält alle.</translation>
+    </message>
+    <message id="strSiteAuditAllPages">
+        <source>All pages</source>
+        <translation>Alle Seiten</translation>
+    </message>
+    <message id="strSiteAuditAllPagesFirstRows">
+        <source>The first %1 of %2 addresses are listed here; pages.csv holds them all.</source>
+        <translation>Hier stehen die ersten %1 von %2 Adressen; pages.csv enthält alle.</translation>
+    </message>
+    <message id="strSiteAuditStatus">
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message id="strSiteAuditDepth">
+        <source>Depth</source>
+        <translation>Tiefe</translation>
+    </message>
+    <message id="strSiteAuditPageTitle">
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message id="strSiteAuditWords">
+        <source>Words</source>
+        <translation>Wörter</translation>
+    </message>
+    <message id="strSiteAuditCreatedWith">
+        <source>Created with Pagewright</source>
+        <translation>Erstellt mit Pagewright</translation>
+    </message>
+    <message id="strSiteAuditTechnicalCheck">
+        <source>Technical check of analyses failed: %1</source>
+        <translation>Technische Prüfung der Analyse nicht bestanden: %1</translation>
+    </message>
+    <message id="strSiteIssueBrokenLink">
+        <source>Internal links lead here, but the address answers an error or nothing.</source>
+        <translation>Interne Links führen hierher, aber die Adresse antwortet mit einem Fehler oder gar nicht.</translation>
+    </message>
+    <message id="strSiteIssueServerError">
+        <source>The address answers with a server error (5xx).</source>
+        <translation>Die Adresse antwortet mit einem Serverfehler (5xx).</translation>
+    </message>
+    <message id="strSiteIssueTimeout">
+        <source>No complete answer came within the time limit.</source>
+        <translation>Innerhalb der Zeitgrenze kam keine vollständige Antwort.</translation>
+    </message>
+    <message id="strSiteIssueRedirectLoop">
+        <source>The redirects return to an address they passed.</source>
+        <translation>Die Weiterleitungen kehren zu einer Adresse zurück, die sie schon passiert haben.</translation>
+    </message>
+    <message id="strSiteIssueRedirectChain">
+        <source>More than one redirect before the final address.</source>
+        <translation>Mehr als eine Weiterleitung bis zur endgültigen Adresse.</translation>
+    </message>
+    <message id="strSiteIssueRedirect">
+        <source>A linked address redirects; link to its final address.</source>
+        <translation>Eine verlinkte Adresse leitet weiter; verlinken Sie ihre endgültige Adresse.</translation>
+    </message>
+    <message id="strSiteIssueTitleMissing">
+        <source>The page has no title or an empty one.</source>
+        <translation>Die Seite hat keinen oder einen leeren Titel.</translation>
+    </message>
+    <message id="strSiteIssueTitleDuplicate">
+        <source>Other indexable pages have the same title.</source>
+        <translation>Andere indexierbare Seiten haben denselben Titel.</translation>
+    </message>
+    <message id="strSiteIssueTitleMultiple">
+        <source>The page has more than one title.</source>
+        <translation>Die Seite hat mehr als einen Titel.</translation>
+    </message>
+    <message id="strSiteIssueDescriptionMissing">
+        <source>The page has no meta description or an empty one.</source>
+        <translation>Die Seite hat keine oder eine leere Meta-Beschreibung.</translation>
+    </message>
+    <message id="strSiteIssueDescriptionDuplicate">
+        <source>Other indexable pages have the same meta description.</source>
+        <translation>Andere indexierbare Seiten haben dieselbe Meta-Beschreibung.</translation>
+    </message>
+    <message id="strSiteIssueDescriptionMultiple">
+        <source>The page has more than one meta description.</source>
+        <translation>Die Seite hat mehr als eine Meta-Beschreibung.</translation>
+    </message>
+    <message id="strSiteIssueH1Missing">
+        <source>The page has no h1 heading with text.</source>
+        <translation>Die Seite hat keine h1-Überschrift mit Text.</translation>
+    </message>
+    <message id="strSiteIssueH1Multiple">
+        <source>The page has more than one h1 heading.</source>
+        <translation>Die Seite hat mehr als eine h1-Überschrift.</translation>
+    </message>
+    <message id="strSiteIssueHeadingOrder">
+        <source>A heading skips a level going down (h2 then h4).</source>
+        <translation>Eine Überschrift überspringt abwärts eine Ebene (h2, dann h4).</translation>
+    </message>
+    <message id="strSiteIssueContentDuplicate">
+        <source>Other indexable pages have the same visible text.</source>
+        <translation>Andere indexierbare Seiten haben denselben sichtbaren Text.</translation>
+    </message>
+    <message id="strSiteIssueContentNearDuplicate">
+        <source>Other indexable pages have nearly the same visible text.</source>
+        <translation>Andere indexierbare Seiten haben nahezu denselben sichtbaren Text.</translation>
+    </message>
+    <message id="strSiteIssueContentThin">
+        <source>The page has fewer than 100 words of visible text.</source>
+        <translation>Die Seite hat weniger als 100 Wörter sichtbaren Text.</translation>
+    </message>
+    <message id="strSiteIssueNoindex">
+        <source>The page keeps itself out of the index (robots meta or X-Robots-Tag).</source>
+        <translation>Die Seite hält sich aus dem Index heraus (robots-Meta-Tag oder X-Robots-Tag).</translation>
+    </message>
+    <message id="strSiteIssueBlockedByRobots">
+        <source>robots.txt disallows this address; it was not requested.</source>
+        <translation>robots.txt sperrt diese Adresse; sie wurde nicht abgerufen.</translation>
+    </message>
+    <message id="strSiteIssueCanonicalToError">
+        <source>The canonical address answers an error.</source>
+        <translation>Die kanonische Adresse antwortet mit einem Fehler.</translation>
+    </message>
+    <message id="strSiteIssueCanonicalToRedirect">
+        <source>The canonical address redirects.</source>
+        <translation>Die kanonische Adresse leitet weiter.</translation>
+    </message>
+    <message id="strSiteIssueCanonicalToNoindex">
+        <source>The canonical address is kept out of the index.</source>
+        <translation>Die kanonische Adresse wird aus dem Index herausgehalten.</translation>
+    </message>
+    <message id="strSiteIssueCanonicalMultiple">
+        <source>The page names several canonical addresses.</source>
+        <translation>Die Seite nennt mehrere kanonische Adressen.</translation>
+    </message>
+    <message id="strSiteIssueCanonicalRelative">
+        <source>The canonical address is relative.</source>
+        <translation>Die kanonische Adresse ist relativ.</translation>
+    </message>
+    <message id="strSiteIssueCanonicalMismatch">
+        <source>The canonical addresses in the HTML and the HTTP header disagree.</source>
+        <translation>Die kanonischen Adressen im HTML und im HTTP-Header stimmen nicht überein.</translation>
+    </message>
+    <message id="strSiteIssueHreflangNoReturn">
+        <source>A language alternate does not name this page back.</source>
+        <translation>Eine Sprachvariante nennt diese Seite nicht zurück.</translation>
+    </message>
+    <message id="strSiteIssueHreflangToError">
+        <source>A language alternate answers an error.</source>
+        <translation>Eine Sprachvariante antwortet mit einem Fehler.</translation>
+    </message>
+    <message id="strSiteIssueHreflangToRedirect">
+        <source>A language alternate redirects.</source>
+        <translation>Eine Sprachvariante leitet weiter.</translation>
+    </message>
+    <message id="strSiteIssueHreflangMissingSelf">
+        <source>The language alternates do not include the page itself.</source>
+        <translation>Die Sprachvarianten enthalten die Seite selbst nicht.</translation>
+    </message>
+    <message id="strSiteIssueHreflangMissingXDefault">
+        <source>The language alternates have no x-default.</source>
+        <translation>Die Sprachvarianten haben kein x-default.</translation>
+    </message>
+    <message id="strSiteIssueSitemapError">
+        <source>A sitemap lists this address, but it does not answer 200.</source>
+        <translation>Eine Sitemap nennt diese Adresse, aber sie antwortet nicht mit 200.</translation>
+    </message>
+    <message id="strSiteIssueSitemapNoindex">
+        <source>A sitemap lists this page, but it is kept out of the index.</source>
+        <translation>Eine Sitemap nennt diese Seite, aber sie wird aus dem Index herausgehalten.</translation>
+    </message>
+    <message id="strSiteIssueSitemapBlocked">
+        <source>A sitemap lists this address, but robots.txt disallows it.</source>
+        <translation>Eine Sitemap nennt diese Adresse, aber robots.txt sperrt sie.</translation>
+    </message>
+    <message id="strSiteIssueSitemapNonCanonical">
+        <source>A sitemap lists this page, but it names another canonical address.</source>
+        <translation>Eine Sitemap nennt diese Seite, aber sie nennt eine andere kanonische Adresse.</translation>
+    </message>
+    <message id="strSiteIssueOrphan">
+        <source>The page is in a sitemap, but no crawled page links to it.</source>
+        <translation>Die Seite steht in einer Sitemap, aber keine durchsuchte Seite verlinkt sie.</translation>
+    </message>
+    <message id="strSiteIssueInternalNofollow">
+        <source>The page links inside the site with rel=nofollow.</source>
+        <translation>Die Seite verlinkt innerhalb der Website mit rel=nofollow.</translation>
+    </message>
+    <message id="strSiteIssueDeadEnd">
+        <source>The page has no outgoing links.</source>
+        <translation>Die Seite hat keine ausgehenden Links.</translation>
+    </message>
+    <message id="strSiteIssueTooManyLinks">
+        <source>The page has more than 150 links.</source>
+        <translation>Die Seite hat mehr als 150 Links.</translation>
+    </message>
+    <message id="strSiteIssueDepth">
+        <source>The page is more than 5 clicks from the start.</source>
+        <translation>Die Seite ist mehr als 5 Klicks vom Start entfernt.</translation>
+    </message>
+    <message id="strSiteIssueImageAltMissing">
+        <source>An image of the page has no alt attribute.</source>
+        <translation>Ein Bild der Seite hat kein alt-Attribut.</translation>
+    </message>
+    <message id="strSiteIssueImageBroken">
+        <source>An image of the page answers an error.</source>
+        <translation>Ein Bild der Seite antwortet mit einem Fehler.</translation>
+    </message>
+    <message id="strSiteIssueUrlUnderscore">
+        <source>The address has an underscore.</source>
+        <translation>Die Adresse enthält einen Unterstrich.</translation>
+    </message>
+    <message id="strSiteIssueUrlUppercase">
+        <source>The address has upper-case letters.</source>
+        <translation>Die Adresse enthält Großbuchstaben.</translation>
+    </message>
+    <message id="strSiteIssueUrlSpace">
+        <source>The address has a space.</source>
+        <translation>Die Adresse enthält ein Leerzeichen.</translation>
+    </message>
+    <message id="strSiteIssueUrlMultipleSlashes">
+        <source>The address has several slashes in a row.</source>
+        <translation>Die Adresse enthält mehrere Schrägstriche hintereinander.</translation>
+    </message>
+    <message id="strSiteIssueLangMissing">
+        <source>The page does not state its language (html lang).</source>
+        <translation>Die Seite gibt ihre Sprache nicht an (html lang).</translation>
+    </message>
+    <message id="strSiteIssueLangInvalid">
+        <source>The page's html lang is not a valid language tag.</source>
+        <translation>Das html lang der Seite ist keine gültige Sprachangabe.</translation>
+    </message>
+    <message id="strSiteIssueSlowResponse">
+        <source>The first byte came after more than 1 second.</source>
+        <translation>Das erste Byte kam nach mehr als 1 Sekunde.</translation>
+    </message>
+    <message id="strSiteIssuePageTooLarge">
+        <source>The page's HTML is larger than 2 MiB.</source>
+        <translation>Das HTML der Seite ist größer als 2 MiB.</translation>
+    </message>
+    <message id="strSiteIssueHttpLinkOnHttps">
+        <source>The https page links to http addresses.</source>
+        <translation>Die https-Seite verlinkt http-Adressen.</translation>
+    </message>
+    <message id="strSiteIssueInsecureForm">
+        <source>The https page sends a form to an http address.</source>
+        <translation>Die https-Seite sendet ein Formular an eine http-Adresse.</translation>
+    </message>
+    <message id="strSiteIssueExternalBroken">
+        <source>An external link answers an error or nothing.</source>
+        <translation>Ein externer Link antwortet mit einem Fehler oder gar nicht.</translation>
+    </message>
 </context>
 </TS>

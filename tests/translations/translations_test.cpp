@@ -11,6 +11,7 @@
 #include "programs/pagewright/main_text_table.h"
 #include "programs/tray/tray_text_table.h"
 #include "engine/notify/notify_text_table.h"
+#include "engine/crawl/crawl_text_table.h"
 #include "ui/about/about_text_table.h"
 #include "ui/dialogs/dialog_text_table.h"
 
@@ -92,7 +93,8 @@ std::vector<std::span<const TNamedText>> Text_Tables()
 {
     return {Analysis_Text_Table(), Report_Text_Table(), History_Text_Table(),
             Project_Text_Table(),  About_Text_Table(),  Dialog_Text_Table(),
-            Main_Text_Table(),     Tray_Text_Table(),     Notify_Text_Table()};
+            Main_Text_Table(),     Tray_Text_Table(),     Notify_Text_Table(),
+            Crawl_Text_Table()};
 }
 
 QString EntryFor(const TNamedText &text)
