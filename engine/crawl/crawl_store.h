@@ -2,10 +2,11 @@
 // The crawl database: one SQLite file (WAL) holding the frontier, every
 // address with its answer and page parts, links, redirects, sitemaps and the
 // issues found, so that people can query a crawl with sqlite3 and an
-// interrupted crawl can go on. Each finished address is committed with
-// everything it added (its links, the addresses it discovered, the frontier
-// rows), so a crawl killed at any moment loses at most the requests in
-// flight. Every statement is prepared with bound parameters.
+// interrupted crawl can go on. A finished address is committed in the same
+// transaction as everything it added (its links, the addresses it
+// discovered, the frontier rows), so a crawl killed at any moment loses at
+// most the requests in flight and the last batch. Every statement is prepared
+// with bound parameters.
 #include <QHash>
 #include <QList>
 #include <QString>

@@ -80,6 +80,8 @@ TSiteCrawler::TSiteCrawler(TCrawlSite &site, TCrawlStore &store, THttpRequestOpt
 {
     FPaceTimer.setSingleShot(true);
     connect(&FPaceTimer, &QTimer::timeout, this, &TSiteCrawler::Pump);
+    FCommitTimer.setSingleShot(true);
+    connect(&FCommitTimer, &QTimer::timeout, this, &TSiteCrawler::Commit);
 }
 
 TSiteCrawler::~TSiteCrawler()
@@ -306,7 +308,7 @@ bool TSiteCrawler::StartNext()
                 FStore.Unqueue(id);
                 FStore.SaveAddress(id, page);
                 CountFinished(page);
-                Commit();
+                ScheduleCommit();
                 continue;
             }
             Cut(page.Url, u"robots.txt disallows this address; requested because of --ignore-robots"_qs);
@@ -424,7 +426,7 @@ void TSiteCrawler::OnAnswer(TRequest *request, bool timedOut)
         ResourceAnswered(*request, answer, timedOut);
         break;
     }
-    Commit();
+    ScheduleCommit();
     delete request;
     if (!FFinished)
         emit ProgressChanged();
@@ -703,8 +705,15 @@ void TSiteCrawler::CountFinished(const TCrawledPage &page)
     FProgress.PagesPerSecond = FProgress.ElapsedMs > 0 ? FProgress.Done * 1000.0 / FProgress.ElapsedMs : 0;
 }
 
+void TSiteCrawler::ScheduleCommit()
+{
+    if (!FCommitTimer.isActive())
+        FCommitTimer.start(kCommitEveryMs);
+}
+
 void TSiteCrawler::Commit()
 {
+    FCommitTimer.stop();
     if (!FStore.Commit() && FStoreError.isEmpty()) {
         FStoreError = FStore.LastError();
         Interrupt();
@@ -717,6 +726,7 @@ void TSiteCrawler::Finish()
         return;
     FFinished = true;
     FPaceTimer.stop();
+    FCommitTimer.stop();
     FStore.Begin();
     if (FInterrupted) {
         FSite.Interrupted = true;

@@ -2,8 +2,8 @@
 // The crawl of one site: requests addresses with the program's HTTP client,
 // a few at a time, in the order of their click depth, obeying robots.txt,
 // the limits and the site's pace; reads each page into its record and
-// commits each finished address to the crawl database as it goes. Runs on
-// the thread's event loop and never blocks it.
+// commits the finished addresses to the crawl database in small batches as
+// it goes. Runs on the thread's event loop and never blocks it.
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
@@ -27,6 +27,10 @@ inline constexpr int kMaxRedirectHops = 10;
 inline constexpr int kMaxRetries = 2;          // after a 429 or 503
 inline constexpr int kMaxRetryAfterS = 60;     // a longer Retry-After is waited this long
 inline constexpr int kMaxSitemapFiles = 1000;  // sitemaps read in one crawl, indexes included
+// Finished addresses are committed together at most this long after the
+// first of them: a killed crawl loses only what finished in the last moment
+// (and what was under way), and the database is not synced for every page.
+inline constexpr int kCommitEveryMs = 100;
 
 struct TCrawlProgress {
     int Done = 0;     // addresses finished
@@ -99,6 +103,7 @@ private:
     TOriginRobots &RobotsFor(const QString &normalizedUrl);
     void RequestSitemaps();
     void Cut(const QString &url, const QString &reason);
+    void ScheduleCommit();
     void Commit();
     void Finish();
     void CountFinished(const TCrawledPage &page);
@@ -126,6 +131,7 @@ private:
     QElapsedTimer FClock;
     qint64 FNextStartMs = 0;
     QTimer FPaceTimer;
+    QTimer FCommitTimer;
     bool FInterrupted = false;
     bool FFinished = false;
     QString FStoreError;
