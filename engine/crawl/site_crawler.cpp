@@ -304,6 +304,7 @@ bool TSiteCrawler::StartNext()
             if (!FSite.Options.IgnoreRobots) {
                 FStore.Begin();
                 page.State = TFetchState::Blocked;
+                page.Error = robots.Unreachable;
                 FQueued.remove(id);
                 FStore.Unqueue(id);
                 FStore.SaveAddress(id, page);
@@ -592,8 +593,9 @@ void TSiteCrawler::RobotsAnswered(TRequest &request, const THttpAnswer &answer)
         // An unreachable robots.txt forbids everything until it answers
         // (a server in trouble must not be crawled).
         robots.Rules.Groups.append(TRobotsTxtGroup{{u"*"_qs}, {TRobotsTxtRule{false, u"/"_qs}}});
-        Cut(request.Url, answer.Received ? QStringLiteral("robots.txt answered %1: nothing of this site was requested").arg(answer.Status)
-                                         : QStringLiteral("robots.txt could not be read (%1): nothing of this site was requested").arg(answer.Error));
+        robots.Unreachable = answer.Received ? QStringLiteral("robots.txt answered %1").arg(answer.Status)
+                                             : QStringLiteral("robots.txt could not be read (%1)").arg(answer.Error);
+        Cut(request.Url, robots.Unreachable + u": nothing of this site was requested"_qs);
     }
     if (origin == originOf(FSite.ScopeUrl))
         RequestSitemaps();

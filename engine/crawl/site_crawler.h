@@ -78,6 +78,7 @@ private:
         TRobotsTxt Rules;
         TRobotsTxtAnswer Answer;
         int DelayMs = 0;
+        QString Unreachable; // why everything is kept off the site; empty when robots.txt was read
     };
     struct TWaiting {
         TAddressId Id = NoAddress;
