@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The site audit against a multithreaded recursive download of the same site
 # with the same number of connections: a generated static site (about 6 KB and
-# 25 links a page) served by lighttpd on 127.0.0.1, crawled by
+# 25 links a page) served by nginx on 127.0.0.1, crawled by
 # `pagewright-cli crawl` (every check, the database, JSON and the report
 # written) and downloaded by wget2, side by side (A B A B ...). Prints each
 # run's wall time and peak memory, then the medians and their ratio.
@@ -9,7 +9,7 @@
 #   bench/crawl/crawl_bench.sh [PAGES] [RUNS]     (defaults 10000 and 3)
 #
 # Needs a built tree (build/) and, for this benchmark only (not CI):
-#   apt-get install wget2 lighttpd
+#   apt-get install wget2 nginx-light
 set -euo pipefail
 
 PAGES=${1:-10000}
@@ -19,6 +19,7 @@ PORT=${PW_BENCH_PORT:-18791}
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 CLI=${PW_CLI:-$ROOT/build/programs/cli/pagewright-cli}
 WORK=$(mktemp -d /tmp/pw-crawl-bench.XXXXXX)
+chmod 755 "$WORK" # nginx's workers read the site as another user
 SERVER_PID=
 
 cleanup() {
@@ -27,28 +28,33 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for tool in wget2 lighttpd /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "missing $tool: apt-get install wget2 lighttpd time" >&2; exit 1; }
+for tool in wget2 nginx /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: apt-get install wget2 nginx-light time" >&2; exit 1; }
 done
 [ -x "$CLI" ] || { echo "build pagewright-cli first ($CLI)" >&2; exit 1; }
 
 python3 "$ROOT/bench/crawl/make_site.py" "$WORK/site" "$PAGES"
-cat > "$WORK/lighttpd.conf" <<CONF
-server.document-root = "$WORK/site"
-server.bind = "127.0.0.1"
-server.port = $PORT
-server.errorlog = "$WORK/lighttpd.log"
-server.max-keep-alive-requests = 1000
-mimetype.assign = (".html" => "text/html; charset=utf-8", ".png" => "image/png", ".txt" => "text/plain")
-index-file.names = ("index.html")
-server.feature-flags = ("server.h2proto" => "disable", "server.h2c" => "disable")
+cat > "$WORK/nginx.conf" <<CONF
+daemon off;
+worker_processes 2;
+pid $WORK/nginx.pid;
+error_log $WORK/nginx.log;
+events { worker_connections 256; }
+http {
+  access_log off;
+  types { text/html html; image/png png; text/plain txt; }
+  client_body_temp_path $WORK/tmp; proxy_temp_path $WORK/tmp; fastcgi_temp_path $WORK/tmp;
+  uwsgi_temp_path $WORK/tmp; scgi_temp_path $WORK/tmp;
+  server { listen 127.0.0.1:$PORT; root $WORK/site; index index.html; charset utf-8; }
+}
 CONF
+mkdir -p "$WORK/tmp"
 # A fresh server for every run, so that no run inherits another's connections.
 start_server() {
-  lighttpd -D -f "$WORK/lighttpd.conf" &
+  nginx -c "$WORK/nginx.conf" -e "$WORK/nginx.log" &
   SERVER_PID=$!
   for _ in $(seq 50); do curl -fs "http://127.0.0.1:$PORT/robots.txt" >/dev/null 2>&1 && return; sleep 0.1; done
-  echo "lighttpd did not start" >&2
+  echo "nginx did not start" >&2
   exit 1
 }
 stop_server() {

@@ -323,6 +323,7 @@ QStringList Read_Crawled_Page(const TFetchedPage &fetched, TCrawledPage &page, I
 
     if (found.Anchors.size() > kMaxPageLinks)
         cuts.append(QStringLiteral("%1 links: the first %2 kept").arg(found.Anchors.size()).arg(kMaxPageLinks));
+    int overlong = 0;
     for (const TElement *anchor : found.Anchors.mid(0, kMaxPageLinks)) {
         TAuditAnchor audit;
         audit.HasHref = anchor->hasAttribute(u"href"_qs);
@@ -340,8 +341,11 @@ QStringList Read_Crawled_Page(const TFetchedPage &fetched, TCrawledPage &page, I
         const QString target = Resolve_Crawl_Link(base, audit.Href);
         audit.ResolvedHref = target;
         snapshot.Anchors.append(audit);
-        if (target.isEmpty())
-            continue; // mailto:, javascript:, tel:, a damaged or endless address
+        if (target.isEmpty()) {
+            // mailto:, javascript:, tel:, a damaged address, or one too long to crawl
+            overlong += audit.Href.size() > kMaxCrawlAddressLength;
+            continue;
+        }
         TCrawlLink link;
         link.Anchor = audit.Text;
         link.Rel = audit.Rel;
@@ -352,6 +356,10 @@ QStringList Read_Crawled_Page(const TFetchedPage &fetched, TCrawledPage &page, I
         page.Links.append(link);
     }
 
+    if (overlong > 0)
+        cuts.append(QStringLiteral("%1 links to addresses too long to crawl (over %2 characters)")
+                        .arg(overlong)
+                        .arg(kMaxCrawlAddressLength));
     if (found.Images.size() > kMaxPageImages)
         cuts.append(QStringLiteral("%1 images: the first %2 kept").arg(found.Images.size()).arg(kMaxPageImages));
     for (qsizetype n = 0; n < qMin<qsizetype>(found.Images.size(), kMaxPageImages); ++n) {

@@ -223,6 +223,7 @@ TEST(PageReader, ReadsTheRecordsPartsFromOneParse)
 TEST(PageReader, HostilePagesAreBounded)
 {
     QByteArray html = "<html><body>";
+    html += "<a href=\"/" + QByteArray(100 * 1024, 'a') + "\">endless</a>";
     for (int i = 0; i < kMaxPageLinks + 100; ++i)
         html += "<a href=\"/p" + QByteArray::number(i) + "\">x</a>";
     // Deep nesting must not recurse.
@@ -231,9 +232,10 @@ TEST(PageReader, HostilePagesAreBounded)
     TCrawledPage page;
     TListAddressBook book;
     const QStringList cuts = Read_Crawled_Page(fetched, page, book);
-    EXPECT_EQ(page.Links.size(), kMaxPageLinks);
-    ASSERT_EQ(cuts.size(), 1);
-    EXPECT_TRUE(cuts[0].contains(u"links"));
+    EXPECT_EQ(page.Links.size(), kMaxPageLinks - 1); // the address of 100 KB is no link to crawl
+    ASSERT_EQ(cuts.size(), 2);
+    EXPECT_TRUE(cuts[0].contains(u"the first 20000 kept"));
+    EXPECT_TRUE(cuts[1].contains(u"too long"));
 }
 
 } // namespace
