@@ -2,6 +2,8 @@
 // many links, images without alt, and http links and forms on https pages.
 #include "engine/crawl/site_check_context.h"
 
+#include <vector>
+
 namespace {
 
 constexpr int MostLinks = 150;
@@ -16,6 +18,11 @@ bool Is_Http(const QString &url)
 void Check_Links(TSiteCheckContext &context)
 {
     const TCrawlSite &site = context.Site;
+    // Looked up once per address rather than once per link: a site's links
+    // reach its records in random order.
+    std::vector<bool> http(size_t(site.Pages.size()));
+    for (qsizetype id = 0; id < site.Pages.size(); ++id)
+        http[size_t(id)] = Is_Http(site.Pages[id].Url);
     for (TAddressId id = 0; id < TAddressId(site.Pages.size()); ++id) {
         const TCrawledPage &page = site.Pages[id];
         if (!page.IsCrawledPage())
@@ -29,7 +36,7 @@ void Check_Links(TSiteCheckContext &context)
             outgoing = outgoing || link.Target != id;
             if (link.Internal && link.Nofollow)
                 nofollow.Add(link.Target);
-            if (secure && Is_Http(site.Pages[link.Target].Url))
+            if (secure && http[size_t(link.Target)])
                 insecureLinks.Add(link.Target);
         }
         qsizetype unnamedWithoutAlt = 0; // images without an address of their own (data: and the like)
@@ -42,7 +49,7 @@ void Check_Links(TSiteCheckContext &context)
                 ++unnamedWithoutAlt;
         }
         for (const TCrawlForm &form : page.Forms)
-            if (secure && site.Valid(form.Target) && Is_Http(site.Pages[form.Target].Url))
+            if (secure && site.Valid(form.Target) && http[size_t(form.Target)])
                 insecureForms.Add(form.Target);
 
         const auto add = [&](TSiteCheck check, const TAddressCollector &addresses, QStringList details = {}) {
