@@ -3,7 +3,7 @@
 // a few at a time, in the order of their click depth, obeying robots.txt,
 // the limits and the site's pace; reads each page into its record and
 // commits the finished addresses to the crawl database in small batches as
-// it goes. Runs on the thread's event loop and never blocks it.
+// they come. Runs on the thread's event loop and never blocks it.
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
@@ -27,10 +27,11 @@ inline constexpr int kMaxRedirectHops = 10;
 inline constexpr int kMaxRetries = 2;          // after a 429 or 503
 inline constexpr int kMaxRetryAfterS = 60;     // a longer Retry-After is waited this long
 inline constexpr int kMaxSitemapFiles = 1000;  // sitemaps read in one crawl, indexes included
-// Finished addresses are committed together at most this long after the
-// first of them: a killed crawl loses only what finished in the last moment
-// (and what was under way), and the database is not synced for every page.
-inline constexpr int kCommitEveryMs = 100;
+// Finished addresses are committed once the answers that arrived together
+// are handled, before the crawl waits for anything again: a killed crawl
+// loses only what was under way, and answers that come at once share one
+// transaction.
+inline constexpr int kCommitEveryMs = 0;
 
 struct TCrawlProgress {
     int Done = 0;     // addresses finished

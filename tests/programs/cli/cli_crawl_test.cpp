@@ -143,13 +143,13 @@ TEST(CliCrawl, KilledCrawlResumesWithoutRequestingFinishedPagesAgain)
     const CliRun resumed = crawl({u"--resume"_qs, u"--db"_qs, db, u"--output"_qs, folder.path()}, folder.path());
     EXPECT_EQ(resumed.status, 0) << resumed.err.constData();
 
-    // Only what was in flight at the kill (two connections) or finished in
-    // the last uncommitted moment comes again.
+    // Only what was in flight at the kill (two connections, and at most one
+    // answer being committed at that instant) comes again.
     int again = 0;
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         if (it.key() != "/robots.txt" && site.Seen.value(it.key()) > it.value())
             ++again;
-    EXPECT_LE(again, 4); // in flight, or finished within the last batch
+    EXPECT_LE(again, 3);
     for (int n = 0; n < kPages; ++n)
         EXPECT_GE(site.Seen.value("/p" + QByteArray::number(n)), 1) << n;
     for (auto it = site.Seen.cbegin(); it != site.Seen.cend(); ++it)
