@@ -27,7 +27,11 @@ SKIP = 77
 PACKAGE = "pagewright"
 EXAMPLE = "/usr/share/pagewright/examples/site/index.html"
 # Only the system's folders: the installed programs, never the build tree's.
-SYSTEM_PATH = "/usr/local/bin:/usr/bin:/bin"
+SYSTEM_PATH = "/usr/bin:/bin"
+# What the desktop's caches (rebuilt by dpkg triggers) know of the package.
+MIME_TYPE_FILE = "/usr/share/mime/application/x-pagewright-project.xml"
+LAUNCHER_CACHE = "/usr/share/applications/mimeinfo.cache"
+LAUNCHER = "io.github.pagewright.Pagewright.desktop"
 
 failures = []
 # Every step before the purge ends by this time, so that the purge always has
@@ -88,6 +92,14 @@ def installed_version(package):
         return None
     status, _, version = result.stdout.partition("\t")
     return version if status.endswith(" installed") else None
+
+
+def read_text(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as text:
+            return text.read()
+    except OSError:
+        return ""
 
 
 def apt_actions(output, action):
@@ -376,8 +388,8 @@ def purge(root, packages, files_before):
     check(not left, "nothing of the package is left in /usr or /etc" + (": %s" % left[:10] if left else ""))
     for folder in ("/usr/share/pagewright", "/usr/libexec/pagewright", "/usr/share/doc/pagewright"):
         check(not os.path.exists(folder), folder + " is gone")
-    check(not os.path.exists("/usr/share/mime/application/x-pagewright-project.xml"),
-          "the project file type is no longer registered")
+    check(not os.path.exists(MIME_TYPE_FILE), "the project file type is no longer registered")
+    check(LAUNCHER not in read_text(LAUNCHER_CACHE), "no launcher cache names the launcher any more")
 
 
 # --- the whole run ----------------------------------------------------------------------------------------
@@ -422,6 +434,8 @@ def main(build, source):
             print(result.stdout[-3000:] + result.stderr[-3000:])
             return 1
         files = [line for line in run(["dpkg", "-L", PACKAGE], 30).stdout.splitlines() if line.startswith("/")]
+        check(os.path.isfile(MIME_TYPE_FILE), "the project file type is registered (%s)" % MIME_TYPE_FILE)
+        check(LAUNCHER in read_text(LAUNCHER_CACHE), "the launcher opens project files (%s)" % LAUNCHER_CACHE)
 
         analyse_example(work)
         start_programs(work)
