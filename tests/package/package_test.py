@@ -86,12 +86,20 @@ class Root:
         return run(command, 170 if cleanup else 600, cleanup)
 
 
-def installed_version(package):
-    result = run(["dpkg-query", "-W", "-f=${Status}\t${Version}", package], 30, cleanup=True)
-    if result.returncode != 0:
-        return None
-    status, _, version = result.stdout.partition("\t")
-    return version if status.endswith(" installed") else None
+def dpkg_state(package):
+    """dpkg's two letters for the package ("ii" installed, "rc" removed with
+    its configuration files kept, "iU" unpacked, ...), "" when unknown."""
+    result = run(["dpkg-query", "-W", "-f=${db:Status-Abbrev}", package], 30, cleanup=True)
+    return result.stdout.strip()[:2] if result.returncode == 0 else ""
+
+
+def installed(package):
+    return dpkg_state(package) == "ii"
+
+
+def on_system(package):
+    """Anything of the package on the system, even half installed."""
+    return dpkg_state(package) not in ("", "un", "pn")
 
 
 def read_text(path):
@@ -353,7 +361,9 @@ def start_programs(work):
 def purge(root, packages, files_before):
     """Purges the package (and the packages its installation brought in),
     after checking with a simulation that apt would remove nothing else."""
-    packages = [name for name in packages if installed_version(name) is not None]
+    packages = [name for name in packages if on_system(name)]
+    if not packages:
+        return
     simulated = root.apt("purge", "-s", *packages, cleanup=True)
     removals = apt_actions(simulated.stdout, "Purg") + apt_actions(simulated.stdout, "Remv")
     unexpected = sorted(set(removals) - set(packages))
@@ -367,13 +377,10 @@ def purge(root, packages, files_before):
             check(False, "apt would remove only %s" % PACKAGE)
             return
     result = root.apt("purge", *packages, cleanup=True)
-    if not check(result.returncode == 0 and installed_version(PACKAGE) is None,
-                 "apt-get purge removes %s" % ", ".join(packages)):
+    if not check(result.returncode == 0 and not on_system(PACKAGE),
+                 "apt-get purge removes %s, its configuration files too" % ", ".join(packages)):
         print(result.stdout[-3000:] + result.stderr[-3000:])
         return
-    status = run(["dpkg-query", "-W", "-f=${db:Status-Abbrev}", PACKAGE], 30, cleanup=True)
-    check(status.returncode != 0 or not status.stdout.strip() or status.stdout.startswith("pn"),
-          "dpkg keeps nothing of %s (not even its configuration files)" % PACKAGE)
 
     # Whatever dpkg listed is gone, except folders that other packages own or
     # that still hold other packages' files.
@@ -400,10 +407,12 @@ def main(build, source):
         print("SKIP: installing the package needs root or passwordless sudo (sudo -n); "
               "run the package test as root or with sudo set up", flush=True)
         return SKIP
-    present = installed_version(PACKAGE)
-    if present is not None:
-        print("SKIP: a %s package (%s) is installed on this machine; the test would replace and then purge it. "
-              "Remove it first (apt-get purge %s)" % (PACKAGE, present, PACKAGE), flush=True)
+    # A package removed earlier with only its configuration kept ("rc") is
+    # no installation to keep.
+    if dpkg_state(PACKAGE) not in ("", "un", "pn", "rc"):
+        print("SKIP: a %s package is installed on this machine (dpkg state \"%s\"); the test would replace and "
+              "then purge it. Remove it first (apt-get purge %s)" % (PACKAGE, dpkg_state(PACKAGE), PACKAGE),
+              flush=True)
         return SKIP
     for tool in ("cpack", "dpkg-deb", "dpkg-shlibdeps", "apt-get", "Xvfb", "openbox", "wmctrl"):
         if not check(shutil.which(tool) is not None, tool + " is installed (scripts/install-deps.sh)"):
@@ -429,7 +438,7 @@ def main(build, source):
         print("      the installation brings in: %s" % (", ".join(pulled_in) or "nothing else"), flush=True)
         installing = True
         result = root.apt("install", "--no-install-recommends", deb)
-        if not check(result.returncode == 0 and installed_version(PACKAGE) is not None,
+        if not check(result.returncode == 0 and installed(PACKAGE),
                      "apt-get install ./%s installs it with its dependencies" % os.path.basename(deb)):
             print(result.stdout[-3000:] + result.stderr[-3000:])
             return 1
