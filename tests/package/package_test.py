@@ -178,7 +178,7 @@ def inspect_package(deb):
     depends = run(["dpkg-deb", "-f", deb, "Depends"], 30).stdout.strip()
     print("      Depends: " + depends, flush=True)
     names = {part.strip().split()[0] for part in depends.split(",") if part.strip()}
-    check("chromium" in names, "Depends names chromium")
+    check({"chromium", "libqt6svg6"} <= names, "Depends names chromium and Qt's SVG plugin")
     check({"libqt6core6", "libqt6webenginecore6", "libc6"} <= names,
           "Depends has the libraries the programs link (from dpkg-shlibdeps)")
 
