@@ -4,6 +4,7 @@
 // done.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "programs/cli/analyze_arguments.h"
 #include "programs/cli/cli_command.h"
@@ -11,6 +12,13 @@
 // What the command refuses before anything is loaded: where the results
 // would go. Empty when all is well.
 QString Analyze_Output_Problem(const TAnalyzeArguments &parsed);
+
+// Whether the arguments ask for JSON (--json), read before they are checked,
+// so that even a refusal of them can be told in JSON.
+bool Analyze_Json_Asked(const QStringList &args);
+// A refusal or failure as JSON on standard output, {"error": "..."}, for
+// scripts that read the JSON instead of standard error.
+void Write_Analyze_Error_Json(const QString &message, const TCliStreams &streams);
 
 // Writes the JSON to `target` ("-": standard output), making its folder;
 // false, saying so on standard error, when it cannot.

@@ -375,6 +375,11 @@ TEST_F(CliAnalyzeOwnSettings, RefusesUnusableInputBeforeAnyWork)
         {{u"--page"_qs, u"examples/site"_qs}, 2, u"is a folder"_qs},
         {{u"--page"_qs, page, u"--json"_qs, page + u"/out.json"_qs}, 2, u"index.html\" is not a folder"_qs},
         {{u"--page"_qs, page, u"--json"_qs, u"examples"_qs}, 2, u"it is a folder"_qs},
+        // Folders whose mode allows writing, on file systems that take no file.
+        {{u"--page"_qs, page, u"--json"_qs, u"/proc/x/r.json"_qs}, 2, u"cannot create the folder \"/proc/x\""_qs},
+        {{u"--page"_qs, page, u"--json"_qs, u"/proc/r.json"_qs}, 2, u"cannot create a file in \"/proc\""_qs},
+        {{u"--page"_qs, u"javascript:alert(1)"_qs, u"--json"_qs, u"-"_qs}, 2, u"cannot be analysed"_qs},
+        {{u"--page"_qs, page, u"--json"_qs, u"-"_qs, u"--page-timeout"_qs, u"nan"_qs}, 1, u"0.1 to 3600"_qs},
         {{u"--page"_qs, page, u"--output"_qs, u"/"_qs}, 2, u"file system root"_qs},
         {{u"--page"_qs, page, u"--output"_qs, u"/tmp/.."_qs}, 2, u"file system root"_qs},
         {{u"--page"_qs, page, u"--keyword"_qs, u"   "_qs}, 2, u"Keyword box 2 holds a keyword of blanks only"_qs},
@@ -394,8 +399,16 @@ TEST_F(CliAnalyzeOwnSettings, RefusesUnusableInputBeforeAnyWork)
         const std::string what = c.arguments.join(u' ').toStdString();
         EXPECT_EQ(run.status, c.status) << what << "\n" << run.err.toStdString();
         EXPECT_TRUE(QString::fromUtf8(run.err).contains(c.message)) << what << "\n" << run.err.toStdString();
-        EXPECT_TRUE(run.out.isEmpty()) << what;
+        // With --json the reason is also the JSON on standard output.
+        if (c.arguments.contains(u"--json"_qs)) {
+            const QJsonObject error = QJsonDocument::fromJson(run.out).object();
+            EXPECT_EQ(error.keys(), QStringList{u"error"_qs}) << what << "\n" << run.out.toStdString();
+            EXPECT_TRUE(error[u"error"].toString().contains(c.message)) << what << "\n" << run.out.toStdString();
+        } else {
+            EXPECT_TRUE(run.out.isEmpty()) << what;
+        }
     }
+    EXPECT_FALSE(QFileInfo::exists(u"/proc/x"_qs));
 }
 
 // --project starts from a project's inputs and keeps the report in the
