@@ -61,10 +61,6 @@ bool openRegularFile(const QString &path, QFile &file, QString &problem)
     if (fd < 0) {
         if (errno != ENOENT)
             problem = QStringLiteral("cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        else if (path.contains(QChar::ReplacementCharacter))
-            // Listed under a name whose bytes are not UTF-8: the name as
-            // read is not the file's name.
-            problem = QStringLiteral("its path is not valid UTF-8, so it cannot be opened; rename it");
         return false;
     }
     struct stat status {};

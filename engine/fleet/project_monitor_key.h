@@ -33,8 +33,7 @@ TProjectMonitorKey Read_Project_Monitor_Key(const TIniDocument &document);
 inline constexpr qint64 kMaxPeekedProjectBytes = qint64(64) * 1024 * 1024;
 TProjectMonitorKey Peek_Project_Monitor_Key(const QString &projectFile, QString *problem = nullptr);
 // Why the project file that is there cannot be read as one (no regular file,
-// no permission, a name that is not UTF-8); empty when it can, or when it is
-// not there at all.
+// no permission); empty when it can, or when it is not there at all.
 QString Project_File_Read_Problem(const QString &projectFile);
 
 // Switches monitoring on or off in the parsed file, adding the section

@@ -98,7 +98,13 @@ private:
     void OnNavigateComplete();
     void OnDocumentComplete(bool ok);
     void OnRendererStopped(const QString &reason);
+    // A browser that cannot serve ends the run: nothing could be measured.
+    void OnBrowserStartFailed(const QString &reason);
     void OnDocumentReadyTimeout();
+    // The page time-out passed while the page's document still loads: its
+    // load is stopped and what was parsed is measured, or the page fails
+    // when the browser does not answer within a few seconds.
+    void StopAndMeasureCurrentPage();
     void OnPageLimit();
     void OnValidationLimit();
     // Gives up on the current page: measured as a failed load for `reason`,

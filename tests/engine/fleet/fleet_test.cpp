@@ -256,6 +256,7 @@ TEST(DueFolderProjects, ProjectsThatCannotBeReadAreReportedNotRead)
         withLocked.append(u"locked.pgwr: cannot be read: Permission denied"_qs);
     withLocked.sort();
     EXPECT_EQ(sorted, withLocked);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner);
 
     // A claim never reads such a file either.
     QString error;
