@@ -141,10 +141,10 @@ bool Working_Directory_Is_Locked(const QString& directory)
 bool Create_Working_Directory()
 {
     WorkingDirectoryState& state = State();
-    static bool swept = false;
-    if (!swept && !Get_App_Data_Directory().isEmpty()) {
-        swept = true;
-        RemoveDeadRunLeftovers(Get_App_Data_Directory());
+    static QString swept; // the data folder whose leftovers are gone
+    if (const QString root = Get_App_Data_Directory(); !root.isEmpty() && root != swept) {
+        swept = root;
+        RemoveDeadRunLeftovers(root);
     }
     while (state.used.size() < MAX_WORKING_DIRECTORY_ENTRIES) {
         const QString root = Get_App_Data_Directory();

@@ -416,8 +416,13 @@ void TFm_Analyse::FinishCurrentPage()
         if (!Current(run))
             return;
         FBrowser->RunScript(QString::fromUtf8(kPageSnapshotScript), [this, run](const QVariant &answer) {
-            if (Current(run))
-                MeasureCurrentPage(answer.toString().toUtf8());
+            if (!Current(run))
+                return;
+            // No answer is no page: said so, rather than measured as an empty one.
+            clPage &measured = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
+            if (!answer.isValid() && measured.Load_Error().isEmpty())
+                measured.setLoad_Error(QStringLiteral("the browser did not hand over the page's content"));
+            MeasureCurrentPage(answer.toString().toUtf8());
         });
     });
 }

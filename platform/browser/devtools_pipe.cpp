@@ -164,6 +164,11 @@ TDevToolsPipe::~TDevToolsPipe()
     StopBrowser();
 }
 
+void TDevToolsPipe::RemoveProfilesOfDeadRuns()
+{
+    RemoveDeadProfiles();
+}
+
 QStringList TDevToolsPipe::FixedArguments()
 {
     return {
@@ -203,7 +208,7 @@ bool TDevToolsPipe::Start(const QString &program, const QStringList &extraArgume
     static bool swept = false;
     if (!swept) {
         swept = true;
-        RemoveDeadProfiles();
+        RemoveProfilesOfDeadRuns();
     }
     FProfile = std::make_unique<QTemporaryDir>(ProfileBase() + u'/' + QLatin1String(kProfilePrefix)
                                                + QStringLiteral("XXXXXX"));

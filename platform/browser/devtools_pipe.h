@@ -59,6 +59,10 @@ public:
 
     // The arguments every start passes, besides the profile folder.
     static QStringList FixedArguments();
+    // Removes the profiles that runs which were killed left behind: ours
+    // only, and only those whose maker is no longer alive. The first start of
+    // each process does it.
+    static void RemoveProfilesOfDeadRuns();
 
 signals:
     void Event(const QString &method, const QJsonObject &params, const QString &sessionId);

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/types.h>
 
 #include "platform/browser/browser_control.h"
@@ -322,6 +323,49 @@ TEST_F(AnalysePipeline, APageTheEngineCannotFinishEndsSoonAfterItsTimeOut)
         << FPages[0].LoadError.toStdString();
     EXPECT_TRUE(FPages[1].LoadError.isEmpty()) << FPages[1].LoadError.toStdString();
     EXPECT_EQ(FPages[1].BodyCount, 2u);
+}
+
+// A page that never finishes loading is stopped at its time-out and measured
+// as parsed so far (or, when the engine does not answer, fails saying why);
+// either way it ends within the time-out and 5 seconds, well before the page
+// limit.
+TEST_F(AnalysePipeline, APageThatNeverFinishesEndsAtItsTimeOut)
+{
+    FOptions.DocumentReadyTimeoutMs = 3000;
+    FOptions.PageLimitMs = 120000;
+    // The answer claims more bytes than it sends and holds the connection.
+    FServer.ServeHeldOpen("/held", "<html><head><title>Held coffee</title></head><body><p>coffee beans</p><p>more",
+                          100000);
+    QByteArray deep = "<!DOCTYPE html><html><head><title>Deep</title></head><body>";
+    constexpr int kDepth = 200000;
+    for (int level = 0; level < kDepth; ++level)
+        deep += "<div>c ";
+    for (int level = 0; level < kDepth; ++level)
+        deep += "</div>";
+    FServer.Serve("/deep", deep + "</body></html>");
+    struct Case {
+        const char *path;
+        bool measured; // else it may also fail, saying the engine did not answer
+    };
+    for (const Case &c : {Case{"/held", true}, Case{"/deep", false}}) {
+        SCOPED_TRACE(c.path);
+        FPages.clear();
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_EQ(Run(FServer.Url(QString::fromLatin1(c.path)), u"coffee"_qs), TAnalysisOutcome::Finished);
+        const qint64 elapsed = clock.elapsed();
+        std::printf("%s: the run took %.1f s with a 3 s page time-out\n", c.path, elapsed / 1000.0);
+        // The browser's start and the welcome page come on top of the page.
+        EXPECT_LT(elapsed, 3000 + 5000 + 5000);
+        ASSERT_EQ(FPages.size(), 1u);
+        if (c.measured) {
+            EXPECT_TRUE(FPages[0].LoadError.isEmpty()) << FPages[0].LoadError.toStdString();
+            EXPECT_EQ(FPages[0].TitleCount, 1u);
+            EXPECT_EQ(FPages[0].BodyCount, 1u);
+        } else if (!FPages[0].LoadError.isEmpty()) {
+            EXPECT_TRUE(FPages[0].LoadError.contains(u"did not answer"_qs)) << FPages[0].LoadError.toStdString();
+        }
+    }
 }
 
 // A validator that never answers costs the page its verdict, not the run.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -480,6 +481,45 @@ TEST_F(CliAnalyzeOwnSettings, FailedLoadsAreReportedAndTheRunEnds)
     EXPECT_TRUE(run.err.contains("warning: " + never.toUtf8() + " could not be loaded: the page did not load within 2"))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("warning: http://127.0.0.1:9/refused could not be loaded: ")) << run.err.toStdString();
+}
+
+// A browser that ends at once, or starts and never answers, fails the run
+// with status 2 and the browser's reason, instead of measuring every page as
+// an empty one; the JSON says why too.
+TEST_F(CliAnalyzeOwnSettings, ABrowserThatCannotServeFailsTheRun)
+{
+    struct Case {
+        const char *what;
+        QByteArray script;
+        const char *said;
+        int withinMs;
+    };
+    const Case cases[] = {
+        {"ends at once", "#!/bin/sh\necho 'cannot open display: nowhere' >&2\nexit 1\n",
+         "ended unexpectedly (exit status 1: cannot open display: nowhere)", 20000},
+        {"never answers", "#!/bin/sh\nexec sleep 600\n", "was not ready within 30 seconds of its start", 60000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString browser = FWork.filePath(u"browser.sh"_qs);
+        QFile file(browser);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.script);
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QElapsedTimer clock;
+        clock.start();
+        const CliRun run = analyze({u"--page"_qs, u"examples/site/index.html"_qs, u"--keyword"_qs, u"coffee"_qs,
+                                    u"--no-validate"_qs, u"--no-search"_qs, u"--no-rank"_qs, u"--browser"_qs, browser,
+                                    u"--output"_qs, FWork.filePath(u"out"_qs), u"--json"_qs, u"-"_qs},
+                                   90000);
+        EXPECT_LT(clock.elapsed(), c.withinMs);
+        EXPECT_EQ(run.status, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("could not be started")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.said)) << run.err.toStdString();
+        EXPECT_TRUE(QJsonDocument::fromJson(run.out).object()[u"error"].toString().contains(QLatin1String(c.said)))
+            << run.out.toStdString();
+    }
 }
 
 // Working directories: runs without --output never share one; a folder held
