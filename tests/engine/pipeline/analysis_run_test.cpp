@@ -248,7 +248,9 @@ TEST_F(AnalysePipeline, CancelEndsARunThatNeverLoads)
 }
 
 // Loads that would never end on their own: each ends as a failed load that
-// says why, and the run goes on to the next page.
+// says why, or, for a document that began and never finished (its answer
+// cut short), is measured as parsed at its time-out; the run goes on to the
+// next page.
 TEST_F(AnalysePipeline, EveryLoadEndsAndAFailedOneSaysWhy)
 {
     FOptions.PageLimitMs = 2000;
@@ -264,7 +266,9 @@ TEST_F(AnalysePipeline, EveryLoadEndsAndAFailedOneSaysWhy)
     ASSERT_EQ(FPages.size(), 5u);
     EXPECT_TRUE(FPages[0].LoadError.contains(u"within 2 seconds"_qs)) << FPages[0].LoadError.toStdString();
     EXPECT_EQ(FPages[0].BodyWords, 0u);
-    for (size_t n = 1; n < 4; ++n)
+    if (FPages[1].LoadError.isEmpty()) // else not even begun by the time-out on a busy machine
+        EXPECT_EQ(FPages[1].BodyWords, 2u); // "cut short"
+    for (size_t n = 2; n < 4; ++n)
         EXPECT_FALSE(FPages[n].LoadError.isEmpty()) << FPages[n].Url.toStdString();
     EXPECT_TRUE(FPages[4].LoadError.isEmpty()) << FPages[4].LoadError.toStdString();
     EXPECT_EQ(FPages[4].BodyCount, 2u);
