@@ -423,7 +423,10 @@ void TDevToolsPipe::FlushWrites()
             FWriteNotifier->setEnabled(true);
             return;
         }
-        CloseConnection(QStringLiteral("the browser stopped reading its commands"));
+        // Mostly a browser that ended: then its end says why.
+        const QString how = EndOfBrowser();
+        CloseConnection(how.isEmpty() ? QStringLiteral("the browser stopped reading its commands")
+                                      : QStringLiteral("the browser ended unexpectedly (%1)").arg(how));
         return;
     }
     if (FWriteNotifier)
