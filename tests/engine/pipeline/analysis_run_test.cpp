@@ -266,8 +266,9 @@ TEST_F(AnalysePipeline, EveryLoadEndsAndAFailedOneSaysWhy)
     ASSERT_EQ(FPages.size(), 5u);
     EXPECT_TRUE(FPages[0].LoadError.contains(u"within 2 seconds"_qs)) << FPages[0].LoadError.toStdString();
     EXPECT_EQ(FPages[0].BodyWords, 0u);
-    if (FPages[1].LoadError.isEmpty()) // else not even begun by the time-out on a busy machine
+    if (FPages[1].LoadError.isEmpty()) { // else not even begun by the time-out on a busy machine
         EXPECT_EQ(FPages[1].BodyWords, 2u); // "cut short"
+    }
     for (size_t n = 2; n < 4; ++n)
         EXPECT_FALSE(FPages[n].LoadError.isEmpty()) << FPages[n].Url.toStdString();
     EXPECT_TRUE(FPages[4].LoadError.isEmpty()) << FPages[4].LoadError.toStdString();
