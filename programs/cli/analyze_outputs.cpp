@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cerrno>
 #include <cstring>
@@ -79,22 +77,6 @@ QString Analyze_Output_Problem(const TAnalyzeArguments &parsed)
             return QStringLiteral("--json \"%1\": cannot write there: %2").arg(parsed.Json, problem);
     }
     return QString();
-}
-
-bool Analyze_Json_Asked(const QStringList &args)
-{
-    for (const QString &argument : args) {
-        if (argument == u"--")
-            break;
-        if (argument == u"--json" || argument.startsWith(u"--json="))
-            return true;
-    }
-    return false;
-}
-
-void Write_Analyze_Error_Json(const QString &message, const TCliStreams &streams)
-{
-    CliWrite(streams.out, QJsonDocument(QJsonObject{{u"error"_qs, message}}).toJson(QJsonDocument::Indented));
 }
 
 bool Write_Analyze_Json(const QString &target, const QByteArray &json, const TCliStreams &streams)

@@ -13,13 +13,6 @@
 // would go. Empty when all is well.
 QString Analyze_Output_Problem(const TAnalyzeArguments &parsed);
 
-// Whether the arguments ask for JSON (--json), read before they are checked,
-// so that even a refusal of them can be told in JSON.
-bool Analyze_Json_Asked(const QStringList &args);
-// A refusal or failure as JSON on standard output, {"error": "..."}, for
-// scripts that read the JSON instead of standard error.
-void Write_Analyze_Error_Json(const QString &message, const TCliStreams &streams);
-
 // Writes the JSON to `target` ("-": standard output), making its folder;
 // false, saying so on standard error, when it cannot.
 bool Write_Analyze_Json(const QString &target, const QByteArray &json, const TCliStreams &streams);

@@ -122,11 +122,11 @@ int finishedRunStatus(const TAnalyzeArguments &parsed, const TAnalysisOutcome &o
 int runAnalyze(const QStringList &args, const TCliStreams &streams)
 {
     // With --json, scripts read standard output: a refusal is told there too.
-    const bool jsonErrors = Analyze_Json_Asked(args) && !args.contains(u"--progress-lines"_qs);
+    const bool jsonErrors = CliJsonAsked(args) && !args.contains(u"--progress-lines"_qs);
     const auto refuse = [&](const QString &message, int status) {
         CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: %1\n").arg(message));
         if (jsonErrors)
-            Write_Analyze_Error_Json(message, streams);
+            CliWriteErrorJson(streams.out, message);
         return status;
     };
     TAnalyzeArguments parsed;
@@ -148,7 +148,7 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
 
     if (const QString noBrowser = chooseBrowser(parsed, streams); !noBrowser.isEmpty()) {
         if (jsonErrors)
-            Write_Analyze_Error_Json(noBrowser, streams);
+            CliWriteErrorJson(streams.out, noBrowser);
         return CliInputError;
     }
 
@@ -190,7 +190,7 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
         else
             CliWrite(streams.err, caption + problem.Text + u'\n');
         if (jsonErrors)
-            Write_Analyze_Error_Json(problem.Text, streams);
+            CliWriteErrorJson(streams.out, problem.Text);
         if (!problem.Question())
             return finish(TAnalysisOutcome::Refused, CliInputError);
         CliWrite(streams.err, QByteArray("Not continuing (--yes goes on).\n"));
@@ -250,10 +250,9 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
                            ? finishedRunStatus(parsed, outcome, jsonWritten, failedChecks, streams)
                            : unfinishedRunStatus(outcome.Kind, streams);
     if (jsonErrors && outcome.Kind != TAnalysisOutcome::Finished && outcome.Kind != TAnalysisOutcome::Cancelled)
-        Write_Analyze_Error_Json(console.LastMessage().isEmpty()
-                                     ? QStringLiteral("the analysis ended: %1").arg(Outcome_Kind_Name(outcome.Kind))
-                                     : console.LastMessage(),
-                                 streams);
+        CliWriteErrorJson(streams.out, console.LastMessage().isEmpty()
+                                           ? QStringLiteral("the analysis ended: %1").arg(Outcome_Kind_Name(outcome.Kind))
+                                           : console.LastMessage());
     if (parsed.ProgressLines)
         lines.Finished(outcome);
     return status;

@@ -129,6 +129,11 @@ TEST(CliAnalyze, HelpWithoutTheAnalysisProgram)
         EXPECT_TRUE(run.out.startsWith("Usage: pagewright-cli analyze --page ADDRESS --keyword TEXT [options]\n"));
         EXPECT_TRUE(run.out.contains("--page-timeout SECONDS"));
     }
+    // Without it a run is refused, in JSON too when JSON was asked for.
+    run = RunCliProcess(program, {u"analyze"_qs, u"--page"_qs, u"x"_qs, u"--json"_qs, u"-"_qs});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(QJsonDocument::fromJson(run.out).object()[u"error"].toString().contains(u"analysis program is missing"_qs))
+        << run.out.toStdString();
 }
 
 TEST(CliAnalyze, RefusesWithTheCommandsMessages)
