@@ -123,6 +123,7 @@ void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
         return;
     }
     FOutcome = TAnalysisOutcome::Finished;
+    FBrowserServed = false;
     // The browser starts while the working directory is made ready.
     if (!FBrowser || FBrowserProgram != FOptions.BrowserProgram)
         CreateBrowser();
@@ -251,7 +252,7 @@ void TFm_Analyse::OnRendererStopped(const QString &reason)
 
 void TFm_Analyse::OnBrowserStartFailed(const QString &reason)
 {
-    if (FAnalyse_Stop)
+    if (FAnalyse_Stop || FBrowserServed)
         return;
     ++FRun; // answers still awaited find nothing to do
     FMessages.ShowStop(AnalysisText(TAnalysisText::strBrowserNotStarted).arg(reason));
@@ -430,6 +431,7 @@ void TFm_Analyse::FinishCurrentPage()
 void TFm_Analyse::MeasureCurrentPage(const QByteArray &snapshotJson)
 {
     clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
+    FBrowserServed = FBrowserServed || page.Load_Error().isEmpty();
     const TPageSnapshot snapshot = PageSnapshotFromJson(snapshotJson);
     FAudits.SetSnapshot(FCurrent_Page, snapshot.Audit);
     page.setOutboundLinks(Count_Outbound_Links(snapshot));
