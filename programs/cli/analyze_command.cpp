@@ -23,9 +23,11 @@ namespace fs = std::filesystem;
 // The analysis program is missing or does not start.
 constexpr int kCliNoAnalysisProgram = CliInputError;
 
-int cannotStart(const TCliStreams &streams, const QByteArray &command, const QByteArray &message)
+int cannotStart(const TCliStreams &streams, const QByteArray &command, const QByteArray &message, bool json)
 {
     CliWrite(streams.err, "pagewright-cli " + command + ": " + message + '\n');
+    if (json)
+        CliWriteErrorJson(streams.out, QString::fromUtf8(message));
     return kCliNoAnalysisProgram;
 }
 
@@ -39,8 +41,9 @@ QByteArray quoted(const QByteArray &path)
 int Run_In_Analysis_Program(const char *commandName, const QStringList &args, const TCliStreams &streams)
 {
     const QByteArray command(commandName);
-    const auto cannotStart = [&](const TCliStreams &where, const QByteArray &message) {
-        return ::cannotStart(where, command, message);
+    const bool json = CliJsonAsked(args) && !args.contains(QStringLiteral("--progress-lines"));
+    const auto cannotStart = [&](const TCliStreams &where, const QByteArray &message, bool asJson) {
+        return ::cannotStart(where, command, message, asJson);
     };
     // The real location of this executable: the kernel's link has every
     // symbolic link on the way resolved.
@@ -48,7 +51,7 @@ int Run_In_Analysis_Program(const char *commandName, const QStringList &args, co
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
     if (error)
         return cannotStart(streams, "cannot find the analysis program: the location of pagewright-cli is unknown ("
-                                        + QByteArray::fromStdString(error.message()) + ')');
+                                        + QByteArray::fromStdString(error.message()) + ')', json);
     std::vector<QByteArray> candidates;
     for (const QString &candidate : Analysis_Program_Candidates(QFile::decodeName(self.parent_path().c_str())))
         candidates.push_back(QFile::encodeName(candidate));
@@ -59,7 +62,7 @@ int Run_In_Analysis_Program(const char *commandName, const QStringList &args, co
             const int failure = errno;
             if (failure == ENOENT || failure == ENOTDIR)
                 continue;
-            return cannotStart(streams, "cannot start " + quoted(program) + ": " + std::strerror(failure));
+            return cannotStart(streams, "cannot start " + quoted(program) + ": " + std::strerror(failure), json);
         }
         // The arguments go over as this program read them (UTF-8), so the
         // analysis program reads exactly the same ones.
@@ -81,13 +84,13 @@ int Run_In_Analysis_Program(const char *commandName, const QStringList &args, co
         std::fflush(streams.err);
         execv(program.constData(), argv.data());
         const int failure = errno;
-        return cannotStart(streams, "cannot start " + quoted(program) + ": " + std::strerror(failure));
+        return cannotStart(streams, "cannot start " + quoted(program) + ": " + std::strerror(failure), json);
     }
 
     QByteArray tried;
     for (const QByteArray &program : candidates)
         tried += (tried.isEmpty() ? "" : " or ") + quoted(program);
-    return cannotStart(streams, "the analysis program is missing (looked for " + tried + ')');
+    return cannotStart(streams, "the analysis program is missing (looked for " + tried + ')', json);
 }
 
 namespace {
