@@ -16,6 +16,9 @@
 #include "engine/report/report_context.h"
 #include "base/settings/stored_settings.h"
 #include "base/url/proxy_setting.h"
+#include "engine/validation/checker_service.h"
+#include "engine/validation/local_checker.h"
+#include "engine/validation/local_validation.h"
 #include "engine/validation/markup_validation.h"
 #include "engine/validation/validation_texts.h"
 #include "platform/browser/browser_control.h"
@@ -75,6 +78,8 @@ void TFm_Analyse::CreateBrowser()
     FBrowser.reset(); // its late answers die with it
     FBrowser = std::make_unique<TBrowserControl>(TBrowserStartOptions{FOptions.BrowserProgram, FProxy});
     FBrowserProgram = FOptions.BrowserProgram;
+    // The local checker is sent the bytes the browser received.
+    FBrowser->SetKeepDocumentBytes(LocalValidation() ? kCheckerMaxPageBytes : 0);
     // The page measured is the page at the address, not one its refresh leads to.
     FBrowser->SetFollowDocumentNavigations(false);
     connect(FBrowser.get(), &TBrowserControl::NavigateComplete, this, &TFm_Analyse::OnNavigateComplete);
@@ -107,6 +112,9 @@ void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
 
     FAnalyse_Result = std::make_unique<clAnalyse_Result>();
     FAudits.Reset(int(FPage_List.size()));
+    FReceived.assign(size_t(FPage_List.size()), {});
+    FMessagesShown.clear();
+    FWaitingForChecker = false;
     for (qsizetype p = 1; p < FPage_List.size(); ++p)
         FAnalyse_Result->Add_Page();
     for (auto &page : FAnalyse_Result->Page)
@@ -121,9 +129,17 @@ void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
         return;
     }
     FOutcome = TAnalysisOutcome::Finished;
+    // The checker starts (or is found) while the pages load.
+    if (LocalValidation()) {
+        FLocalChecker = std::make_unique<TLocalChecker>();
+        connect(FLocalChecker.get(), &TLocalChecker::Ready, this, &TFm_Analyse::OnLocalCheckerAnswer);
+        connect(FLocalChecker.get(), &TLocalChecker::Failed, this, &TFm_Analyse::OnLocalCheckerAnswer);
+        FLocalChecker->Start();
+    }
     // The browser starts while the working directory is made ready.
     if (!FBrowser || FBrowserProgram != FOptions.BrowserProgram)
         CreateBrowser();
+    FBrowser->SetKeepDocumentBytes(LocalValidation() ? kCheckerMaxPageBytes : 0);
     if (PrepareWorkingDirectory())
         ContinueWithWorkingDirectory();
 }
@@ -287,6 +303,13 @@ void TFm_Analyse::OnValidationLimit()
     FDocumentReadyTimeout.stop();
     FDocumentLoadTimeout = false;
     CreateBrowser();
+    if (LocalValidation()) {
+        PageNotChecked(LocalCheckerProblem(QStringLiteral("it did not answer within %1 seconds")
+                                               .arg(QString::number(FOptions.ValidationLimitMs / 1000.0)),
+                                           QStringLiteral("see %1; the next analysis starts it anew")
+                                               .arg(FLocalChecker->Place().LogFile)));
+        return;
+    }
     FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_Result({TValidationResult::NotChecked});
     AfterCurrentPageValidated();
 }
@@ -367,6 +390,14 @@ void TFm_Analyse::FinishCurrentPage()
     page.setURL(FPage_List.at(FCurrent_Page));
     page.setDownload_ms(qMax<qint64>(0, FDownloaded - FDownloading));
     page.setLoad_Error(FPageLoadError);
+    if (FPageLoadError.isEmpty()) {
+        TReceivedPage &received = FReceived[size_t(FCurrent_Page)];
+        received.Bytes = FBrowser->LastDocumentBytes();
+        received.TooLarge = FBrowser->LastDocumentTooLarge();
+        for (const auto &header : FBrowser->LastResponseHeaders())
+            if (header.first.compare(QLatin1String("content-type"), Qt::CaseInsensitive) == 0)
+                received.ContentType = header.second;
+    }
 
     // The screenshot shows the page as loaded, before measuring changes it.
     const int run = FRun;
@@ -426,13 +457,69 @@ void TFm_Analyse::StartCurrentPageValidation()
     FBrowserDownloadMode = bdmPageValidation;
     FDocumentReadyTimeout.stop();
     FDocumentLoadTimeout = false;
+    if (LocalValidation()) {
+        StartLocalPageValidation();
+        return;
+    }
     if (FOptions.ValidationLimitMs > 0)
         FValidationLimit.start(FOptions.ValidationLimitMs);
     InitializeCurrentPageValidation(*FBrowser, FOptions.Validation, FPage_List.at(FCurrent_Page));
 }
 
+void TFm_Analyse::StartLocalPageValidation()
+{
+    if (!FLocalChecker->IsReady() && !FLocalChecker->HasFailed()) {
+        FWaitingForChecker = true; // OnLocalCheckerAnswer goes on
+        return;
+    }
+    FWaitingForChecker = false;
+    if (FLocalChecker->HasFailed()) {
+        PageNotChecked(FLocalChecker->Problem());
+        return;
+    }
+    const TReceivedPage &received = FReceived[size_t(FCurrent_Page)];
+    const TCheckerPost post = LocalCheckerPost(FPage_List.at(FCurrent_Page), received.Bytes, received.ContentType,
+                                               received.TooLarge, kCheckerMaxPageBytes);
+    if (!post.Problem.isEmpty()) {
+        PageNotChecked(QStringLiteral("%1 was not checked for markup errors: %2.")
+                           .arg(FPage_List.at(FCurrent_Page), post.Problem));
+        return;
+    }
+    if (!FLocalChecker->MarkUsed()) {
+        PageNotChecked(LocalCheckerProblem(QStringLiteral("it stopped during the analysis"),
+                                           QStringLiteral("see %1; the next analysis starts it anew")
+                                               .arg(FLocalChecker->Place().LogFile)));
+        return;
+    }
+    if (FOptions.ValidationLimitMs > 0)
+        FValidationLimit.start(FOptions.ValidationLimitMs);
+    InitializeLocalPageValidation(*FBrowser, FLocalChecker->CheckAddress(), post.Body, post.ContentType);
+}
+
+void TFm_Analyse::OnLocalCheckerAnswer()
+{
+    if (FWaitingForChecker && !FAnalyse_Stop)
+        StartLocalPageValidation();
+}
+
+void TFm_Analyse::PageNotChecked(const QString &message)
+{
+    FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_Result({TValidationResult::NotChecked});
+    if (!FMessagesShown.contains(message)) {
+        FMessagesShown.append(message);
+        FMessages.ShowInformation(message);
+    }
+    AfterCurrentPageValidated();
+}
+
 void TFm_Analyse::FinishCurrentPageValidation()
 {
+    if (LocalValidation() && FBrowser->LastLoadFailed()) {
+        PageNotChecked(LocalCheckerProblem(QStringLiteral("it did not answer (%1)").arg(FBrowser->LastLoadError()),
+                                           QStringLiteral("see %1; the next analysis starts it anew")
+                                               .arg(FLocalChecker->Place().LogFile)));
+        return;
+    }
     FHandlingDocument = true;
     const int run = FRun;
     Get_Validation_Satus(*FBrowser, [this, run](const TValidationVerdict &verdict) {
@@ -445,11 +532,22 @@ void TFm_Analyse::StoreValidationVerdict(const TValidationVerdict &verdict)
 {
     clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
     page.setValidation_Result(verdict.Result());
+    const int run = FRun;
+    if (LocalValidation()) {
+        // Every page's answer is kept: the checker's address is gone with it.
+        SaveLocalValidationAnswer(*FBrowser, FFolder.Staging(), FCurrent_Page, FLocalChecker->Place().StyleSheet,
+                                  [this, run](const QString &validationUrl) {
+                                      if (!Current(run))
+                                          return;
+                                      FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_URL(validationUrl);
+                                      AfterCurrentPageValidated();
+                                  });
+        return;
+    }
     if (!IsLocalFile(FPage_List.at(FCurrent_Page))) {
         AfterCurrentPageValidated();
         return;
     }
-    const int run = FRun;
     SaveValidationAnswer(*FBrowser, FOptions.Validation, FFolder.Staging(), FCurrent_Page,
                          [this, run](const QString &validationUrl) {
                              if (!Current(run))
@@ -555,6 +653,9 @@ void TFm_Analyse::FormClose()
     }
     FColor_List.clear();
     FAudits.Reset(0); // probes still under way stop here
+    FLocalChecker.reset();
+    FWaitingForChecker = false;
+    FReceived.clear();
     FAnalyse_Stop = true;
     TAnalysisOutcome outcome;
     outcome.Kind = FOutcome;
