@@ -57,9 +57,9 @@ void Withdraw(const TLocalCheckerPlace &place, qint64 pid)
     QFile file(place.PortFile);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QList<QByteArray> fields = file.read(64).simplified().split(' ');
+    const std::optional<TCheckerAddress> named = CheckerAddressFromText(file.read(64));
     file.close();
-    if (fields.size() == 2 && fields[1].toLongLong() == pid)
+    if (named && named->Pid == pid)
         QFile::remove(place.PortFile);
 }
 

@@ -59,12 +59,20 @@ std::optional<TCheckerAddress> RunningChecker(const TLocalCheckerPlace &place)
     QFile file(place.PortFile);
     if (!place.IsValid() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QList<QByteArray> fields = file.read(64).simplified().split(' ');
+    const std::optional<TCheckerAddress> address = CheckerAddressFromText(file.read(64));
+    if (!address || !Alive(address->Pid))
+        return std::nullopt;
+    return address;
+}
+
+std::optional<TCheckerAddress> CheckerAddressFromText(const QByteArray &text)
+{
+    const QList<QByteArray> fields = text.simplified().split(' ');
     if (fields.size() != 2)
         return std::nullopt;
     bool portOk = false, pidOk = false;
     const TCheckerAddress address{fields[0].toInt(&portOk), fields[1].toLongLong(&pidOk)};
-    if (!portOk || !pidOk || address.Port <= 0 || address.Port > 65535 || !Alive(address.Pid))
+    if (!portOk || !pidOk || address.Port <= 0 || address.Port > 65535 || address.Pid <= 0)
         return std::nullopt;
     return address;
 }

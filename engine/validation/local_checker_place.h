@@ -31,6 +31,8 @@ struct TCheckerAddress {
     qint64 Pid = 0; // the checker's process
 };
 
+// The port file's text ("PORT PID") read; nothing when it is not that.
+std::optional<TCheckerAddress> CheckerAddressFromText(const QByteArray &text);
 // The checker the port file names, when that process is alive; a port file
 // left by a checker that is gone reads as none.
 std::optional<TCheckerAddress> RunningChecker(const TLocalCheckerPlace &place);

@@ -31,11 +31,19 @@ TLoopbackAnswer LoopbackGet(int port, const QByteArray &path, int limitMs)
         reply += socket.readAll();
     }
     reply += socket.readAll();
+    return ParseLoopbackAnswer(reply);
+}
+
+TLoopbackAnswer ParseLoopbackAnswer(const QByteArray &reply)
+{
+    TLoopbackAnswer answer;
     const qsizetype headEnd = reply.indexOf("\r\n\r\n");
     if (!reply.startsWith("HTTP/") || headEnd < 0)
         return answer;
     const QList<QByteArray> statusLine = reply.left(reply.indexOf("\r\n")).split(' ');
-    answer.Status = statusLine.size() >= 2 ? statusLine[1].toInt() : 0;
+    bool ok = false;
+    const int status = statusLine.size() >= 2 ? statusLine[1].toInt(&ok) : 0;
+    answer.Status = ok && status >= 100 && status <= 999 ? status : 0;
     answer.Body = reply.mid(headEnd + 4, kMaxAnswerBytes);
     return answer;
 }
