@@ -425,7 +425,7 @@ TEST_F(BrowserControlTest, ScreenshotIsASmallJpegOfTheRenderedPage)
 TEST_F(BrowserControlTest, KeepsTheMainDocumentsOwnBytesUpToTheLimit)
 {
     const QByteArray latin1 = "<!DOCTYPE html><html><head><meta charset=\"windows-1252\"><title>Caf\xe9</title></head>"
-                              "<body><p>Cr\xe8me br\xfbl\xe9e</p><img src=\"/pixel.png\"></body></html>";
+                              "<body><p>Cr\xe8me br\xfbl\xe9" "e</p><img src=\"/pixel.png\"></body></html>";
     Server.Serve("/latin1.html", TCannedReply{200, "text/html; charset=windows-1252", latin1, {}, false});
     Server.Serve("/big.html", "<html><body>" + QByteArray(4000, 'x') + "</body></html>");
     Server.Serve("/moved.html", TCannedReply{302, "text/html", "moved", "Location: /latin1.html\r\n", false});
