@@ -16,6 +16,7 @@
 #include "engine/report/report_context.h"
 #include "base/settings/stored_settings.h"
 #include "base/url/proxy_setting.h"
+#include "engine/validation/checker_request.h"
 #include "engine/validation/checker_service.h"
 #include "engine/validation/local_checker.h"
 #include "engine/validation/local_validation.h"
@@ -299,17 +300,18 @@ void TFm_Analyse::OnValidationLimit()
 {
     if (FAnalyse_Stop || FBrowserDownloadMode != bdmPageValidation)
         return;
-    ++FRun;
-    FDocumentReadyTimeout.stop();
-    FDocumentLoadTimeout = false;
-    CreateBrowser();
     if (LocalValidation()) {
+        FCheckerRequest.reset(); // its late answer finds nothing to do
         PageNotChecked(LocalCheckerProblem(QStringLiteral("it did not answer within %1 seconds")
                                                .arg(QString::number(FOptions.ValidationLimitMs / 1000.0)),
                                            QStringLiteral("see %1; the next analysis starts it anew")
                                                .arg(FLocalChecker->Place().LogFile)));
         return;
     }
+    ++FRun;
+    FDocumentReadyTimeout.stop();
+    FDocumentLoadTimeout = false;
+    CreateBrowser();
     FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_Result({TValidationResult::NotChecked});
     AfterCurrentPageValidated();
 }
@@ -358,7 +360,10 @@ void TFm_Analyse::HandleDocumentLoaded()
         FinishCurrentPage();
         break;
     case bdmPageValidation:
-        FinishCurrentPageValidation();
+        // The local checker is asked without the browser: what it shows now
+        // is no answer page.
+        if (!LocalValidation())
+            FinishCurrentPageValidation();
         break;
     }
 }
@@ -493,7 +498,32 @@ void TFm_Analyse::StartLocalPageValidation()
     }
     if (FOptions.ValidationLimitMs > 0)
         FValidationLimit.start(FOptions.ValidationLimitMs);
-    InitializeLocalPageValidation(*FBrowser, FLocalChecker->CheckAddress(), post.Body, post.ContentType);
+    // Straight to the checker and back: the browser is not needed to read a
+    // page made for reading.
+    FCheckerRequest = std::make_unique<TCheckerRequest>();
+    connect(FCheckerRequest.get(), &TCheckerRequest::Finished, this, &TFm_Analyse::FinishLocalPageValidation);
+    FCheckerRequest->Start(FLocalChecker->Port(), post.Body, post.ContentType);
+}
+
+void TFm_Analyse::FinishLocalPageValidation()
+{
+    const std::unique_ptr<TCheckerRequest> request = std::move(FCheckerRequest);
+    if (!request || FAnalyse_Stop)
+        return;
+    if (!request->Error().isEmpty()) {
+        PageNotChecked(LocalCheckerProblem(QStringLiteral("it did not answer (%1)").arg(request->Error()),
+                                           QStringLiteral("see %1; the next analysis starts it anew")
+                                               .arg(FLocalChecker->Place().LogFile)));
+        return;
+    }
+    const QString answer = QString::fromUtf8(request->Answer().Body);
+    clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
+    page.setValidation_Result(TValidationVerdict::FromFindings(FLocalChecker->CheckAddress(),
+                                                               LocalAnswerFindings(answer)).Result());
+    // Every page's answer is kept: the checker's address is gone with it.
+    page.setValidation_URL(SaveLocalValidationAnswer(answer, FFolder.Staging(), FCurrent_Page,
+                                                     FLocalChecker->Place().StyleSheet));
+    AfterCurrentPageValidated();
 }
 
 void TFm_Analyse::OnLocalCheckerAnswer()
@@ -514,12 +544,6 @@ void TFm_Analyse::PageNotChecked(const QString &message)
 
 void TFm_Analyse::FinishCurrentPageValidation()
 {
-    if (LocalValidation() && FBrowser->LastLoadFailed()) {
-        PageNotChecked(LocalCheckerProblem(QStringLiteral("it did not answer (%1)").arg(FBrowser->LastLoadError()),
-                                           QStringLiteral("see %1; the next analysis starts it anew")
-                                               .arg(FLocalChecker->Place().LogFile)));
-        return;
-    }
     FHandlingDocument = true;
     const int run = FRun;
     Get_Validation_Satus(*FBrowser, [this, run](const TValidationVerdict &verdict) {
@@ -532,22 +556,11 @@ void TFm_Analyse::StoreValidationVerdict(const TValidationVerdict &verdict)
 {
     clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
     page.setValidation_Result(verdict.Result());
-    const int run = FRun;
-    if (LocalValidation()) {
-        // Every page's answer is kept: the checker's address is gone with it.
-        SaveLocalValidationAnswer(*FBrowser, FFolder.Staging(), FCurrent_Page, FLocalChecker->Place().StyleSheet,
-                                  [this, run](const QString &validationUrl) {
-                                      if (!Current(run))
-                                          return;
-                                      FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_URL(validationUrl);
-                                      AfterCurrentPageValidated();
-                                  });
-        return;
-    }
     if (!IsLocalFile(FPage_List.at(FCurrent_Page))) {
         AfterCurrentPageValidated();
         return;
     }
+    const int run = FRun;
     SaveValidationAnswer(*FBrowser, FOptions.Validation, FFolder.Staging(), FCurrent_Page,
                          [this, run](const QString &validationUrl) {
                              if (!Current(run))
@@ -653,6 +666,7 @@ void TFm_Analyse::FormClose()
     }
     FColor_List.clear();
     FAudits.Reset(0); // probes still under way stop here
+    FCheckerRequest.reset();
     FLocalChecker.reset();
     FWaitingForChecker = false;
     FReceived.clear();

@@ -21,6 +21,7 @@
 class IAnalyseMessages;
 class IAnalyseProgress;
 class TBrowserControl;
+class TCheckerRequest;
 class TLocalChecker;
 struct TValidationVerdict;
 
@@ -91,6 +92,7 @@ private:
     // checker answers; a page it cannot check is "Not checked".
     void StartLocalPageValidation();
     void OnLocalCheckerAnswer();
+    void FinishLocalPageValidation();
     // "Not checked" for the current page, with the message saying why.
     void PageNotChecked(const QString &message);
     void FinishCurrentPageValidation();
@@ -157,6 +159,7 @@ private:
     // The local checker, asked for at the start of a run that validates
     // with it; the bytes of each page as the browser received them.
     std::unique_ptr<TLocalChecker> FLocalChecker;
+    std::unique_ptr<TCheckerRequest> FCheckerRequest; // the check under way
     bool FWaitingForChecker = false;
     QStringList FMessagesShown; // each message once per run
     struct TReceivedPage {

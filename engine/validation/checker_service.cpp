@@ -72,6 +72,10 @@ QStringList CheckerJavaArguments(const QString &jar, int port)
             QStringLiteral("-XX:+UseSerialGC"),
             QStringLiteral("-Djava.awt.headless=true"),
             QStringLiteral("-Dnu.validator.servlet.bind-address=127.0.0.1"),
+            // It checks what it is sent and fetches nothing: no page of ours
+            // goes out again, and no web page shown elsewhere can make it
+            // fetch an address of this machine's network.
+            QStringLiteral("-Dnu.validator.servlet.allowed-address-type=none"),
             QStringLiteral("-Dnu.validator.servlet.max-file-size=%1").arg(kCheckerMaxPageBytes),
             QStringLiteral("-cp"),
             jar,

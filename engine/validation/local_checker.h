@@ -30,7 +30,9 @@ public:
 
     bool IsReady() const { return FPort > 0; }
     bool HasFailed() const { return !FProblem.isEmpty(); }
-    // The check address, "http://127.0.0.1:PORT/", once ready.
+    // The checker's port on 127.0.0.1 and its check address,
+    // "http://127.0.0.1:PORT/", once ready.
+    int Port() const { return FPort; }
     QString CheckAddress() const;
     const QString &Problem() const { return FProblem; }
     const TLocalCheckerPlace &Place() const { return FPlace; }

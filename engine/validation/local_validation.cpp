@@ -1,10 +1,13 @@
 #include "engine/validation/local_validation.h"
 
+#include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include "base/url/url_functions.h"
+#include "engine/html/document_queries.h"
+#include "engine/html/html_reader.h"
+#include "engine/validation/validation_answer.h"
 
 namespace {
 
@@ -71,4 +74,38 @@ QString LocalAnswerForReport(const QString &html)
     out.remove(icon);
     out.replace(style, QStringLiteral("href=\"") + QLatin1String(kCheckerStyleSheetFile) + QLatin1Char('"'));
     return out;
+}
+
+TValidationFindings LocalAnswerFindings(const QString &answerHtml)
+{
+    TXHTMLParser reader;
+    const std::unique_ptr<TDocument> document = reader.parseString(answerHtml);
+    auto count = [&document](const char *name, auto test) {
+        TNodeArray nodes;
+        FindNodesByName(nodes, document.get(), QLatin1String(name));
+        int n = 0;
+        for (const TNode *node : nodes)
+            if (node->isElement() && test(*static_cast<const TElement *>(node)))
+                ++n;
+        return n;
+    };
+    TValidationFindings findings;
+    findings.ErrorItems = count("li", [](const TElement &e) { return e.getAttribute(QStringLiteral("class")) == u"error"; });
+    findings.SuccessParagraph
+        = count("p", [](const TElement &e) { return e.getAttribute(QStringLiteral("class")) == u"success"; }) > 0;
+    findings.NotCheckedHeading = count("h2", [](const TElement &e) {
+        return e.getAttribute(QStringLiteral("class")) == u"invalid" && e.getAttribute(QStringLiteral("id")) == u"results";
+    }) > 0;
+    return findings;
+}
+
+QString SaveLocalValidationAnswer(const QString &answerHtml, const QString &workingDirectory, int pageIndex,
+                                  const QString &styleSheet)
+{
+    const QString copy = QDir(workingDirectory)
+                             .filePath(QStringLiteral("Report_Files/") + QLatin1String(kCheckerStyleSheetFile));
+    if (!QFile::exists(copy))
+        QFile::copy(styleSheet, copy);
+    return WriteValidationAnswer(LocalAnswerForReport(ScriptFreeValidationAnswer(answerHtml)), workingDirectory,
+                                 pageIndex);
 }

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "engine/validation/validation_verdict.h"
+
 struct TCheckerPost {
     QByteArray Body;
     QByteArray ContentType;
@@ -29,3 +31,15 @@ inline constexpr char kCheckerStyleSheetFile[] = "validation_style.css";
 // beside it, the checker's icon is left out, so it needs nothing from the
 // checker's address.
 QString LocalAnswerForReport(const QString &html);
+
+// What the verdict rules find on the checker's answer page (the same
+// rules as for an answer page in the browser: LI elements of class exactly
+// "error", a P of class "success", an H2 of class "invalid" and id "results").
+TValidationFindings LocalAnswerFindings(const QString &answerHtml);
+
+// Keeps the answer page, script-free and fit for the report (LocalAnswerForReport),
+// as Report_Files/validation_result<n>.htm of `workingDirectory`, with the
+// checker's style sheet (the file `styleSheet`) copied beside it; returns the
+// value for wsValidation_URL (empty when it could not be written).
+QString SaveLocalValidationAnswer(const QString &answerHtml, const QString &workingDirectory, int pageIndex,
+                                  const QString &styleSheet);

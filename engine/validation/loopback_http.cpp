@@ -34,7 +34,7 @@ TLoopbackAnswer LoopbackGet(int port, const QByteArray &path, int limitMs)
     return ParseLoopbackAnswer(reply);
 }
 
-TLoopbackAnswer ParseLoopbackAnswer(const QByteArray &reply)
+TLoopbackAnswer ParseLoopbackAnswer(const QByteArray &reply, qint64 maxBodyBytes)
 {
     TLoopbackAnswer answer;
     const qsizetype headEnd = reply.indexOf("\r\n\r\n");
@@ -44,7 +44,7 @@ TLoopbackAnswer ParseLoopbackAnswer(const QByteArray &reply)
     bool ok = false;
     const int status = statusLine.size() >= 2 ? statusLine[1].toInt(&ok) : 0;
     answer.Status = ok && status >= 100 && status <= 999 ? status : 0;
-    answer.Body = reply.mid(headEnd + 4, kMaxAnswerBytes);
+    answer.Body = reply.mid(headEnd + 4, maxBodyBytes);
     return answer;
 }
 

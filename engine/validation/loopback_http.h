@@ -12,9 +12,9 @@ struct TLoopbackAnswer {
 
 // GET `path` from 127.0.0.1:`port` within `limitMs`; the body is cut at 1 MB.
 TLoopbackAnswer LoopbackGet(int port, const QByteArray &path, int limitMs);
-// Reads a raw HTTP answer: its status and body (cut at 1 MB); status 0 when
-// it is no HTTP answer.
-TLoopbackAnswer ParseLoopbackAnswer(const QByteArray &reply);
+// Reads a raw HTTP answer: its status and body (cut at `maxBodyBytes`);
+// status 0 when it is no HTTP answer.
+TLoopbackAnswer ParseLoopbackAnswer(const QByteArray &reply, qint64 maxBodyBytes = 1 << 20);
 // A port on 127.0.0.1 that is free now; 0 when none could be had.
 int FreeLoopbackPort();
 // True when something accepts connections on 127.0.0.1:`port` within `limitMs`.

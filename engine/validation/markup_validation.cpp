@@ -1,14 +1,10 @@
 #include "engine/validation/markup_validation.h"
 
-#include "engine/validation/local_validation.h"
 #include "engine/validation/multipart_form.h"
 #include "engine/validation/validation_answer.h"
 #include "engine/validation/validation_verdict.h"
 #include "platform/browser/browser_control.h"
 #include "base/url/url_functions.h"
-
-#include <QDir>
-#include <QFile>
 
 void UploadFilesHttpPost(TBrowserControl &browser, const QString &url, const QStringList &Names,
                          const QStringList &Values, const QStringList &FileNames, const QStringList &FileValues)
@@ -37,13 +33,6 @@ void InitializeCurrentPageValidation(TBrowserControl &browser, const TValidation
     browser.EmptyBody([&browser, request] { browser.Navigate(request); });
 }
 
-void InitializeLocalPageValidation(TBrowserControl &browser, const QString &checkAddress, const QByteArray &body,
-                                   const QByteArray &contentType)
-{
-    browser.NavigateWithPost(checkAddress, body,
-                             QStringLiteral("Content-Type: ") + QString::fromLatin1(contentType) + QStringLiteral("\r\n"));
-}
-
 void Get_Validation_Satus(TBrowserControl &browser, std::function<void(const TValidationVerdict &verdict)> done)
 {
     const QString location = browser.LocationURL();
@@ -61,19 +50,6 @@ void SaveValidationAnswer(TBrowserControl &browser, const TValidationService &se
     const QString baseHref = ValidationBaseHref(service);
     browser.DocumentHtml([=, done = std::move(done)](const QString &html) {
         const QString url = WriteValidationAnswer(AddValidationBaseElement(ScriptFreeValidationAnswer(html), baseHref), workingDirectory, pageIndex);
-        if (done)
-            done(url);
-    });
-}
-
-void SaveLocalValidationAnswer(TBrowserControl &browser, const QString &workingDirectory, int pageIndex,
-                               const QString &styleSheet, std::function<void(const QString &validationUrl)> done)
-{
-    browser.DocumentHtml([=, done = std::move(done)](const QString &html) {
-        const QString copy = QDir(workingDirectory).filePath(QStringLiteral("Report_Files/") + QLatin1String(kCheckerStyleSheetFile));
-        if (!QFile::exists(copy))
-            QFile::copy(styleSheet, copy);
-        const QString url = WriteValidationAnswer(LocalAnswerForReport(ScriptFreeValidationAnswer(html)), workingDirectory, pageIndex);
         if (done)
             done(url);
     });

@@ -28,11 +28,6 @@ void UploadFilesHttpPost(TBrowserControl &browser, const QString &url, const QSt
 void InitializeCurrentPageValidation(TBrowserControl &browser, const TValidationService &service,
                                      const QString &pageAddress);
 
-// Sends a page's bytes to the local checker at `checkAddress`
-// ("http://127.0.0.1:PORT/") as the body of a POST with their content type.
-void InitializeLocalPageValidation(TBrowserControl &browser, const QString &checkAddress, const QByteArray &body,
-                                   const QByteArray &contentType);
-
 // Reads the verdict off the answer page now shown (one script round trip).
 void Get_Validation_Satus(TBrowserControl &browser, std::function<void(const TValidationVerdict &verdict)> done);
 
@@ -43,10 +38,3 @@ void Get_Validation_Satus(TBrowserControl &browser, std::function<void(const TVa
 void SaveValidationAnswer(TBrowserControl &browser, const TValidationService &service,
                           const QString &workingDirectory, int pageIndex,
                           std::function<void(const QString &validationUrl)> done);
-
-// Saves the local checker's answer page now shown, script-free, as
-// Report_Files/validation_result<n>.htm of `workingDirectory`, with the
-// checker's style sheet (the file `styleSheet`) copied beside it as
-// validation_style.css; `done` gets the value for wsValidation_URL.
-void SaveLocalValidationAnswer(TBrowserControl &browser, const QString &workingDirectory, int pageIndex,
-                               const QString &styleSheet, std::function<void(const QString &validationUrl)> done);

@@ -1,6 +1,7 @@
 // What the local checker is sent for a page, and how its answer is kept.
 #include "engine/validation/local_validation.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -89,6 +90,62 @@ TEST(LocalAnswerForReportTest, UsesTheStyleSheetBesideItAndNoIcon)
     EXPECT_EQ(LocalAnswerForReport(answer),
               QStringLiteral("<html><head><link href=\"validation_style.css\" rel=\"stylesheet\"></head>"
                              "<body><p>Uses style.css</p></body></html>"));
+}
+
+} // namespace
+
+namespace {
+
+// The checker's answer is read by the same rules as an answer page in the
+// browser: whole class attributes, with letter case.
+TEST(LocalAnswerFindingsTest, CountsWhatTheVerdictRulesCount)
+{
+    const struct {
+        const char *html;
+        int errors;
+        bool success;
+        bool notChecked;
+    } cases[] = {
+        {"<ol><li class=\"error\">a</li><li class=\"error\">b</li><li class=\"error\">c</li>"
+         "<li class=\"error fatal\">d</li><li class=\"Error\">e</li><li class=\"info\">f</li></ol>",
+         3, false, false},
+        {"<p class=\"success\">The document validates.</p>", 0, true, false},
+        {"<h2 class=\"invalid\" id=\"results\">x</h2><h2 class=\"invalid\">y</h2>", 0, false, true},
+        {"<h2 id=\"results\">x</h2><p class=\"failure\">There were errors.</p>", 0, false, false},
+        {"", 0, false, false},
+    };
+    for (const auto &c : cases) {
+        const TValidationFindings found = LocalAnswerFindings(QString::fromUtf8(c.html));
+        EXPECT_EQ(found.ErrorItems, c.errors) << c.html;
+        EXPECT_EQ(found.SuccessParagraph, c.success) << c.html;
+        EXPECT_EQ(found.NotCheckedHeading, c.notChecked) << c.html;
+    }
+}
+
+TEST(LocalAnswerFindingsTest, KeepsTheAnswerScriptFreeWithItsStyleSheetBeside)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Report_Files")));
+    const QString style = dir.filePath(QStringLiteral("style.css"));
+    QFile file(style);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("body { color: black }");
+    file.close();
+
+    const QString answer = QStringLiteral("<html><head><link href=\"style.css\" rel=\"stylesheet\"></head><body>"
+                                          "<script src=\"script.js\"></script><p class=\"success\" onclick=\"x()\">ok</p>"
+                                          "</body></html>");
+    EXPECT_EQ(SaveLocalValidationAnswer(answer, dir.path(), 2, style), QStringLiteral("Report_Files/validation_result2.htm"));
+    QFile kept(dir.filePath(QStringLiteral("Report_Files/validation_result2.htm")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QByteArray html = kept.readAll();
+    EXPECT_TRUE(html.contains("href=\"validation_style.css\"")) << html.toStdString();
+    EXPECT_FALSE(html.contains("<script")) << html.toStdString();
+    EXPECT_FALSE(html.contains("onclick")) << html.toStdString();
+    QFile copied(dir.filePath(QStringLiteral("Report_Files/validation_style.css")));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), "body { color: black }");
 }
 
 } // namespace
