@@ -3,6 +3,7 @@
 // pagewright-cli with the checker already running against the same analysis
 // without validation. Counters: the checker's resident memory.
 // Compare the medians: --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// (the machine is shared: pair the two analyses' runs where the load varies)
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -100,10 +101,16 @@ void ExampleAnalysis(benchmark::State &state)
                              u"--validator"_qs, u"local"_qs};
     if (!validate)
         arguments << u"--no-validate"_qs;
-    for (auto _ : state) {
+    auto analyse = [&arguments] {
         QProcess cli;
         cli.start(QStringLiteral(PW_CLI_PATH), arguments);
-        if (!cli.waitForFinished(180000) || cli.exitCode() != 0) {
+        return cli.waitForFinished(180000) && cli.exitCode() == 0;
+    };
+    // Warm: a checker that has just started is slow on its first pages.
+    for (int i = 0; i < 2; ++i)
+        analyse();
+    for (auto _ : state) {
+        if (!analyse()) {
             state.SkipWithError("the analysis failed");
             break;
         }
