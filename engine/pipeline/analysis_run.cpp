@@ -395,6 +395,9 @@ void TFm_Analyse::FinishCurrentPage()
     page.setURL(FPage_List.at(FCurrent_Page));
     page.setDownload_ms(qMax<qint64>(0, FDownloaded - FDownloading));
     page.setLoad_Error(FPageLoadError);
+    // A long run keeps its checker from ending for idleness before its turn.
+    if (FLocalChecker && FLocalChecker->IsReady())
+        FLocalChecker->MarkUsed();
     if (FPageLoadError.isEmpty()) {
         TReceivedPage &received = FReceived[size_t(FCurrent_Page)];
         received.Bytes = FBrowser->LastDocumentBytes();
