@@ -510,8 +510,12 @@ void TFm_Analyse::StartLocalPageValidation()
 
 void TFm_Analyse::FinishLocalPageValidation()
 {
-    const std::unique_ptr<TCheckerRequest> request = std::move(FCheckerRequest);
-    if (!request || FAnalyse_Stop)
+    // Called from the request's own signal: it goes once that is over.
+    TCheckerRequest *request = FCheckerRequest.release();
+    if (!request)
+        return;
+    request->deleteLater();
+    if (FAnalyse_Stop)
         return;
     if (!request->Error().isEmpty()) {
         PageNotChecked(LocalCheckerProblem(QStringLiteral("it did not answer (%1)").arg(request->Error()),
