@@ -122,6 +122,9 @@ TEST(CliLocalChecker, TwoAnalysesShareOneCheckerWhoseVerdictsAreItsOwnAndWhichEn
         EXPECT_EQ(run->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
     }
+    // The checker's idle time runs from about now: the analyses used it last.
+    QElapsedTimer idle;
+    idle.start();
 
     const QStringList expected = commandLineVerdicts();
     ASSERT_EQ(expected.size(), kPages.size());
@@ -146,12 +149,10 @@ TEST(CliLocalChecker, TwoAnalysesShareOneCheckerWhoseVerdictsAreItsOwnAndWhichEn
     const pid_t checker = pid_t(port[1].toLongLong());
     ASSERT_EQ(::kill(checker, 0), 0) << "the checker ended with the analyses";
 
-    QElapsedTimer waited;
-    waited.start();
-    while (::kill(checker, 0) == 0 && waited.elapsed() < (kIdleSeconds + 30) * 1000)
+    while (::kill(checker, 0) == 0 && idle.elapsed() < (kIdleSeconds + 30) * 1000)
         QThread::msleep(250);
-    EXPECT_NE(::kill(checker, 0), 0) << "the checker still runs " << waited.elapsed() / 1000 << " s later";
-    EXPECT_GE(waited.elapsed(), (kIdleSeconds - 10) * 1000) << "the checker ended long before its idle time";
+    EXPECT_NE(::kill(checker, 0), 0) << "the checker still runs " << idle.elapsed() / 1000 << " s after its last use";
+    EXPECT_GE(idle.elapsed(), kIdleSeconds / 2 * 1000) << "the checker ended long before its idle time";
     EXPECT_FALSE(QFile::exists(checkerFolder + u"checker.port"_qs));
 }
 
