@@ -1,12 +1,15 @@
 // pagewright-analyze: the analyze command of pagewright-cli as a program of
 // its own, the only one that loads the browser engine. pagewright-cli hands
 // "analyze ARGUMENTS" over to it as "pagewright-analyze ARGUMENTS".
+#include <cstring>
+
+#include <QCoreApplication>
+
 #include "base/files/app_paths.h"
+#include "engine/validation/checker_service.h"
 #include "programs/cli/analyze_program.h"
 #include "programs/cli/cli_app.h"
 #include "programs/cli/crawl_program.h"
-
-#include <cstring>
 
 // The installed data folder as seen from this program's installed folder
 // (set by the build).
@@ -17,6 +20,11 @@
 int main(int argc, char **argv)
 {
     Set_Installed_Data_Folder(QStringLiteral(PAGEWRIGHT_DATA_FROM_ANALYZE));
+    // The supervisor of the local markup checker, started by the analyses.
+    if (argc == 2 && std::strcmp(argv[1], kCheckerServiceOption) == 0) {
+        QCoreApplication app(argc, argv);
+        return RunCheckerService();
+    }
     // pagewright-cli hands its crawl command over as "crawl ARGUMENTS".
     if (argc > 1 && std::strcmp(argv[1], "crawl") == 0)
         return RunCliCommand(CrawlProgramCommand(), argc - 1, argv + 1);
