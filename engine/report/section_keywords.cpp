@@ -20,11 +20,11 @@ namespace {
 // The four parts of the composed weight and prominence suggestions.
 constexpr const char *Sugg_Keyword_Weight[4] = {
     "Try increasing ", "keyword weight", " in your ",
-    " tag to match the results of your competitors, but also make sure the text reads naturally. If you can not do "
+    " tag to match the results of your competitors, but also make sure the text reads naturally. If you cannot do "
     "this in a way that the text is meaningful and reads naturally, simply skip this suggestion."};
 constexpr const char *Sugg_Keyword_Prominence[4] = {
     "Try increasing ", "keyword prominence", " in your ",
-    " tag to match the results of your competitors, but also make sure the text reads naturally. If you can not do "
+    " tag to match the results of your competitors, but also make sure the text reads naturally. If you cannot do "
     "this in a way that the text is meaningful and reads naturally, simply skip this suggestion."};
 
 QString Part(const char *const parts[4], int index)

@@ -64,8 +64,11 @@ const TCommandEntry kCommands[] = {
     {"CmdSaveReport", TMainText::strCmdSaveReport, QKeySequence::UnknownKey, "export-report"},
     {"CmdProjectSettings", TMainText::strCmdProjectSettings, QKeySequence::UnknownKey, "settings"},
     {"CmdOptions", TMainText::strCmdOptions, QKeySequence::UnknownKey, "settings"},
-    {"CmdExit", TMainText::strCmdExit, QKeySequence::UnknownKey, nullptr},
-    {"CmdHelp", TMainText::strCmdHelp, QKeySequence::HelpContents, "help"},
+    {"CmdExit", TMainText::strCmdExit, QKeySequence::Quit, nullptr},
+    // F1 opens the guide that ships with the program; the documentation on
+    // the web stays one menu entry away.
+    {"CmdGuide", TMainText::strCmdGuide, QKeySequence::HelpContents, "help"},
+    {"CmdHelp", TMainText::strCmdHelp, QKeySequence::UnknownKey, nullptr},
     {"CmdSupport", TMainText::strCmdSupport, QKeySequence::UnknownKey, nullptr},
     {"CmdTwitter", TMainText::strCmdTwitter, QKeySequence::UnknownKey, nullptr},
     {"CmdAbout", TMainText::strCmdAbout, QKeySequence::UnknownKey, nullptr},
@@ -222,6 +225,7 @@ void TFm_Main::buildActions()
     });
     connect(Command("CmdOptions"), &QAction::triggered, this, [this] { FDialogs.ShowOptions(this); });
     connect(Command("CmdExit"), &QAction::triggered, this, &QWidget::close);
+    connect(Command("CmdGuide"), &QAction::triggered, this, [this] { SelectTab(tabGuide); });
     connect(Command("CmdHelp"), &QAction::triggered, this,
             [] { Open_External_Address(QLatin1String(PRODUCT_DOCUMENTATION_URL)); });
     connect(Command("CmdSupport"), &QAction::triggered, this,
@@ -250,13 +254,12 @@ void TFm_Main::buildMenusAndToolBar()
         else
             FActionsMenu->addSeparator();
     }
-    // "Follow Us" and Help on the right of the menu bar.
+    // Help on the right of the menu bar; "Follow Us" lives in it only.
     auto *right = new QMenuBar(menuBar());
     right->setObjectName(QStringLiteral("RightMenu"));
-    right->addAction(Command("CmdTwitter"));
     FHelpMenu = right->addMenu(QString());
     FHelpMenu->setObjectName(QStringLiteral("SM_Help"));
-    for (const char *name : {"CmdHelp", "CmdSupport", "", "CmdTwitter", "CmdAbout"}) {
+    for (const char *name : {"CmdGuide", "CmdHelp", "CmdSupport", "", "CmdTwitter", "CmdAbout"}) {
         if (*name)
             FHelpMenu->addAction(Command(name));
         else
@@ -336,7 +339,7 @@ QWidget *TFm_Main::buildInputPanel()
     pageButtons->addWidget(FOpenInBrowser);
     pageButtons->addStretch();
     layout->addLayout(pageButtons);
-    connect(FUseFilePath, &QPushButton::clicked, this, &TFm_Main::useFilePath);
+    connect(FUseFilePath, &QPushButton::clicked, this, [this] { useFilePath(FPageAddress); });
     connect(FOpenInBrowser, &QPushButton::clicked, this, &TFm_Main::openPageInBrowser);
 
     layout->addSpacing(10);
@@ -394,6 +397,15 @@ QWidget *TFm_Main::buildInputPanel()
         label->setBuddy(FCompetitors[size_t(i)]);
         layout->addWidget(label);
         layout->addWidget(FCompetitors[size_t(i)]);
+        // A local competitor page is chosen the way the user's own page is.
+        auto *filePath = new QPushButton(actionIcon("file-path"), QString(), FPanel);
+        filePath->setObjectName(QStringLiteral("btnUseFilePathCompetitor%1").arg(i + 1));
+        FCompetitorFilePaths[size_t(i)] = filePath;
+        auto *row = new QHBoxLayout;
+        row->addWidget(filePath);
+        row->addStretch();
+        layout->addLayout(row);
+        connect(filePath, &QPushButton::clicked, this, [this, i] { useFilePath(FCompetitors[size_t(i)]); });
     }
     auto *who = linkLabel("competitors");
     who->setObjectName(QStringLiteral("lblWhoAreCompetitors"));
@@ -530,6 +542,13 @@ void TFm_Main::retranslate()
         button->setAccessibleName(MainText(TMainText::strMoreCommands));
     FUseFilePath->setText(MainText(TMainText::strUseFilePath));
     FUseFilePath->setAccessibleName(FUseFilePath->text());
+    for (int i = 0; i < kProjectCompetitors; ++i) {
+        QPushButton *button = FCompetitorFilePaths[size_t(i)];
+        button->setText(MainText(TMainText::strUseFilePath));
+        // Two more buttons of the same caption: the name says whose box it fills.
+        button->setAccessibleName(MainText(TMainText::strUseFilePath) + QStringLiteral(" (")
+                                  + MainText(TMainText::strCompetitorWebsiteN).arg(i + 1).chopped(1) + u')');
+    }
     FOpenInBrowser->setText(MainText(TMainText::strOpenPageInBrowser));
     FOpenInBrowser->setAccessibleName(FOpenInBrowser->text());
     FAnalyzeButton->setText(MainText(TMainText::strCmdAnalyse));
@@ -591,12 +610,17 @@ void TFm_Main::markModified()
 {
     if (FLoadingInputs)
         return;
+    const bool was = Document.Project_Modified;
     Document.Project_Modified = true;
+    if (!was)
+        updateCaption();
 }
 
 void TFm_Main::updateCaption()
 {
-    setWindowTitle(Document.Caption(MainText(TMainText::strAppTitle)));
+    // Unsaved changes show as a leading "*", as in the desktop's editors.
+    const QString caption = Document.Caption(MainText(TMainText::strAppTitle));
+    setWindowTitle(Document.Project_Modified ? u'*' + caption : caption);
 }
 
 QString TFm_Main::ownPage(const QString &namedPath)

@@ -133,7 +133,8 @@ private:
     void checkView(TView view);
     void closeModalDialogs();
     void chooseColor(int index);
-    void useFilePath();
+    // Lets the user pick a local HTML file for `box`.
+    void useFilePath(QComboBox *box);
     void openPageInBrowser();
     void searchKeyword(int index, const QString &engineAddress);
     void togglePanel();
@@ -168,6 +169,7 @@ private:
     QPushButton *FAnalyzeButton = nullptr;
     QPushButton *FUseFilePath = nullptr;
     QPushButton *FOpenInBrowser = nullptr;
+    std::array<QPushButton *, kProjectCompetitors> FCompetitorFilePaths{};
     std::array<QLabel *, 12> FPanelLabels{};
     QTabBar *FTabs = nullptr;
     QWidget *FViewBar = nullptr;

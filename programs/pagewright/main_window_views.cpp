@@ -221,13 +221,13 @@ void TFm_Main::chooseColor(int index)
     saveCustomColors();
 }
 
-void TFm_Main::useFilePath()
+void TFm_Main::useFilePath(QComboBox *box)
 {
     const QString file = FDialogs.OpenFileName(this, MainText(TMainText::strOpenTitle), QString(),
                                                MainText(TMainText::strHtmlFilesFilter) + QStringLiteral(";;")
                                                    + MainText(TMainText::strAllFilesFilter));
     if (!file.isEmpty())
-        FPageAddress->setEditText(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString());
+        box->setEditText(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString());
 }
 
 void TFm_Main::openPageInBrowser()

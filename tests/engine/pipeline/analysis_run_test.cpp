@@ -452,6 +452,6 @@ TEST_F(AnalysePipeline, AWorkingDirectoryThatCannotBeCreatedIsNamedWithTheReason
 {
     FOptions.WorkingDirectory = FWork.path() + u"/missing/out"_qs;
     EXPECT_EQ(Run(u"http://127.0.0.1:9/"_qs, u"x"_qs), TAnalysisOutcome::NoWorkingDirectory);
-    EXPECT_EQ(FUi.Messages, QStringList{u"Can not create working directory\n"_qs + FOptions.WorkingDirectory
+    EXPECT_EQ(FUi.Messages, QStringList{u"Cannot create the working directory\n"_qs + FOptions.WorkingDirectory
                                         + u": No such file or directory"_qs});
 }

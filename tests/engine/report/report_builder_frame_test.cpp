@@ -138,7 +138,7 @@ TEST_F(ReportFrame, CompleteReportHasEveryFragmentInOrder)
         QStringLiteral("<h1 class=\"pw-title large\">Optimization Report</h1>"),
         QStringLiteral("Complete web page analysis report"),
         QStringLiteral("class=\"pw-thumbs\""),
-        QStringLiteral("[Q|Quality and Performance|Check the quality performance of your and competiting web page]2"),
+        QStringLiteral("[Q|Quality and Performance|Check the quality and performance of your web page and your competitors' pages]2"),
         spacing,
         QStringLiteral("[K|Keyword Density Analysis|Check keyword use on your page and compare it against competitors]"),
         spacing,
