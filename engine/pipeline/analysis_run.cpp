@@ -370,11 +370,15 @@ void TFm_Analyse::FinishCurrentPage()
 
     // The screenshot shows the page as loaded, before measuring changes it.
     const int run = FRun;
-    const QString screenshot = QDir(FFolder.Staging())
-                                   .filePath(QLatin1String(REPORT_FILES_FOLDER) + QStringLiteral("/Page_T%1.JPG").arg(FCurrent_Page));
-    FBrowser->SaveScreenshotWhenPainted(screenshot, [this, run](bool) {
+    const QDir pictures(QDir(FFolder.Staging()).filePath(QLatin1String(REPORT_FILES_FOLDER)));
+    const QString screenshot = pictures.filePath(Page_Thumbnail_Name(FCurrent_Page));
+    const QString picture = pictures.filePath(Page_Picture_Name(FCurrent_Page));
+    FBrowser->SaveScreenshotWhenPainted(screenshot, [this, run, picture](bool saved) {
         if (!Current(run))
             return;
+        // The sharp picture the report shows, beside the small thumbnail.
+        if (saved)
+            FBrowser->SaveRendering(picture, QSize(PAGE_PICTURE_WIDTH, PAGE_PICTURE_HEIGHT), 85);
         FBrowser->RunScript(QString::fromUtf8(kPageSnapshotScript), [this, run](const QVariant &answer) {
             if (Current(run))
                 MeasureCurrentPage(answer.toString().toUtf8());

@@ -799,6 +799,14 @@ bool TBrowserControl::SaveScreenshot(const QString &path) const
         .save(path, "JPG");
 }
 
+bool TBrowserControl::SaveRendering(const QString &path, QSize size, int quality) const
+{
+    if (FRendering.isNull())
+        return false;
+    const QSize target = size.boundedTo(FRendering.size());
+    return FRendering.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path, "JPG", quality);
+}
+
 void TBrowserControl::SaveScreenshotWhenPainted(const QString &path, std::function<void(bool saved)> done)
 {
     auto finished = std::make_shared<bool>(false);

@@ -111,6 +111,9 @@ public:
     // Render() scaled smoothly to 147 x 109 and saved as JPEG at `path`;
     // false when there is no rendering or the file cannot be written.
     bool SaveScreenshot(const QString &path) const;
+    // Render() scaled smoothly to `size` (never larger than the rendering)
+    // and saved as a JPEG of the given quality; false as above.
+    bool SaveRendering(const QString &path, QSize size, int quality) const;
     // Renders the document as it stands now (the browser waits for its next
     // frame), then does SaveScreenshot; `done` gets its outcome. Gives up
     // after kPaintWaitMs.

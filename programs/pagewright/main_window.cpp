@@ -84,7 +84,7 @@ struct TViewEntry {
 };
 const TViewEntry kViews[] = {
     {"CmdFullReport", TMainText::strCmdFullReport},   {"CmdQuality", TMainText::strCmdQuality},
-    {"CmdDensity1", TMainText::strCmdDensity1},       {"CmdDensity2", TMainText::strCmdDensity2},
+    {"CmdTechnical", TMainText::strCmdTechnical},     {"CmdDensity1", TMainText::strCmdDensity1},       {"CmdDensity2", TMainText::strCmdDensity2},
     {"CmdSpiderView", TMainText::strCmdSpiderView},   {"CmdKeywordCloud", TMainText::strCmdKeywordCloud},
     {"CmdSuggestions", TMainText::strCmdSuggestions},
 };

@@ -50,7 +50,9 @@ public:
     TEngineSelections SelectedEngines; // indexed by TSearchEngine
 
     enum TTab { tabWelcome, tabGuide, tabReport, tabMonitoring };
-    enum TView { vFullReport, vQuality, vDensity1, vDensity2, vSpiderView, vKeywordCloud, vSuggestions, ViewCount };
+    enum TView {
+        vFullReport, vQuality, vTechnical, vDensity1, vDensity2, vSpiderView, vKeywordCloud, vSuggestions, ViewCount
+    };
     enum TSaveResult { srCancelled = 0, srDeclined = 1, srSaved = 2 };
     // The input panel's width when it is shown.
     static constexpr int kShownPanelWidth = 369;

@@ -34,6 +34,8 @@ QString TFm_Main::View_File_Name(TView view)
         return QLatin1String(REPORT_FULL_FILE);
     case vQuality:
         return QLatin1String(REPORT_QUALITY_FILE);
+    case vTechnical:
+        return QLatin1String(REPORT_TECHNICAL_FILE);
     case vDensity1:
         return QLatin1String(REPORT_KEYWORDS_FILE);
     case vDensity2:
@@ -136,6 +138,10 @@ void TFm_Main::updateViewBar()
                               && QFileInfo(QDir(Get_Working_Directory()).filePath(QLatin1String(REPORT_KEYWORDS_FILE))).isFile();
     for (QAbstractButton *button : FViews->buttons())
         button->setVisible(tab == tabReport);
+    // A report written before the technical checks had a view has none.
+    if (tab == tabReport && reportExists)
+        FViews->button(vTechnical)->setVisible(
+            QFileInfo(QDir(Get_Working_Directory()).filePath(View_File_Name(vTechnical))).isFile());
     FMonitoring->setVisible(tab == tabMonitoring);
     FViewBar->setVisible((tab == tabReport && reportExists) || tab == tabMonitoring);
 }

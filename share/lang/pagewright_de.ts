@@ -1068,5 +1068,9 @@ Do you want to save the project now?</source>
         <source>Do you want to save the changes to the project "%1"?</source>
         <translation>Möchten Sie die Änderungen am Projekt „%1“ speichern?</translation>
     </message>
+    <message id="strCmdTechnical">
+        <source>Technical checks</source>
+        <translation>Technische Prüfungen</translation>
+    </message>
 </context>
 </TS>

@@ -157,6 +157,9 @@ TEST_F(AnalysePipeline, MeasuresEveryPageAndWritesScreenshots)
         const QImage shot(QDir(FWork.path()).filePath(QStringLiteral("Report_Files/Page_T%1.JPG").arg(n)));
         ASSERT_FALSE(shot.isNull()) << n;
         EXPECT_EQ(shot.size(), QSize(147, 109));
+        // The sharp picture the report shows beside it.
+        const QImage picture(QDir(FWork.path()).filePath(QStringLiteral("Report_Files/Page_%1.JPG").arg(n)));
+        EXPECT_EQ(picture.size(), QSize(720, 540)) << n;
     }
 }
 
