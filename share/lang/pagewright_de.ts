@@ -636,8 +636,7 @@
         <translation>Möchten Sie die Änderungen am Projekt speichern?</translation>
     </message>
     <message id="strMonitoringNeedsSave">
-        <source>For monitoring to work the project needs to be saved.
-Do you want to save the project now?</source>
+        <source>For monitoring to work the project needs to be saved.&#xd;&#xa;Do you want to save the project now?</source>
         <translation>Damit die Überwachung funktioniert, muss das Projekt gespeichert sein.&#xd;&#xa;Möchten Sie das Projekt jetzt speichern?</translation>
     </message>
     <message id="strOpenProjectTitle">
