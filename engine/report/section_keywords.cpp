@@ -355,7 +355,20 @@ int CountSectionsWithChartNeeded(const TReportContext &context, int Index_of_Key
     return count;
 }
 
-TChartData GetChartData(const TReportContext &context, int Index_of_Keyword, int Index_of_Tag)
+double Chart_Group_Scale(const TReportContext &context, int Index_of_Keyword)
+{
+    double highest = 0;
+    for (int tag = 0; tag < REPORT_PLACE_COUNT; ++tag) {
+        if (!SectionNeedsChart(context, Index_of_Keyword, tag))
+            continue;
+        for (int page = 0; page < 3; ++page)
+            if (context.PageAt(page))
+                highest = std::max(highest, Frequency_Of(Value(context, tag, Index_of_Keyword, page)));
+    }
+    return highest;
+}
+
+TChartData GetChartData(const TReportContext &context, int Index_of_Keyword, int Index_of_Tag, double GroupScale)
 {
     TChartData chart;
     const int tag = Index_of_Tag;
@@ -374,10 +387,13 @@ TChartData GetChartData(const TReportContext &context, int Index_of_Keyword, int
         chart.Color = QStringLiteral("red");
         scale = f[2];
     }
+    if (GroupScale > 0)
+        scale = GroupScale;
     for (int page = 0; page < 3; ++page) {
         if (!context.PageAt(page))
             continue;
-        chart.Percent[size_t(page)] = Remove_Zero(context, f[page]) + QLatin1Char('%');
+        // Spaced as in the tables; the space does not break.
+        chart.Percent[size_t(page)] = Remove_Zero(context, f[page]) + QStringLiteral("\u00A0%");
         if (scale > 0) // rounded half to even, as the bars always were
             chart.Width[size_t(page)] = QString::number(qint64(std::nearbyint(f[page] / scale * 150)) + 3);
     }
@@ -444,11 +460,12 @@ QString Add_Keyword_Density_Charts(TReportContext &Context, int Number_of_Pages,
         set(QStringLiteral("keyword") + key, Keyword_Display(Context, k));
         set(QStringLiteral("rowspan") + key, QString::number(5 * CountSectionsWithChartNeeded(Context, k)));
         bool first = true;
+        const double groupScale = Chart_Group_Scale(Context, k);
         for (int tag = 0; tag < REPORT_PLACE_COUNT; ++tag) {
             if (!SectionNeedsChart(Context, k, tag))
                 continue;
             const QString cell = QString::number(tag) + QLatin1Char('|') + key;
-            const TChartData chart = GetChartData(Context, k, tag);
+            const TChartData chart = GetChartData(Context, k, tag, groupScale);
             set(QStringLiteral("visiblesec") + cell, QStringLiteral("y"));
             set(QStringLiteral("title") + QString::number(tag), Tag_List(tag));
             for (int page = 0; page < 3; ++page) {

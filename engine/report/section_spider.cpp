@@ -148,11 +148,17 @@ QString Add_Search_Spider_View(TReportContext &Context, int Nummbers_of_Pages, c
     set(QStringLiteral("strBackToTop"), Label_Back_To_Top());
     set(QStringLiteral("strYourWebPage"), ReportText(TReportText::strYourWebPage));
     set(QStringLiteral("strCompetitor"), ReportText(TReportText::strCompetitor));
+    // A text the page lacks says so rather than leaving an empty box.
+    const QString none = QStringLiteral("<span class=\"muted\">%1</span>").arg(ReportText(TReportText::strNoText));
+    auto shown = [&](int page, TSpiderViewTag tag) {
+        const QString text = Set_Text(Context, page, tag);
+        return text.trimmed().isEmpty() && Context.PageAt(page) ? none : text;
+    };
     for (int page = 0; page <= std::min(Nummbers_of_Pages, 2); ++page) {
-        set(QStringLiteral("title") + QString::number(page + 1), Set_Text(Context, page, svtTitle));
-        set(QStringLiteral("meta_description") + QString::number(page + 1), Set_Text(Context, page, svtMetaDescription));
-        set(QStringLiteral("meta_keywords") + QString::number(page + 1), Set_Text(Context, page, svtMetaKeywords));
-        set(QStringLiteral("body") + QString::number(page + 1), Set_Text(Context, page, svtBody));
+        set(QStringLiteral("title") + QString::number(page + 1), shown(page, svtTitle));
+        set(QStringLiteral("meta_description") + QString::number(page + 1), shown(page, svtMetaDescription));
+        set(QStringLiteral("meta_keywords") + QString::number(page + 1), shown(page, svtMetaKeywords));
+        set(QStringLiteral("body") + QString::number(page + 1), shown(page, svtBody));
         if (page > 0)
             set(QStringLiteral("has_competitor") + QString::number(page), QStringLiteral("y"));
     }

@@ -1071,5 +1071,9 @@
         <source>Technical checks</source>
         <translation>Technische Prüfungen</translation>
     </message>
+    <message id="strNoText">
+        <source>(none)</source>
+        <translation>(keiner)</translation>
+    </message>
 </context>
 </TS>

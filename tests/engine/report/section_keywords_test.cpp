@@ -197,7 +197,7 @@ TEST(DensityCharts, ChartDataBarsColoursAndSuggestions)
         EXPECT_EQ(chart.Width[0], "108"); // 14/20*150 = 105
         EXPECT_EQ(chart.Width[1], "153");
         EXPECT_EQ(chart.Width[2], "");
-        EXPECT_EQ(chart.Percent[0], "14%");
+        EXPECT_EQ(chart.Percent[0], "14\u00A0%"); // spaced as in the tables
         EXPECT_EQ(chart.Suggestion, Weight_Less_Than_Competitor_Text(2));
     }
     { // user's 16 against 20: green, the competitor's bar runs past 153
@@ -237,8 +237,25 @@ TEST(DensityCharts, ChartDataBarsColoursAndSuggestions)
         f.Measure(0, 0, 9, 10, 0, 0);
         const TChartData chart = GetChartData(f.Context(), 0, 9);
         EXPECT_EQ(chart.Width[0], "");
-        EXPECT_EQ(chart.Percent[1], "0%");
+        EXPECT_EQ(chart.Percent[1], "0\u00A0%");
     }
+}
+
+TEST(DensityCharts, OneScaleForAKeywordsChartsSoBarsCompareAcrossRows)
+{
+    // TITLE 50 % and META description 15.8 %, each the highest of its row.
+    TSectionFixture f(2);
+    f.Measure(0, 0, 2, 10, 5, 50);
+    f.Measure(1, 0, 2, 10, 1, 10);
+    f.Measure(0, 0, 3, 19, 3, 15.8);
+    f.Measure(1, 0, 3, 19, 1, 5);
+    const double scale = Chart_Group_Scale(f.Context(), 0);
+    EXPECT_DOUBLE_EQ(scale, 50);
+    EXPECT_EQ(GetChartData(f.Context(), 0, 2, scale).Width[0], "153");
+    EXPECT_EQ(GetChartData(f.Context(), 0, 3, scale).Width[0], "50"); // 15.8/50*150 = 47.4
+    EXPECT_EQ(GetChartData(f.Context(), 0, 3, scale).Width[1], "18"); // 5/50*150 = 15
+    // On its own scale the shorter row would fill the width as well.
+    EXPECT_EQ(GetChartData(f.Context(), 0, 3).Width[0], "153");
 }
 
 TEST(DensityCharts, ChartedRowsMessagesAndSkipping)

@@ -65,6 +65,17 @@ TEST(SpiderMarking, IsInTagLooksBackToTheNearestAngleBracket)
     EXPECT_TRUE(IsInTag(1, "<"));
 }
 
+TEST(SpiderView, ATextThePageLacksSaysNone)
+{
+    TSectionFixture f(2, {"seo"});
+    f.Page(0).wsTitle = QStringLiteral("seo tools");
+    f.Page(0).wsMeta_Description = QStringLiteral("\r\n");
+    f.WriteTemplate("Report spider.txt", "[{$title1}][{$meta_description1}][{$meta_keywords2}][{$title3}]");
+    EXPECT_EQ(Add_Search_Spider_View(f.Context(), 1, "", ""),
+              "[" + Open(0) + "seo</span> tools][<span class=\"muted\">(none)</span>]"
+              "[<span class=\"muted\">(none)</span>][]\r\n"); // no third page: nothing
+}
+
 TEST(CloudMarking, KeywordMarkedInTheVisibleWordOnly)
 {
     TSectionFixture f(1, {"garden", "women's"});
