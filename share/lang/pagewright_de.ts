@@ -1073,7 +1073,7 @@
     </message>
     <message id="strNoText">
         <source>(none)</source>
-        <translation>(keiner)</translation>
+        <translation>(keine Angabe)</translation>
     </message>
 </context>
 </TS>
