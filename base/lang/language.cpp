@@ -119,3 +119,64 @@ QString CurrentInterfaceLanguage()
     QMutexLocker locker(&loaded.lock);
     return loaded.name;
 }
+
+QString Native_Language_Name(const QString &name)
+{
+    if (Is_English(name))
+        return QString::fromLatin1(ENGLISH_LANGUAGE);
+    for (int language = QLocale::AnyLanguage + 1; language <= QLocale::LastLanguage; ++language) {
+        const auto id = QLocale::Language(language);
+        if (QLocale::languageToString(id).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        QString native = QLocale(id).nativeLanguageName();
+        if (native.isEmpty())
+            return name;
+        native[0] = native[0].toUpper(); // some languages write their names in lower case
+        return native;
+    }
+    return name;
+}
+
+QString Language_From_Locale_Variables(const QString &LANGUAGE, const QString &LC_ALL,
+                                       const QString &LC_MESSAGES, const QString &LANG,
+                                       const QStringList &available)
+{
+    // LANGUAGE counts only where the locale is not "C" (as in gettext).
+    QStringList candidates;
+    const QString locale = !LC_ALL.isEmpty() ? LC_ALL : !LC_MESSAGES.isEmpty() ? LC_MESSAGES : LANG;
+    const bool plain = locale.isEmpty() || locale == QLatin1String("C") || locale.startsWith(QLatin1String("C."))
+                       || locale == QLatin1String("POSIX");
+    if (!plain)
+        candidates << LANGUAGE.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    candidates << locale;
+    for (const QString &candidate : candidates) {
+        // "de_AT.UTF-8@euro" -> "de"
+        QString code = candidate;
+        for (const char stop : {'.', '@', '_', '-'}) {
+            const qsizetype at = code.indexOf(QLatin1Char(stop));
+            if (at >= 0)
+                code.truncate(at);
+        }
+        if (code.isEmpty() || code == QLatin1String("C") || code == QLatin1String("POSIX"))
+            continue;
+        const QLocale::Language language = QLocale::codeToLanguage(code);
+        if (language == QLocale::AnyLanguage || language == QLocale::C)
+            continue;
+        if (language == QLocale::English)
+            return QString::fromLatin1(ENGLISH_LANGUAGE);
+        const QString name = QLocale::languageToString(language);
+        for (const QString &known : available)
+            if (known.compare(name, Qt::CaseInsensitive) == 0)
+                return known;
+    }
+    return QString::fromLatin1(ENGLISH_LANGUAGE);
+}
+
+QString Start_Interface_Language(const QString &storedChoice)
+{
+    if (!storedChoice.trimmed().isEmpty())
+        return storedChoice;
+    return Language_From_Locale_Variables(qEnvironmentVariable("LANGUAGE"), qEnvironmentVariable("LC_ALL"),
+                                          qEnvironmentVariable("LC_MESSAGES"), qEnvironmentVariable("LANG"),
+                                          AvailableLanguages());
+}

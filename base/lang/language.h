@@ -40,3 +40,20 @@ bool LoadInterfaceLanguage(const QString &name);
 
 // The name of the language in effect ("English" until another is loaded).
 QString CurrentInterfaceLanguage();
+
+// The language a language name is written in itself ("German" -> "Deutsch"),
+// as the language list shows it; `name` itself for a name no locale knows.
+QString Native_Language_Name(const QString &name);
+
+// The first of the user's locale variables, in the order the C library reads
+// them for messages (LANGUAGE, a colon-separated list; LC_ALL; LC_MESSAGES;
+// LANG), that names one of `available` (language names as AvailableLanguages
+// gives them); "English" when none does. "C" and "POSIX" mean English.
+QString Language_From_Locale_Variables(const QString &LANGUAGE, const QString &LC_ALL,
+                                       const QString &LC_MESSAGES, const QString &LANG,
+                                       const QStringList &available);
+
+// The interface language a program starts with: the stored choice, or on a
+// first start (no choice stored, `storedChoice` empty) the one the user's
+// locale variables name.
+QString Start_Interface_Language(const QString &storedChoice);

@@ -126,6 +126,11 @@ QString StoredBrowserProgram()
     return valueOf(SettingName::Browser);
 }
 
+QString StoredInterfaceLanguageChoice()
+{
+    return valueOf(SettingName::InterfaceLanguage).trimmed();
+}
+
 QString StoredInterfaceLanguage()
 {
     const QString language = valueOf(SettingName::InterfaceLanguage);
