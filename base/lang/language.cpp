@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
@@ -21,6 +22,7 @@ constexpr char FILE_SUFFIX[] = ".qm";
 struct TLoadedLanguage {
     QMutex lock;
     std::unique_ptr<QTranslator> translator;
+    std::unique_ptr<QTranslator> qtTexts; // Qt's own: dialog buttons, file dialogs
     QString name = QString::fromLatin1(ENGLISH_LANGUAGE);
 };
 
@@ -102,12 +104,27 @@ bool LoadInterfaceLanguage(const QString &name)
         newName = Language_Name_Of_File(QDir(file).dirName());
     }
 
+    // Qt's own texts in the same language where the system has them (the
+    // buttons of message boxes and dialogs); without them they stay English.
+    std::unique_ptr<QTranslator> qtTexts;
+    if (translator) {
+        qtTexts = std::make_unique<QTranslator>();
+        if (!qtTexts->load(QLocale(translator->language()), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            qtTexts.reset();
+    }
+
     QMutexLocker locker(&loaded.lock);
     if (translator && !QCoreApplication::installTranslator(translator.get()))
         return false;
     if (loaded.translator)
         QCoreApplication::removeTranslator(loaded.translator.get());
+    if (loaded.qtTexts)
+        QCoreApplication::removeTranslator(loaded.qtTexts.get());
+    if (qtTexts)
+        QCoreApplication::installTranslator(qtTexts.get());
     loaded.translator = std::move(translator);
+    loaded.qtTexts = std::move(qtTexts);
     loaded.name = newName;
     Named_Texts_Changed();
     return true;
@@ -118,6 +135,21 @@ QString CurrentInterfaceLanguage()
     TLoadedLanguage &loaded = Loaded();
     QMutexLocker locker(&loaded.lock);
     return loaded.name;
+}
+
+QLocale Interface_Locale()
+{
+    TLoadedLanguage &loaded = Loaded();
+    QMutexLocker locker(&loaded.lock);
+    if (loaded.translator && !loaded.translator->language().isEmpty())
+        return QLocale(loaded.translator->language());
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+QString Interface_Language_Code()
+{
+    const QString name = Interface_Locale().name(); // "de_DE"
+    return name.left(name.indexOf(QLatin1Char('_')));
 }
 
 QString Native_Language_Name(const QString &name)

@@ -15,6 +15,7 @@
 //     LoadInterfaceLanguage(StoredInterfaceLanguage()); // base/settings/stored_settings.h
 //
 // Every named text (base/text/named_text.h) then reads the loaded language.
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,14 @@ bool LoadInterfaceLanguage(const QString &name);
 
 // The name of the language in effect ("English" until another is loaded).
 QString CurrentInterfaceLanguage();
+
+// The conventions that go with the interface language (decimal mark, date
+// order): German for German, US English for English, so that a page never
+// mixes the language of its words with another country's numbers.
+QLocale Interface_Locale();
+
+// The ISO 639 code of the interface language ("en", "de"), for <html lang>.
+QString Interface_Language_Code();
 
 // The language a language name is written in itself ("German" -> "Deutsch"),
 // as the language list shows it; `name` itself for a name no locale knows.

@@ -6,6 +6,7 @@
 #include "engine/report/report_templates.h"
 #include "engine/report/report_text.h"
 #include "engine/report/suggestion_register.h"
+#include "base/lang/language.h"
 #include "base/template/simple_template_engine.h"
 #include "base/url/url_functions.h"
 
@@ -78,6 +79,7 @@ QString Load_Header_Of_Report(TReportContext &context, int Number_of_Pages, cons
     if (presentable.isEmpty())
         presentable = QStringLiteral("HTML");
     engine.SetVariable(QStringLiteral("presentableurl"), presentable);
+    engine.SetVariable(QStringLiteral("lang"), Interface_Language_Code());
     const QString brandUrl = settings.GetFullBrandUrl();
     engine.SetVariable(QStringLiteral("brand_url"), Html_Escape_Text(brandUrl.isEmpty() ? Product_Web_Site() : brandUrl));
     engine.SetVariable(QStringLiteral("logo_img"), Report_Logo_Image_Name(context.Environment));
