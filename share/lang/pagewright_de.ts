@@ -199,10 +199,6 @@
         <source>Keyword prominence specifies the location (i.e. placement) of a given keyword. The higher up in the page a particular word is, the more prominent it is and thus the more weight that word is assigned by the search engine when that word matches a keyword search done by a search engine user.</source>
         <translation>Die Keyword-Prominenz beschreibt, wo ein Keyword auf der Seite steht. Je weiter oben ein Wort auf der Seite steht, desto prominenter ist es und desto mehr Gewicht gibt ihm die Suchmaschine, wenn es zu einer Suchanfrage eines Nutzers passt.</translation>
     </message>
-    <message id="strTag">
-        <source>tag</source>
-        <translation>Tag</translation>
-    </message>
     <message id="strWordCount">
         <source>Word Count</source>
         <translation>Wortanzahl</translation>
@@ -1074,6 +1070,78 @@
     <message id="strNoText">
         <source>(none)</source>
         <translation>(keine Angabe)</translation>
+    </message>
+    <message id="strKeywordWeightWord">
+        <source>keyword weight</source>
+        <translation>Keyword-Gewichtung</translation>
+    </message>
+    <message id="strKeywordProminenceWord">
+        <source>keyword prominence</source>
+        <translation>Keyword-Prominenz</translation>
+    </message>
+    <message id="Sugg_Increase_In_Place">
+        <source>Try increasing %1 in your %2 tag</source>
+        <translation>Erhöhen Sie die %1 in Ihrem %2-Tag</translation>
+    </message>
+    <message id="Sugg_Increase_To_Match_Competitors">
+        <source>Try increasing %1 in your %2 tag to match the results of your competitors, but also make sure the text reads naturally. If you cannot do this in a way that the text is meaningful and reads naturally, simply skip this suggestion.</source>
+        <translation>Erhöhen Sie die %1 in Ihrem %2-Tag, um mit Ihren Mitbewerbern gleichzuziehen, aber achten Sie darauf, dass sich der Text natürlich liest. Wenn das nicht gelingt, ohne dass der Text an Sinn oder Lesbarkeit verliert, überspringen Sie diesen Vorschlag einfach.</translation>
+    </message>
+    <message id="strNotAvailable">
+        <source>N/A</source>
+        <translation>k. A.</translation>
+    </message>
+    <message id="strPlaceDomain">
+        <source>Domain name</source>
+        <translation>Domainname</translation>
+    </message>
+    <message id="strPlaceDomainInSentence">
+        <source>domain name</source>
+        <translation>Domainnamen</translation>
+    </message>
+    <message id="strPlaceURL">
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message id="strPlaceTitle">
+        <source>TITLE</source>
+        <translation>TITLE</translation>
+    </message>
+    <message id="strPlaceMetaDescription">
+        <source>META description</source>
+        <translation>META-Beschreibung</translation>
+    </message>
+    <message id="strPlaceMetaKeywords">
+        <source>META keywords</source>
+        <translation>META-Keywords</translation>
+    </message>
+    <message id="strPlaceH1">
+        <source>H1</source>
+        <translation>H1</translation>
+    </message>
+    <message id="strPlaceH2H6">
+        <source>H2 - H6</source>
+        <translation>H2 - H6</translation>
+    </message>
+    <message id="strPlaceBold">
+        <source>BOLD &amp;amp; STRONG</source>
+        <translation>BOLD &amp;amp; STRONG</translation>
+    </message>
+    <message id="strPlaceBody">
+        <source>BODY</source>
+        <translation>BODY</translation>
+    </message>
+    <message id="strPlaceImgAlt">
+        <source>IMG ALT</source>
+        <translation>IMG ALT</translation>
+    </message>
+    <message id="strPlaceBodyTop">
+        <source>Body top</source>
+        <translation>Textanfang</translation>
+    </message>
+    <message id="strPlaceBodyTopInSentence">
+        <source>body top</source>
+        <translation>Textanfang</translation>
     </message>
 </context>
 </TS>

@@ -260,9 +260,10 @@ TEST(DensityCharts, OneScaleForAKeywordsChartsSoBarsCompareAcrossRows)
 
 TEST(DensityCharts, ChartedRowsMessagesAndSkipping)
 {
-    const QByteArray probe = Probe({"message", "rowspan0", "visiblesec2|0", "visiblesec8|0", "visiblesec1|0",
-                                    "visibleleftline2|0", "visibleleftline8|0", "title2", "title3", "domain1",
-                                    "domain2", "domain3", "chcolor8|0", "sectioncount"});
+    // Rows are numbered as in the density table: TITLE 0, BODY 5, the URL 8.
+    const QByteArray probe = Probe({"message", "rowspan0", "visiblesec0|0", "visiblesec5|0", "visiblesec8|0",
+                                    "visibleleftline0|0", "visibleleftline5|0", "title0", "title1", "domain1",
+                                    "domain2", "domain3", "chcolor5|0", "sectioncount"});
     { // no competitor: nothing charted, the view asks for one
         TSectionFixture f(1);
         f.Measure(0, 0, 2, 5, 1, 20);
@@ -285,10 +286,10 @@ TEST(DensityCharts, ChartedRowsMessagesAndSkipping)
     f.WriteTemplate("Report charts.txt", probe);
     EXPECT_EQ(CountSectionsWithChartNeeded(f.Context(), 0), 2);
     EXPECT_EQ(Add_Keyword_Density_Charts(f.Context(), 1, "", "", true),
-              "message=\r\nrowspan0=10\r\nvisiblesec2|0=y\r\nvisiblesec8|0=y\r\nvisiblesec1|0=\r\n"
-              "visibleleftline2|0=y\r\nvisibleleftline8|0=\r\ntitle2=TITLE\r\ntitle3=\r\n"
-              "domain1=www.example.com\r\ndomain2=rival1.example.org\r\ndomain3=\r\nchcolor8|0=red\r\n"
-              "sectioncount=10\r\n");
+              "message=\r\nrowspan0=10\r\nvisiblesec0|0=y\r\nvisiblesec5|0=y\r\nvisiblesec8|0=\r\n"
+              "visibleleftline0|0=y\r\nvisibleleftline5|0=\r\ntitle0=TITLE\r\ntitle1=\r\n"
+              "domain1=www.example.com\r\ndomain2=rival1.example.org\r\ndomain3=\r\nchcolor5|0=red\r\n"
+              "sectioncount=8\r\n");
     // The chart suggestions stay out of the register.
     EXPECT_TRUE(f.KeywordKeys(0).isEmpty());
 }
