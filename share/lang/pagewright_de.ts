@@ -137,7 +137,7 @@
     </message>
     <message id="SeoGuidePath">
         <source>/guide/SeoGuide.html</source>
-        <translation>/guide/SeoGuide.html</translation>
+        <translation>/guide/SeoGuide_de.html</translation>
     </message>
     <message id="strReportCreatedWith">
         <source>Report created with &lt;a href="%1" target="_blank"&gt;Pagewright&lt;/a&gt;</source>
@@ -737,15 +737,15 @@
     </message>
     <message id="WelcomePath">
         <source>/guide/Welcome.html</source>
-        <translation>/guide/Welcome.html</translation>
+        <translation>/guide/Welcome_de.html</translation>
     </message>
     <message id="EmptyPath">
         <source>/guide/Empty.html</source>
-        <translation>/guide/Empty.html</translation>
+        <translation>/guide/Empty_de.html</translation>
     </message>
     <message id="MonitoringOffPath">
         <source>/guide/MonitoringOff.html</source>
-        <translation>/guide/MonitoringOff.html</translation>
+        <translation>/guide/MonitoringOff_de.html</translation>
     </message>
     <message id="strAboutCaption">
         <source>About</source>
