@@ -169,17 +169,17 @@ QString Native_Language_Name(const QString &name)
     return name;
 }
 
-QString Language_From_Locale_Variables(const QString &LANGUAGE, const QString &LC_ALL,
-                                       const QString &LC_MESSAGES, const QString &LANG,
+QString Language_From_Locale_Variables(const QString &language, const QString &lcAll,
+                                       const QString &lcMessages, const QString &lang,
                                        const QStringList &available)
 {
     // LANGUAGE counts only where the locale is not "C" (as in gettext).
     QStringList candidates;
-    const QString locale = !LC_ALL.isEmpty() ? LC_ALL : !LC_MESSAGES.isEmpty() ? LC_MESSAGES : LANG;
+    const QString locale = !lcAll.isEmpty() ? lcAll : !lcMessages.isEmpty() ? lcMessages : lang;
     const bool plain = locale.isEmpty() || locale == QLatin1String("C") || locale.startsWith(QLatin1String("C."))
                        || locale == QLatin1String("POSIX");
     if (!plain)
-        candidates << LANGUAGE.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        candidates << language.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     candidates << locale;
     for (const QString &candidate : candidates) {
         // "de_AT.UTF-8@euro" -> "de"
@@ -191,12 +191,12 @@ QString Language_From_Locale_Variables(const QString &LANGUAGE, const QString &L
         }
         if (code.isEmpty() || code == QLatin1String("C") || code == QLatin1String("POSIX"))
             continue;
-        const QLocale::Language language = QLocale::codeToLanguage(code);
-        if (language == QLocale::AnyLanguage || language == QLocale::C)
+        const QLocale::Language named = QLocale::codeToLanguage(code);
+        if (named == QLocale::AnyLanguage || named == QLocale::C)
             continue;
-        if (language == QLocale::English)
+        if (named == QLocale::English)
             return QString::fromLatin1(ENGLISH_LANGUAGE);
-        const QString name = QLocale::languageToString(language);
+        const QString name = QLocale::languageToString(named);
         for (const QString &known : available)
             if (known.compare(name, Qt::CaseInsensitive) == 0)
                 return known;

@@ -55,11 +55,11 @@ QString Interface_Language_Code();
 QString Native_Language_Name(const QString &name);
 
 // The first of the user's locale variables, in the order the C library reads
-// them for messages (LANGUAGE, a colon-separated list; LC_ALL; LC_MESSAGES;
-// LANG), that names one of `available` (language names as AvailableLanguages
+// them for messages (`language` = LANGUAGE, a colon-separated list; `lcAll` =
+// LC_ALL; `lcMessages` = LC_MESSAGES; `lang` = LANG), that names one of `available` (language names as AvailableLanguages
 // gives them); "English" when none does. "C" and "POSIX" mean English.
-QString Language_From_Locale_Variables(const QString &LANGUAGE, const QString &LC_ALL,
-                                       const QString &LC_MESSAGES, const QString &LANG,
+QString Language_From_Locale_Variables(const QString &language, const QString &lcAll,
+                                       const QString &lcMessages, const QString &lang,
                                        const QStringList &available);
 
 // The interface language a program starts with: the stored choice, or on a

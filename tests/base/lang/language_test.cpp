@@ -139,7 +139,7 @@ TEST(StartLanguage, FirstStartFollowsTheLocaleVariablesInTheirOrder)
 {
     const QStringList available{"English", "German"};
     struct TCase {
-        const char *LANGUAGE, *LC_ALL, *LC_MESSAGES, *LANG;
+        const char *language, *lcAll, *lcMessages, *lang; // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
         const char *expected;
     };
     for (const TCase &c : {
@@ -155,9 +155,9 @@ TEST(StartLanguage, FirstStartFollowsTheLocaleVariablesInTheirOrder)
              TCase{"en:de", "", "", "de_DE.UTF-8", "English"},
              TCase{"", "POSIX", "", "de_DE.UTF-8", "English"},
          })
-        EXPECT_EQ(Language_From_Locale_Variables(c.LANGUAGE, c.LC_ALL, c.LC_MESSAGES, c.LANG, available),
+        EXPECT_EQ(Language_From_Locale_Variables(c.language, c.lcAll, c.lcMessages, c.lang, available),
                   QLatin1String(c.expected))
-            << c.LANGUAGE << "|" << c.LC_ALL << "|" << c.LC_MESSAGES << "|" << c.LANG;
+            << c.language << "|" << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
 }
 
 TEST(StartLanguage, AStoredChoiceWinsOverTheLocale)
