@@ -128,7 +128,9 @@ QString StoredBrowserProgram()
 
 QString StoredInterfaceLanguageChoice()
 {
-    return valueOf(SettingName::InterfaceLanguage).trimmed();
+    // The value as stored, not the setting's default.
+    const TStoredSetting &setting = *FindStoredSetting(QString::fromLatin1(SettingName::InterfaceLanguage));
+    return Open_Reg_Location().Value(keyOf(setting)).toString().trimmed();
 }
 
 QString StoredInterfaceLanguage()
