@@ -447,6 +447,8 @@ QString Add_Keyword_Density_Charts(TReportContext &Context, int Number_of_Pages,
     set(QStringLiteral("strBackToTop"), Label_Back_To_Top());
     set(QStringLiteral("strYourWebPage"), ReportText(TReportText::strYourWebPage));
     set(QStringLiteral("strCompetitor"), ReportText(TReportText::strCompetitor));
+    // The density table's narrow columns carry the short form.
+    set(QStringLiteral("strCompetitorShort"), ReportText(TReportText::strCompetitorShort));
     set(QStringLiteral("keywordcount"), QString::number(highestKeyword));
     set(QStringLiteral("sectioncount"), QString::number(Density_Table_Order.size() - 1));
     for (int page = 0; page <= lastPage; ++page)

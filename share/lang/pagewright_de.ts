@@ -1143,5 +1143,9 @@
         <source>body top</source>
         <translation>Textanfang</translation>
     </message>
+    <message id="strCompetitorShort">
+        <source>Comp.</source>
+        <translation>Mitb.</translation>
+    </message>
 </context>
 </TS>
