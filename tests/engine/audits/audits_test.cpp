@@ -184,12 +184,12 @@ TEST(Audits, Canonical)
 TEST(Audits, Hreflang)
 {
     expectVerdicts(Audit_Hreflang, {
-        {"none", [](TAuditInput &) {}, Pass},
+        {"none: nothing to check", [](TAuditInput &) {}, NotApplicable},
         {"valid", [](TAuditInput &i) { addLink(i, "alternate", "https://example.com/de", "de-AT"); addLink(i, "alternate", "https://example.com/", "x-default"); }, Pass},
         {"unknown language", [](TAuditInput &i) { addLink(i, "alternate", "https://example.com/xx", "xx"); }, Fail},
         {"relative href", [](TAuditInput &i) { addLink(i, "alternate", "/de", "de"); }, Fail},
         {"invalid, in the body", [](TAuditInput &i) { addLink(i, "alternate", "https://example.com/", "english", false); }, Fail},
-        {"alternate without hreflang is no language link", [](TAuditInput &i) { addLink(i, "alternate", "/feed.xml"); }, Pass},
+        {"alternate without hreflang is no language link", [](TAuditInput &i) { addLink(i, "alternate", "/feed.xml"); }, NotApplicable},
         {"from a Link header", [](TAuditInput &i) { addHeader(i, "link", "<https://example.com/de>; rel=\"alternate\"; hreflang=\"en-UK\""); }, Fail},
     });
     struct Case { const char *value; bool valid; };
