@@ -138,7 +138,9 @@ TFm_Main::TFm_Main(IWindowDialogs &dialogs, QWidget *parent)
       FDialogs(dialogs)
 {
     setObjectName(QStringLiteral("Fm_Main"));
-    setMinimumSize(369, 520);
+    // Small enough for a maximized window on a small screen at 200 %: the
+    // input panel scrolls, the tabs shorten their captions.
+    setMinimumSize(320, 300);
     resize(1280, 772);
     FMessages = std::make_unique<TWindowMessages>(FDialogs, this);
     FProgress = new TFm_Progress(this);
@@ -192,6 +194,13 @@ TFm_Main::~TFm_Main()
     // pane's page before its profile.
     FAnalysis.reset();
     delete FBrowserPage;
+}
+
+int TFm_Main::ShownPanelWidth() const
+{
+    const int needed = FPanel->minimumSizeHint().width()
+                       + FPanelScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FPanelScroll);
+    return std::max(kShownPanelWidth, needed);
 }
 
 bool TFm_Main::PanelShown() const
@@ -435,6 +444,10 @@ QWidget *TFm_Main::buildReportSide()
     FTabs->setObjectName(QStringLiteral("tcTabs"));
     FTabs->setDocumentMode(true);
     FTabs->setExpanding(false);
+    // Every tab stays in view: where the bar is too narrow the captions are
+    // shortened rather than tabs pushed behind scroll arrows.
+    FTabs->setUsesScrollButtons(false);
+    FTabs->setElideMode(Qt::ElideRight);
     for (int i = 0; i < 4; ++i)
         FTabs->addTab(QString());
     layout->addWidget(FTabs);
@@ -568,6 +581,9 @@ void TFm_Main::retranslate()
     FMonitoring->setAccessibleName(FMonitoring->text());
     FBrowser->setAccessibleName(MainText(TMainText::strTabReport));
     updateCaption();
+    // The captions decide the panel's width.
+    if (PanelShown())
+        FPanelScroll->setFixedWidth(ShownPanelWidth());
 }
 
 void TFm_Main::changeEvent(QEvent *event)

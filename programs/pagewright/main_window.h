@@ -54,8 +54,10 @@ public:
         vFullReport, vQuality, vTechnical, vDensity1, vDensity2, vSpiderView, vKeywordCloud, vSuggestions, ViewCount
     };
     enum TSaveResult { srCancelled = 0, srDeclined = 1, srSaved = 2 };
-    // The input panel's width when it is shown.
+    // The input panel's width when it is shown: the designed width, or more
+    // where its captions need it (a longer language, a larger font).
     static constexpr int kShownPanelWidth = 369;
+    int ShownPanelWidth() const;
     bool PanelShown() const;
 
     // The command line: a project path, then "-monitor" in any letter case.

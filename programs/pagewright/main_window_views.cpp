@@ -204,10 +204,11 @@ void TFm_Main::togglePanel()
     const int width = FPanelScroll->width();
     const bool collapsing = width >= 100;
     // Five steps, 10 ms apart, each a fifth of the way.
-    const int step = (collapsing ? -width : kShownPanelWidth - width) / 5;
+    const int shown = ShownPanelWidth();
+    const int step = (collapsing ? -width : shown - width) / 5;
     for (int i = 1; i <= 5; ++i)
-        QTimer::singleShot(i * 10, this, [this, width, step, i, collapsing] {
-            FPanelScroll->setFixedWidth(i == 5 ? (collapsing ? 0 : kShownPanelWidth) : width + step * i);
+        QTimer::singleShot(i * 10, this, [this, width, step, i, collapsing, shown] {
+            FPanelScroll->setFixedWidth(i == 5 ? (collapsing ? 0 : shown) : width + step * i);
         });
     const QString icon = Get_Application_Path()
                          + (collapsing ? QStringLiteral("icons/actions/expand-panel.svg")
