@@ -581,13 +581,26 @@ void TFm_Main::retranslate()
     FMonitoring->setAccessibleName(FMonitoring->text());
     FBrowser->setAccessibleName(MainText(TMainText::strTabReport));
     updateCaption();
-    // The captions decide the panel's width.
+    fitPanel();
+}
+
+void TFm_Main::fitPanel()
+{
     if (PanelShown())
         FPanelScroll->setFixedWidth(ShownPanelWidth());
 }
 
+void TFm_Main::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Fonts and style are settled once the window is shown.
+    fitPanel();
+}
+
 void TFm_Main::changeEvent(QEvent *event)
 {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitPanel();
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     // Some window managers (openbox) drop the maximized state a window asks

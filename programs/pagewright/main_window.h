@@ -118,8 +118,11 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // Sizes the shown input panel to its captions (after they or the fonts change).
+    void fitPanel();
     void buildActions();
     void buildMenusAndToolBar();
     QWidget *buildInputPanel();

@@ -529,8 +529,20 @@ def cut_controls(app, limit=6000):
                                   or box[3] > outer[3] + 1):
                         cut.append("%s %r %s outside %s %s" % (role, node.name, box, what, outer))
                         break
-            if role in ("scroll pane", "viewport", "page tab list"):
-                box = None  # what scrolls inside is measured against what holds it
+            if role == "scroll pane" and box:
+                # Inside a scroll pane a control may lie beyond the visible part
+                # in a direction the pane scrolls: down always, sideways only
+                # where a horizontal scroll bar shows.
+                sideways = False
+                for i in range(node.childCount):
+                    bar = node.getChildAtIndex(i)
+                    if bar.getRoleName() == "scroll bar" and bar.getState().contains(pyatspi.STATE_SHOWING) \
+                            and bar.getState().contains(pyatspi.STATE_HORIZONTAL):
+                        sideways = True
+                big = 10 ** 6
+                box = (-big, -big, big, big) if sideways else (box[0], -big, box[2], big)
+            elif role in ("viewport", "page tab list"):
+                box = None  # measured against what holds it
             stack.extend((node.getChildAtIndex(i), box or parent_box) for i in range(node.childCount))
         except Exception:
             continue
