@@ -307,7 +307,7 @@ TEST(Audits, EveryPageGetsAllTwelveVerdicts)
     EXPECT_EQ(int(audits[TAuditId::HttpStatus].Verdict), int(NotApplicable));
     EXPECT_EQ(int(audits[TAuditId::RobotsTxt].Verdict), int(NotApplicable));
     EXPECT_EQ(int(audits[TAuditId::Title].Verdict), int(Fail));
-    EXPECT_EQ(int(audits[TAuditId::Hreflang].Verdict), int(Pass));
+    EXPECT_EQ(int(audits[TAuditId::Hreflang].Verdict), int(NotApplicable)); // no alternates
     for (int i = 0; i < TAuditIdCount; ++i) {
         TAuditId id;
         ASSERT_TRUE(Audit_Id_From_Name(QString::fromLatin1(Audit_Id_Name(TAuditId(i))), id));
