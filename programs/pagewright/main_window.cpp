@@ -64,7 +64,7 @@ const TCommandEntry kCommands[] = {
     {"CmdSaveReport", TMainText::strCmdSaveReport, QKeySequence::UnknownKey, "export-report"},
     {"CmdProjectSettings", TMainText::strCmdProjectSettings, QKeySequence::UnknownKey, "settings"},
     {"CmdOptions", TMainText::strCmdOptions, QKeySequence::UnknownKey, "settings"},
-    {"CmdExit", TMainText::strCmdExit, QKeySequence::Quit, nullptr},
+    {"CmdExit", TMainText::strCmdExit, QKeySequence::UnknownKey, nullptr}, // Ctrl+Q, set below
     // F1 opens the guide that ships with the program; the documentation on
     // the web stays one menu entry away.
     {"CmdGuide", TMainText::strCmdGuide, QKeySequence::HelpContents, "help"},
@@ -222,6 +222,8 @@ void TFm_Main::buildActions()
             action->setShortcut(entry.Shortcut);
         addAction(action);
     }
+    // Ctrl+Q on every desktop: not every platform theme binds the standard Quit key.
+    Command("CmdExit")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(Command("CmdFileNew"), &QAction::triggered, this, &TFm_Main::NewProject);
     connect(Command("CmdOpenProject"), &QAction::triggered, this, [this] { OpenProject(QString()); });
     connect(Command("CmdFileSave"), &QAction::triggered, this, [this] { Save_Project(false, false); });
