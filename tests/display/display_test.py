@@ -330,7 +330,7 @@ def analysis_then_exit(display):
             return False
         check(wait_for(report_written, 60), "analysis: the report is written")
         app = accessible_app(session.program.pid)
-        check(bool(app and wait_for(lambda: find_accessible(app, "radio button", "Technical checks"), 20, 0.5)),
+        check(bool(app and wait_for(lambda: showing(app, "radio button", "Technical checks"), 20, 0.5)),
               "analysis: the view bar offers Technical checks")
         # The progress window closes when the report is shown.
         check(wait_for(lambda: len(display.windows(session.program.pid)) == 1, 20),
@@ -501,6 +501,16 @@ def one_window_without_window_manager(display):
         session.finish()
 
 
+def showing(app, role, name):
+    """The named control when it is on the screen, else None."""
+    import pyatspi
+    node = find_accessible(app, role, name)
+    try:
+        return node if node and node.getState().contains(pyatspi.STATE_SHOWING) else None
+    except Exception:
+        return None
+
+
 def cut_controls(app, limit=6000):
     """Captions and controls of the program's windows that reach outside the
     object holding them or outside the screen: what a user sees cut off.
@@ -562,8 +572,9 @@ def german_at_200(display):
             return
         check(press(session.program.pid, "push button", "Analysieren"), "german: Analysieren pressed over AT-SPI")
         app = accessible_app(session.program.pid)
-        check(bool(app and wait_for(lambda: find_accessible(app, "radio button", "Technische Prüfungen"), 60, 0.5)),
+        check(bool(app and wait_for(lambda: showing(app, "radio button", "Technische Prüfungen"), 90, 0.5)),
               "german: the view bar offers Technische Prüfungen")
+        wait_for(lambda: len(display.windows(session.program.pid)) == 1, 20)  # the progress window has gone
         time.sleep(2)
         display.picture("german-report.png")
         frame = display.run(["xwininfo", "-frame", "-id", window]).stdout
@@ -648,7 +659,7 @@ def main():
             scenario, window_manager, *own_scale = SCENARIOS[name]
             try:
                 scale = float(os.environ["PW_DISPLAY_SCALE"]) if os.environ.get("PW_DISPLAY_SCALE") else None
-                display = Display(window_manager, own_scale[0] if own_scale else scale)
+                display = Display(window_manager, scale or (own_scale[0] if own_scale else None))
             except Exception as error:
                 check(False, "%s: no display: %s" % (name, error))
                 continue
