@@ -396,6 +396,7 @@ void TFm_Analyse::MeasureCurrentPage(const QByteArray &snapshotJson)
     for (qsizetype k = 0; k < FKeyword_List.size(); ++k)
         for (int tag = tttNone; tag <= tttBodyTop; ++tag)
             Analyse_Page_Content(page, texts, FKeyword_List[k], FColor_List[k], TTagType(tag), int(k));
+    page.wsTitle_Written = Written_Place_Text(snapshot, tttTitle);
     AfterCurrentPageMeasured();
 }
 
