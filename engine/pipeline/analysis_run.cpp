@@ -1,5 +1,6 @@
 #include "engine/pipeline/analysis_run.h"
 
+#include <future>
 #include <QDir>
 #include <QFileInfo>
 
@@ -417,9 +418,12 @@ void TFm_Analyse::FinishCurrentPage()
     FBrowser->SaveScreenshotWhenPainted(screenshot, [this, run, picture](bool saved) {
         if (!Current(run))
             return;
-        // The sharp picture the report shows, beside the small thumbnail.
+        // The sharp picture the report shows, beside the small thumbnail:
+        // written on another thread while the page is measured.
         if (saved)
-            FBrowser->SaveRendering(picture, QSize(PAGE_PICTURE_WIDTH, PAGE_PICTURE_HEIGHT), 85);
+            FPictureWrites.push_back(std::async(std::launch::async, [rendering = FBrowser->Render(), picture] {
+                return Save_Scaled_Jpeg(rendering, picture, QSize(PAGE_PICTURE_WIDTH, PAGE_PICTURE_HEIGHT), 85);
+            }));
         FBrowser->RunScript(QString::fromUtf8(kPageSnapshotScript), [this, run](const QVariant &answer) {
             if (!Current(run))
                 return;
@@ -547,8 +551,16 @@ void TFm_Analyse::BackgroundLookupDelivered()
     WriteReportAndClose();
 }
 
+void TFm_Analyse::WaitForPictures()
+{
+    for (std::future<bool> &write : FPictureWrites)
+        write.wait();
+    FPictureWrites.clear();
+}
+
 void TFm_Analyse::WriteReportAndClose()
 {
+    WaitForPictures(); // the pictures are in the folder the report commits
     FAudits.StoreInto(*FAnalyse_Result);
     if (FReportWriter) {
         try {
@@ -616,6 +628,7 @@ void TFm_Analyse::FormClose()
             outcome.ReportPath = FReportPath;
     }
     FLockRetry.stop();
+    WaitForPictures(); // nothing writes into the folder once it is let go
     FFolder.Release();
     // A run that got a working directory hands it to the project's file.
     if (FLockWorkingDirectory && !FOptions.ProjectFile.isEmpty())

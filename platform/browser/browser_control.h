@@ -249,3 +249,8 @@ private:
 
     QImage FRendering;
 };
+
+// `image` scaled smoothly to `size` (never larger than the image) and saved as
+// a JPEG of the given quality at `path`; false for a null image or a file that
+// cannot be written. Safe on any thread (it touches nothing but its arguments).
+bool Save_Scaled_Jpeg(const QImage &image, const QString &path, QSize size, int quality);
