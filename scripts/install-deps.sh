@@ -8,6 +8,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-webengine-dev libqt6webenginecore6-bin fonts-dejavu-core
+  # Qt's own texts (dialog buttons, file dialogs) in the interface languages.
+  qt6-translations-l10n
   desktop-file-utils appstream shared-mime-info
   libqt6svg6 libxcb1-dev
   chromium
