@@ -10,6 +10,8 @@ PACKAGES=(
   # The site crawl: its database and its gzip sitemaps.
   libsqlite3-dev zlib1g-dev
   qt6-webengine-dev libqt6webenginecore6-bin fonts-dejavu-core
+  # Qt's own texts (dialog buttons, file dialogs) in the interface languages.
+  qt6-translations-l10n
   desktop-file-utils appstream shared-mime-info
   libqt6svg6 libxcb1-dev
   chromium

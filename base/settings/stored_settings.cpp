@@ -137,6 +137,13 @@ QString StoredBrowserProgram()
     return valueOf(SettingName::Browser);
 }
 
+QString StoredInterfaceLanguageChoice()
+{
+    // The value as stored, not the setting's default.
+    const TStoredSetting &setting = *FindStoredSetting(QString::fromLatin1(SettingName::InterfaceLanguage));
+    return Open_Reg_Location().Value(keyOf(setting)).toString().trimmed();
+}
+
 QString StoredInterfaceLanguage()
 {
     const QString language = valueOf(SettingName::InterfaceLanguage);

@@ -81,3 +81,6 @@ QString StoredBrowserProgram();
 
 // The stored interface language; "English" when none is stored.
 QString StoredInterfaceLanguage();
+// The stored interface language as chosen; empty when none is stored (a
+// first start, which follows the user's locale: Start_Interface_Language).
+QString StoredInterfaceLanguageChoice();

@@ -1,5 +1,6 @@
 #include "engine/pipeline/analysis_run.h"
 
+#include <future>
 #include <QDir>
 #include <QFileInfo>
 
@@ -450,11 +451,18 @@ void TFm_Analyse::FinishCurrentPage()
 
     // The screenshot shows the page as loaded, before measuring changes it.
     const int run = FRun;
-    const QString screenshot = QDir(FFolder.Staging())
-                                   .filePath(QLatin1String(REPORT_FILES_FOLDER) + QStringLiteral("/Page_T%1.JPG").arg(FCurrent_Page));
-    FBrowser->SaveScreenshotWhenPainted(screenshot, [this, run](bool) {
+    const QDir pictures(QDir(FFolder.Staging()).filePath(QLatin1String(REPORT_FILES_FOLDER)));
+    const QString screenshot = pictures.filePath(Page_Thumbnail_Name(FCurrent_Page));
+    const QString picture = pictures.filePath(Page_Picture_Name(FCurrent_Page));
+    FBrowser->SaveScreenshotWhenPainted(screenshot, [this, run, picture](bool saved) {
         if (!Current(run))
             return;
+        // The sharp picture the report shows, beside the small thumbnail:
+        // written on another thread while the page is measured.
+        if (saved)
+            FPictureWrites.push_back(std::async(std::launch::async, [rendering = FBrowser->Render(), picture] {
+                return Save_Scaled_Jpeg(rendering, picture, QSize(PAGE_PICTURE_WIDTH, PAGE_PICTURE_HEIGHT), 85);
+            }));
         FBrowser->RunScript(QString::fromUtf8(kPageSnapshotScript), [this, run](const QVariant &answer) {
             if (!Current(run))
                 return;
@@ -478,6 +486,7 @@ void TFm_Analyse::MeasureCurrentPage(const QByteArray &snapshotJson)
     for (qsizetype k = 0; k < FKeyword_List.size(); ++k)
         for (int tag = tttNone; tag <= tttBodyTop; ++tag)
             Analyse_Page_Content(page, texts, FKeyword_List[k], FColor_List[k], TTagType(tag), int(k));
+    page.wsTitle_Written = Written_Place_Text(snapshot, tttTitle);
     AfterCurrentPageMeasured();
 }
 
@@ -660,8 +669,16 @@ void TFm_Analyse::BackgroundLookupDelivered()
     WriteReportAndClose();
 }
 
+void TFm_Analyse::WaitForPictures()
+{
+    for (std::future<bool> &write : FPictureWrites)
+        write.wait();
+    FPictureWrites.clear();
+}
+
 void TFm_Analyse::WriteReportAndClose()
 {
+    WaitForPictures(); // the pictures are in the folder the report commits
     FAudits.StoreInto(*FAnalyse_Result);
     if (FReportWriter) {
         try {
@@ -733,6 +750,7 @@ void TFm_Analyse::FormClose()
             outcome.ReportPath = FReportPath;
     }
     FLockRetry.stop();
+    WaitForPictures(); // nothing writes into the folder once it is let go
     FFolder.Release();
     // A run that got a working directory hands it to the project's file.
     if (FLockWorkingDirectory && !FOptions.ProjectFile.isEmpty())

@@ -4,6 +4,8 @@
 // report written into its working directory (engine/pipeline/report_folder.h).
 // Event-driven on the user-interface thread: Begin_Analyse returns at once
 // and RunFinished tells when the run is over.
+#include <future>
+#include <vector>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
@@ -135,6 +137,10 @@ private:
     QString FBrowserProgram; // the program FBrowser was started with
     QTimer FDocumentReadyTimeout;
     QTimer FPageLimit;       // PageLimitMs for the page being loaded
+    // The sharp page pictures being written (awaited before the report
+    // commits the folder and before the folder is let go).
+    std::vector<std::future<bool>> FPictureWrites;
+    void WaitForPictures();
     QTimer FValidationLimit; // ValidationLimitMs for the page being validated
     bool FPageLimitGrace = false; // the limit passed; a last look whether the page is interactive
     QString FPageLoadError;  // why the current page failed to load

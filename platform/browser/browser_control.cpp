@@ -911,6 +911,19 @@ bool TBrowserControl::SaveScreenshot(const QString &path) const
         .save(path, "JPG");
 }
 
+bool Save_Scaled_Jpeg(const QImage &image, const QString &path, QSize size, int quality)
+{
+    if (image.isNull())
+        return false;
+    const QSize target = size.boundedTo(image.size());
+    return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path, "JPG", quality);
+}
+
+bool TBrowserControl::SaveRendering(const QString &path, QSize size, int quality) const
+{
+    return Save_Scaled_Jpeg(FRendering, path, size, quality);
+}
+
 void TBrowserControl::SaveScreenshotWhenPainted(const QString &path, std::function<void(bool saved)> done)
 {
     auto finished = std::make_shared<bool>(false);

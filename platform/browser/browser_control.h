@@ -126,6 +126,9 @@ public:
     // Render() scaled smoothly to 147 x 109 and saved as JPEG at `path`;
     // false when there is no rendering or the file cannot be written.
     bool SaveScreenshot(const QString &path) const;
+    // Render() scaled smoothly to `size` (never larger than the rendering)
+    // and saved as a JPEG of the given quality; false as above.
+    bool SaveRendering(const QString &path, QSize size, int quality) const;
     // Renders the document as it stands now (the browser waits for its next
     // frame), then does SaveScreenshot; `done` gets its outcome. Gives up
     // after kPaintWaitMs.
@@ -258,3 +261,8 @@ private:
 
     QImage FRendering;
 };
+
+// `image` scaled smoothly to `size` (never larger than the image) and saved as
+// a JPEG of the given quality at `path`; false for a null image or a file that
+// cannot be written. Safe on any thread (it touches nothing but its arguments).
+bool Save_Scaled_Jpeg(const QImage &image, const QString &path, QSize size, int quality);

@@ -130,7 +130,7 @@ TEST_F(History, PageVariablesNameTheFoundAndTheMissingPages)
               u"<span>rival.example/shop</span> not found in top search results."_qs);
     EXPECT_EQ(engine.GetVariable(u"chart_title|2"_qs), u"Keyword: boots, bing.com"_qs);
     EXPECT_EQ(engine.GetVariable(u"chart_hide|2"_qs), u"1"_qs);
-    EXPECT_EQ(engine.GetVariable(u"chart_label|2"_qs), u"None of sites found in top search results."_qs);
+    EXPECT_EQ(engine.GetVariable(u"chart_label|2"_qs), u"None of the sites was found in the top search results."_qs);
 }
 
 TEST_F(History, AFoundPageIsChartedAndTheOthersAreNamedUnderTheChart)
