@@ -1151,10 +1151,6 @@
         <source>Comp.</source>
         <translation>Mitb.</translation>
     </message>
-    <message id="strTag">
-        <source>tag</source>
-        <translation>Tag</translation>
-    </message>
     <message id="strSiteAuditLanguageCode">
         <source>en</source>
         <translation>de</translation>
