@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <utility>
 
 #include "base/files/app_paths.h"
 #include "base/files/working_directory.h"
@@ -43,9 +44,8 @@ TFm_Analyse::TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages,
     : QObject(parent)
     , FProgress(progress)
     , FMessages(messages)
-    , FProxy(StoredSettingValue(*FindStoredSetting(QLatin1String(kProxySettingName))))
 {
-    FAudits.SetProxy(FProxy);
+    ReadProxySetting();
     FDocumentReadyTimeout.setSingleShot(false);
     connect(&FDocumentReadyTimeout, &QTimer::timeout, this, &TFm_Analyse::OnDocumentReadyTimeout);
     FPageLimit.setSingleShot(true);
@@ -85,6 +85,34 @@ void TFm_Analyse::CreateBrowser()
     connect(FBrowser.get(), &TBrowserControl::DownloadComplete, this, [this] { FDownloaded = FClock.elapsed(); });
 }
 
+void TFm_Analyse::ReadProxySetting()
+{
+    const QString proxy = StoredSettingValue(*FindStoredSetting(QLatin1String(kProxySettingName)));
+    if (proxy == FProxy)
+        return;
+    FProxy = proxy;
+    FAudits.SetProxy(FProxy);
+    if (FBrowser)
+        FBrowser.reset(); // started through the old proxy; the next use starts it anew
+}
+
+void TFm_Analyse::Warm_Up(const QString &browserProgram)
+{
+    if (!FAnalyse_Stop)
+        return; // a run is using it
+    ReadProxySetting();
+    if (!FBrowser || FBrowserProgram != browserProgram) {
+        FOptions.BrowserProgram = browserProgram;
+        CreateBrowser();
+    }
+}
+
+void TFm_Analyse::Forget_Last_Run()
+{
+    if (FAnalyse_Stop && FBrowser)
+        FBrowser->ForgetPages();
+}
+
 void TFm_Analyse::SetBackgroundLookups(std::function<void(TFm_Analyse &)> start, std::function<bool()> allDelivered)
 {
     FStartLookups = std::move(start);
@@ -121,9 +149,14 @@ void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
         return;
     }
     FOutcome = TAnalysisOutcome::Finished;
-    // The browser starts while the working directory is made ready.
+    // The browser starts (unless it was started early or kept from an earlier
+    // run) while the working directory is made ready, and every page's probe
+    // of its HTTP answer and robots.txt runs beside all that.
+    ReadProxySetting();
     if (!FBrowser || FBrowserProgram != FOptions.BrowserProgram)
         CreateBrowser();
+    for (qsizetype p = 0; p < FPage_List.size(); ++p)
+        FAudits.StartPage(int(p), FPage_List.at(p));
     if (PrepareWorkingDirectory())
         ContinueWithWorkingDirectory();
 }
@@ -197,8 +230,9 @@ void TFm_Analyse::PrepareIEControl()
     FDocumentReadyTimeout.stop();
     FDocumentLoadTimeout = false;
     FHandlingDocument = false;
-    const QString welcome = Get_Application_Path() + QStringLiteral("guide/Welcome.html");
-    FBrowser->Navigate(QFileInfo::exists(welcome) ? welcome : QStringLiteral("about:blank"));
+    // The browser's own empty document is the defined state the first page
+    // starts from: no start page is loaded (and waited for) before it.
+    InitializeCurrentPageDownload();
 }
 
 void TFm_Analyse::OnNavigateComplete()
@@ -355,7 +389,6 @@ void TFm_Analyse::InitializeCurrentPageDownload()
         if (!Current(run))
             return;
         FHandlingDocument = false;
-        FAudits.StartPage(FCurrent_Page, FPage_List.at(FCurrent_Page));
         FBrowser->Navigate(FPage_List.at(FCurrent_Page));
     });
 }
@@ -368,18 +401,37 @@ void TFm_Analyse::FinishCurrentPage()
     page.setDownload_ms(qMax<qint64>(0, FDownloaded - FDownloading));
     page.setLoad_Error(FPageLoadError);
 
-    // The screenshot shows the page as loaded, before measuring changes it.
+    // The screenshot and the snapshot are asked for together. The snapshot
+    // script puts back what it changes before it returns (within one task of
+    // the renderer, which paints only between tasks), so the screenshot shows
+    // the page as loaded whichever of the two the browser does first.
     const int run = FRun;
+    FScreenshotDone = false;
+    FSnapshotDone = false;
+    FSnapshotJson.clear();
     const QString screenshot = QDir(FFolder.Staging())
                                    .filePath(QLatin1String(REPORT_FILES_FOLDER) + QStringLiteral("/Page_T%1.JPG").arg(FCurrent_Page));
     FBrowser->SaveScreenshotWhenPainted(screenshot, [this, run](bool) {
         if (!Current(run))
             return;
-        FBrowser->RunScript(QString::fromUtf8(kPageSnapshotScript), [this, run](const QVariant &answer) {
-            if (Current(run))
-                MeasureCurrentPage(answer.toString().toUtf8());
-        });
+        FScreenshotDone = true;
+        AfterPageRead(run);
     });
+    FBrowser->RunScript(QString::fromUtf8(kPageSnapshotScript), [this, run](const QVariant &answer) {
+        if (!Current(run))
+            return;
+        FSnapshotDone = true;
+        FSnapshotJson = answer.toString().toUtf8();
+        AfterPageRead(run);
+    });
+}
+
+void TFm_Analyse::AfterPageRead(int run)
+{
+    if (!Current(run) || !FScreenshotDone || !FSnapshotDone)
+        return;
+    const QByteArray snapshot = std::exchange(FSnapshotJson, QByteArray());
+    MeasureCurrentPage(snapshot);
 }
 
 void TFm_Analyse::MeasureCurrentPage(const QByteArray &snapshotJson)

@@ -426,9 +426,13 @@ void TBrowserControl::StartLoad(const QUrl &url, std::optional<TPost> post)
     FOwnNavigationOpen = true;
     if (!FPipe || !FPipe->Running())
         StartBrowser(); // after the browser ended (or never started): try a new one
-    emit DownloadBegin();
     const quint64 load = FLoad;
+    // The load begins when the browser is asked for it: a browser still
+    // starting adds nothing to the page's load time.
     WhenReady([this, load, url] {
+        if (load != FLoad || !FLoading)
+            return;
+        emit DownloadBegin();
         if (load != FLoad || !FLoading)
             return;
         SendToPage(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), url.toString(QUrl::FullyEncoded)}},
@@ -591,6 +595,15 @@ void TBrowserControl::OnAuthRequired(const QJsonObject &params)
     }
     SendToPage(QStringLiteral("Fetch.continueWithAuth"),
                {{QStringLiteral("requestId"), requestId}, {QStringLiteral("authChallengeResponse"), response}});
+}
+
+void TBrowserControl::ForgetPages()
+{
+    if (!FReady)
+        return;
+    EmptyBody();
+    SendToPage(QStringLiteral("Network.clearBrowserCache"));
+    SendToPage(QStringLiteral("Network.clearBrowserCookies"));
 }
 
 void TBrowserControl::Stop()
@@ -817,7 +830,8 @@ void TBrowserControl::SaveScreenshotWhenPainted(const QString &path, std::functi
     // JPEG travels and decodes faster than PNG; the picture is scaled down
     // to a thumbnail anyway.
     SendToPage(QStringLiteral("Page.captureScreenshot"),
-               {{QStringLiteral("format"), QStringLiteral("jpeg")}, {QStringLiteral("quality"), 95}},
+               {{QStringLiteral("format"), QStringLiteral("jpeg")}, {QStringLiteral("quality"), 95},
+                {QStringLiteral("optimizeForSpeed"), true}},
                [this, finish](const QJsonObject &result, const QString &error) {
                    if (!error.isEmpty()) {
                        finish(false);

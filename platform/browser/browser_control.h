@@ -71,6 +71,10 @@ public:
     // lines ("Name: value", separated by CR LF).
     void NavigateWithPost(const QString &address, const QByteArray &postBody, const QString &headers);
     void Stop();
+    // For a browser kept between runs: the shown page's content is dropped
+    // and the cache and cookies emptied, so the next load meets the browser
+    // as a fresh one (no page is loaded for it).
+    void ForgetPages();
 
     // Address of the document shown now (after a failed load: the address
     // that failed); "about:blank" when there is none.

@@ -19,6 +19,7 @@
 #include "programs/cli/analyze_arguments.h"
 #include "programs/cli/analyze_help.h"
 #include "programs/cli/analyze_outputs.h"
+#include "programs/cli/analyze_serve.h"
 #include "programs/cli/cli_output.h"
 #include "programs/cli/console_progress.h"
 
@@ -121,6 +122,13 @@ int finishedRunStatus(const TAnalyzeArguments &parsed, const TAnalysisOutcome &o
 
 int runAnalyze(const QStringList &args, const TCliStreams &streams)
 {
+    if (args.contains(u"--serve"_qs)) {
+        if (args.size() != 1) {
+            CliWrite(streams.err, QByteArray("pagewright-cli analyze: --serve takes no other option\n"));
+            return CliUsageError;
+        }
+        return RunAnalyzeServe(streams);
+    }
     TAnalyzeArguments parsed;
     // The stored branding and services, the base every run's options start from.
     const QString stored = Apply_Stored_Settings(parsed.Request);
@@ -156,7 +164,6 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     static char name[] = "pagewright-cli";
     static char *argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    LoadInterfaceLanguage(StoredInterfaceLanguage()); // failures leave English
 
     // With --progress-lines everything the run has to say goes as JSON lines
     // to standard output, for the window that started this program; else
@@ -166,6 +173,12 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     TProgressLineWriter lines(streams.out);
     IAnalyseProgress &progress = parsed.ProgressLines ? static_cast<IAnalyseProgress &>(lines) : console;
     IAnalyseMessages &messages = parsed.ProgressLines ? static_cast<IAnalyseMessages &>(lines) : console;
+    // The browser starts first: everything before the first page (the checks,
+    // the working directory, the probes) happens while it starts.
+    TAnalysis analysis(progress, messages);
+    analysis.Warm_Up(parsed.Request.Options.BrowserProgram);
+    LoadInterfaceLanguage(StoredInterfaceLanguage()); // failures leave English
+
     const auto finish = [&](TAnalysisOutcome::TKind kind, int status) {
         if (parsed.ProgressLines) {
             TAnalysisOutcome outcome;
@@ -190,7 +203,6 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
         return finish(TAnalysisOutcome::Refused, CliInputError);
     }
 
-    TAnalysis analysis(progress, messages);
     QObject::connect(&analysis, &TAnalysis::FolderReady, [&](const QString &target, const QString &staging) {
         if (parsed.ProgressLines)
             lines.Folder(target, staging);
