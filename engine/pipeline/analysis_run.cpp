@@ -81,7 +81,13 @@ void TFm_Analyse::CreateBrowser()
     connect(FBrowser.get(), &TBrowserControl::DocumentComplete, this,
             [this](const QUrl &, bool ok) { OnDocumentComplete(ok); });
     connect(FBrowser.get(), &TBrowserControl::RendererStopped, this, &TFm_Analyse::OnRendererStopped);
-    connect(FBrowser.get(), &TBrowserControl::DownloadBegin, this, [this] { FDownloading = FClock.elapsed(); });
+    connect(FBrowser.get(), &TBrowserControl::DownloadBegin, this, [this] {
+        FDownloading = FClock.elapsed();
+        // A page's time runs from when the browser is asked for it, not
+        // while a browser started for the run is still coming up.
+        if (FBrowserDownloadMode == bdmPageDownload && !FAnalyse_Stop && FOptions.PageLimitMs > 0)
+            FPageLimit.start(FOptions.PageLimitMs);
+    });
     connect(FBrowser.get(), &TBrowserControl::DownloadComplete, this, [this] { FDownloaded = FClock.elapsed(); });
 }
 
@@ -381,8 +387,7 @@ void TFm_Analyse::InitializeCurrentPageDownload()
     FDocumentLoadTimeout = false;
     FPageLoadError.clear();
     FPageLimitGrace = false;
-    if (FOptions.PageLimitMs > 0)
-        FPageLimit.start(FOptions.PageLimitMs);
+    FPageLimit.stop(); // started when the browser is asked for the page
     FHandlingDocument = true;
     const int run = FRun;
     FBrowser->EmptyBody([this, run] {
