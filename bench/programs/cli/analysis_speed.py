@@ -2,6 +2,7 @@
 """The analysis against the bare browser, paired: prints the ratios.
 
   analysis_speed.py [--pairs N] [--big-mb MB] [--cli PATH] [--browser PATH] [--skip-big] [--skip-memory]
+                    [--vs-cli OTHER]
 
 1. The README's example analysis (the three pages of examples/site served over
    http from 127.0.0.1, two keywords, --no-validate --no-search --no-rank)
@@ -11,6 +12,9 @@
 2. The large page (bench/pages/make_pages.py big MB, four keywords, over http)
    against `chromium --headless --dump-dom` of the same address: wall, CPU and
    the peak of the summed PSS of the whole process tree.
+
+3. With --vs-cli: the example analysis of this build against another build's
+   pagewright-cli (an older commit's, for "no more CPU than before").
 
 Runs alternate A B A B ...; the figures are medians, the ratios those of each
 pair's medians. Root runs the browser without its sandbox (it refuses to start
@@ -174,6 +178,7 @@ def main():
     parser.add_argument("--browser", default=shutil.which("chromium") or "chromium")
     parser.add_argument("--skip-big", action="store_true")
     parser.add_argument("--skip-memory", action="store_true", help="the large page without the PSS samples")
+    parser.add_argument("--vs-cli", help="another build's pagewright-cli to pair the example analysis with")
     options = parser.parse_args()
 
     become_subreaper()
@@ -191,10 +196,12 @@ def main():
                        stdout=subprocess.DEVNULL)
         browser = [options.browser, "--headless"] + (["--no-sandbox"] if os.geteuid() == 0 else [])
         out = os.path.join(work, "out")
-        example = [options.cli, "analyze", "--page", base + "index.html", "--competitor", base + "competitor1.html",
-                   "--competitor", base + "competitor2.html", "--keyword", "home coffee roasting",
-                   "--keyword", "green coffee beans", "--no-validate", "--no-search", "--no-rank",
-                   "--output", out, "--json", os.path.join(out, "result.json")]
+        def example_of(cli):
+            return [cli, "analyze", "--page", base + "index.html", "--competitor", base + "competitor1.html",
+                    "--competitor", base + "competitor2.html", "--keyword", "home coffee roasting",
+                    "--keyword", "green coffee beans", "--no-validate", "--no-search", "--no-rank",
+                    "--output", out, "--json", os.path.join(out, "result.json")]
+        example = example_of(options.cli)
         with open("/proc/loadavg") as f:
             print(f"load average at the start: {f.read().split()[0]} on {os.cpu_count()} processors")
         runs = pair("Example analysis over http vs. the browser dumping about:blank", example,
@@ -202,6 +209,9 @@ def main():
         further = [t for r in runs for t in further_page_times(r.lines)]
         print(f"  each further page: median {median(further) * 1000:.0f} ms (of {len(further)}), "
               f"slowest {max(further) * 1000:.0f} ms")
+        if options.vs_cli:
+            pair(f"Example analysis: this build vs. {options.vs_cli}", example, example_of(options.vs_cli),
+                 options.pairs, env)
         if not options.skip_big:
             subprocess.run([sys.executable, os.path.join(SOURCE, "bench/pages/make_pages.py"), "big",
                             str(options.big_mb), os.path.join(site, "big.html")], check=True)
