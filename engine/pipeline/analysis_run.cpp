@@ -73,6 +73,7 @@ TBrowserControl &TFm_Analyse::Browser()
 void TFm_Analyse::CreateBrowser()
 {
     FBrowser.reset(); // its late answers die with it
+    FEndedBrowser.reset();
     FBrowser = std::make_unique<TBrowserControl>(TBrowserStartOptions{FOptions.BrowserProgram, FProxy});
     FBrowserProgram = FOptions.BrowserProgram;
     // The page measured is the page at the address, not one its refresh leads to.
@@ -533,6 +534,12 @@ void TFm_Analyse::FinishRun()
 {
     FAnalyse_Result->Browser = FBrowser->BrowserVersion();
     FBrowser->Stop();
+    if (FReleaseBrowser) {
+        // Nothing of this run needs the browser any more.
+        FBrowser->disconnect(this);
+        FBrowser->Kill();
+        FEndedBrowser = std::move(FBrowser);
+    }
     FDocumentReadyTimeout.stop();
     FHandlingDocument = true; // no further document events belong to this run
     if ((FLookupsDelivered && !FLookupsDelivered()) || !FAudits.AllDelivered()) {

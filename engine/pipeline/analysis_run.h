@@ -52,6 +52,9 @@ public:
     // page's content, the cache, cookies) is dropped, so the next run meets
     // the browser as a fresh one.
     void Forget_Last_Run();
+    // On: once the pages are read and validated the browser is ended (it goes
+    // down while the report is written) instead of kept for a next run.
+    void SetReleaseBrowserAfterPages(bool release) { FReleaseBrowser = release; }
 
     // Valid during a run (for the background lookups' completion handlers).
     clAnalyse_Result *Analyse_Result() const { return FAnalyse_Result.get(); }
@@ -125,6 +128,10 @@ private:
     TAnalyseOptions FOptions;
     QString FProxy;
     std::unique_ptr<TBrowserControl> FBrowser;
+    bool FReleaseBrowser = false;
+    // A browser ended after its run's pages, reaped (profile removed) when
+    // this goes or the next browser starts.
+    std::unique_ptr<TBrowserControl> FEndedBrowser;
     QString FBrowserProgram; // the program FBrowser was started with
     QTimer FDocumentReadyTimeout;
     QTimer FPageLimit;       // PageLimitMs for the page being loaded

@@ -606,6 +606,12 @@ void TBrowserControl::ForgetPages()
     SendToPage(QStringLiteral("Network.clearBrowserCookies"));
 }
 
+void TBrowserControl::Kill()
+{
+    if (FPipe)
+        FPipe->Kill();
+}
+
 void TBrowserControl::Stop()
 {
     if (FReady)

@@ -75,6 +75,10 @@ public:
     // and the cache and cookies emptied, so the next load meets the browser
     // as a fresh one (no page is loaded for it).
     void ForgetPages();
+    // Ends the browser now, for good, without waiting for it: its processes
+    // go down while the caller does other work. The destructor reaps them and
+    // removes the profile as always.
+    void Kill();
 
     // Address of the document shown now (after a failed load: the address
     // that failed); "about:blank" when there is none.

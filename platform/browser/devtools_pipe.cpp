@@ -403,6 +403,12 @@ void TDevToolsPipe::FailPendingAnswers(const QString &reason)
     }
 }
 
+void TDevToolsPipe::Kill()
+{
+    if (FPid > 0)
+        ::kill(-pid_t(FPid), SIGKILL);
+}
+
 void TDevToolsPipe::StopBrowser()
 {
     if (TimingsWanted())

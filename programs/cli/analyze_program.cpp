@@ -177,6 +177,7 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     // the working directory, the probes) happens while it starts.
     TAnalysis analysis(progress, messages);
     analysis.Warm_Up(parsed.Request.Options.BrowserProgram);
+    analysis.Release_Browser_After_Pages(); // it goes down while the report is written
     LoadInterfaceLanguage(StoredInterfaceLanguage()); // failures leave English
 
     const auto finish = [&](TAnalysisOutcome::TKind kind, int status) {

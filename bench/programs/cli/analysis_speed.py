@@ -149,7 +149,7 @@ def median(values):
     return statistics.median(values) if values else float("nan")
 
 
-def pair(name, a_command, b_command, pairs, env, sample_memory=False):
+def pair(name, a_command, b_command, pairs, env, sample_memory=False, names=("analysis", "browser")):
     a_runs, b_runs = [], []
     run(a_command, env)  # warm-up: files in the page cache, fonts loaded
     run(b_command, env)
@@ -159,13 +159,14 @@ def pair(name, a_command, b_command, pairs, env, sample_memory=False):
     wall_ratio = [a.wall / b.wall for a, b in zip(a_runs, b_runs)]
     cpu_ratio = [a.cpu / b.cpu for a, b in zip(a_runs, b_runs) if b.cpu > 0]
     print(f"\n{name} ({pairs} pairs, medians)")
-    print(f"  wall  analysis {median([r.wall for r in a_runs]):.3f} s   browser {median([r.wall for r in b_runs]):.3f} s"
+    a, b = names
+    print(f"  wall  {a} {median([r.wall for r in a_runs]):.3f} s   {b} {median([r.wall for r in b_runs]):.3f} s"
           f"   ratio {median(wall_ratio):.2f} (pairs {min(wall_ratio):.2f} to {max(wall_ratio):.2f})")
-    print(f"  cpu   analysis {median([r.cpu for r in a_runs]):.3f} s   browser {median([r.cpu for r in b_runs]):.3f} s"
+    print(f"  cpu   {a} {median([r.cpu for r in a_runs]):.3f} s   {b} {median([r.cpu for r in b_runs]):.3f} s"
           f"   ratio {median(cpu_ratio):.2f}")
     if sample_memory:
         pss_ratio = [a.pss_kb / b.pss_kb for a, b in zip(a_runs, b_runs) if b.pss_kb]
-        print(f"  PSS   analysis {median([r.pss_kb for r in a_runs]) / 1024:.0f} MB   browser "
+        print(f"  PSS   {a} {median([r.pss_kb for r in a_runs]) / 1024:.0f} MB   {b} "
               f"{median([r.pss_kb for r in b_runs]) / 1024:.0f} MB   ratio {median(pss_ratio):.2f}")
     return a_runs
 
@@ -211,7 +212,7 @@ def main():
               f"slowest {max(further) * 1000:.0f} ms")
         if options.vs_cli:
             pair(f"Example analysis: this build vs. {options.vs_cli}", example, example_of(options.vs_cli),
-                 options.pairs, env)
+                 options.pairs, env, names=("this build", "other build"))
         if not options.skip_big:
             subprocess.run([sys.executable, os.path.join(SOURCE, "bench/pages/make_pages.py"), "big",
                             str(options.big_mb), os.path.join(site, "big.html")], check=True)
