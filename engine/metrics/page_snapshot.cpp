@@ -13,13 +13,10 @@ const char kPageSnapshotScript[] = R"js(
 R"js(;
   // Static lists: a live collection is walked anew after every change of
   // the document, which made these loops quadratic on large pages.
-  var scripts = d.querySelectorAll('script'), scriptTexts = [];
-  for (i = 0; i < scripts.length; ++i) { scriptTexts.push(scripts[i].text); scripts[i].text = ''; }
-  var items = d.querySelectorAll('li'), spaces = [];
-  for (i = 0; i < items.length; ++i) {
-    var space = d.createTextNode(' ');
-    if (items[i].parentNode) { items[i].parentNode.insertBefore(space, items[i].nextSibling); spaces.push(space); }
-  }
+  var scripts = d.querySelectorAll('script');
+  for (i = 0; i < scripts.length; ++i) scripts[i].text = '';
+  var items = d.querySelectorAll('li');
+  for (i = 0; i < items.length; ++i) items[i].insertAdjacentText('afterend', ' ');
 
   function attr(el, name) { var v = el.getAttribute(name); return v === null ? '' : String(v); }
   function texts(tag) {
@@ -48,7 +45,7 @@ R"js(;
   var linkHosts = [];
   for (i = 0; i < d.links.length; ++i)
     if (d.links[i].tagName.toLowerCase() === 'a') linkHosts.push(d.links[i].hostname || '');
-  var snapshot = JSON.stringify({
+  return JSON.stringify({
     locationHost: d.location.hostname || '',
     title: texts('title'),
     metaDescription: meta('description'),
@@ -62,12 +59,6 @@ R"js(;
     linkHosts: linkHosts,
     audit: audit
   });
-  // The document is put back as it was before this task ends, and the
-  // renderer paints only between tasks: a picture taken beside this script
-  // shows the page as loaded.
-  for (i = 0; i < spaces.length; ++i) if (spaces[i].parentNode) spaces[i].parentNode.removeChild(spaces[i]);
-  for (i = 0; i < scripts.length; ++i) scripts[i].text = scriptTexts[i];
-  return snapshot;
 })()
 )js";
 

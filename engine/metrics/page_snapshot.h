@@ -26,8 +26,7 @@ struct TPageSnapshot {
 };
 
 // The application-world script that prepares the document (script elements
-// emptied, a space after every list item), reads the snapshot, puts the
-// document back as it was and returns the snapshot as JSON.
+// emptied, a space after every list item) and returns the snapshot as JSON.
 extern const char kPageSnapshotScript[];
 
 // Reads the script's JSON answer. Missing or malformed members read as empty,

@@ -407,29 +407,38 @@ void TFm_Analyse::FinishCurrentPage()
     page.setDownload_ms(qMax<qint64>(0, FDownloaded - FDownloading));
     page.setLoad_Error(FPageLoadError);
 
-    // The screenshot and the snapshot are asked for together. The snapshot
-    // script puts back what it changes before it returns (within one task of
-    // the renderer, which paints only between tasks), so the screenshot shows
-    // the page as loaded whichever of the two the browser does first.
+    // The screenshot shows the page as loaded, before measuring changes it:
+    // the snapshot is asked for the moment the browser has delivered the
+    // picture, and the renderer reads the page while the picture is decoded,
+    // scaled and saved here.
     const int run = FRun;
     FScreenshotDone = false;
+    FSnapshotAsked = false;
     FSnapshotDone = false;
     FSnapshotJson.clear();
+    const auto askSnapshot = [this, run] {
+        if (!Current(run) || std::exchange(FSnapshotAsked, true))
+            return;
+        FBrowser->RunScript(QString::fromUtf8(kPageSnapshotScript), [this, run](const QVariant &answer) {
+            if (!Current(run))
+                return;
+            FSnapshotDone = true;
+            FSnapshotJson = answer.toString().toUtf8();
+            AfterPageRead(run);
+        });
+    };
     const QString screenshot = QDir(FFolder.Staging())
                                    .filePath(QLatin1String(REPORT_FILES_FOLDER) + QStringLiteral("/Page_T%1.JPG").arg(FCurrent_Page));
-    FBrowser->SaveScreenshotWhenPainted(screenshot, [this, run](bool) {
-        if (!Current(run))
-            return;
-        FScreenshotDone = true;
-        AfterPageRead(run);
-    });
-    FBrowser->RunScript(QString::fromUtf8(kPageSnapshotScript), [this, run](const QVariant &answer) {
-        if (!Current(run))
-            return;
-        FSnapshotDone = true;
-        FSnapshotJson = answer.toString().toUtf8();
-        AfterPageRead(run);
-    });
+    FBrowser->SaveScreenshotWhenPainted(
+        screenshot,
+        [this, run, askSnapshot](bool) {
+            if (!Current(run))
+                return;
+            FScreenshotDone = true;
+            askSnapshot(); // no picture came: the page is read all the same
+            AfterPageRead(run);
+        },
+        askSnapshot);
 }
 
 void TFm_Analyse::AfterPageRead(int run)

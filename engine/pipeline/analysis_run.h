@@ -156,6 +156,7 @@ private:
     bool FHandlingDocument = false; // a loaded document is being measured or read
     // The current page's screenshot and snapshot, taken side by side.
     bool FScreenshotDone = false;
+    bool FSnapshotAsked = false;
     bool FSnapshotDone = false;
     QByteArray FSnapshotJson;
     bool FWaitingForLookups = false;

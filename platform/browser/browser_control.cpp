@@ -818,7 +818,8 @@ bool TBrowserControl::SaveScreenshot(const QString &path) const
         .save(path, "JPG");
 }
 
-void TBrowserControl::SaveScreenshotWhenPainted(const QString &path, std::function<void(bool saved)> done)
+void TBrowserControl::SaveScreenshotWhenPainted(const QString &path, std::function<void(bool saved)> done,
+                                                std::function<void()> painted)
 {
     auto finished = std::make_shared<bool>(false);
     auto finish = [this, finished, path, done = std::move(done)](bool captured) {
@@ -838,10 +839,17 @@ void TBrowserControl::SaveScreenshotWhenPainted(const QString &path, std::functi
     SendToPage(QStringLiteral("Page.captureScreenshot"),
                {{QStringLiteral("format"), QStringLiteral("jpeg")}, {QStringLiteral("quality"), 95},
                 {QStringLiteral("optimizeForSpeed"), true}},
-               [this, finish](const QJsonObject &result, const QString &error) {
+               [this, finish, painted = std::move(painted), alive = std::weak_ptr<bool>(FAlive)](
+                   const QJsonObject &result, const QString &error) {
                    if (!error.isEmpty()) {
                        finish(false);
                        return;
+                   }
+                   if (painted) {
+                       painted();
+                       const auto token = alive.lock();
+                       if (!token || !*token)
+                           return;
                    }
                    const QByteArray jpeg =
                        QByteArray::fromBase64(result.value(QStringLiteral("data")).toString().toLatin1());

@@ -121,9 +121,12 @@ public:
     bool SaveScreenshot(const QString &path) const;
     // Renders the document as it stands now (the browser waits for its next
     // frame), then does SaveScreenshot; `done` gets its outcome. Gives up
-    // after kPaintWaitMs.
+    // after kPaintWaitMs. `painted`, when given, runs as soon as the browser
+    // has delivered the picture, before it is decoded and saved here: the
+    // page may be changed from then on, and the browser given its next work.
     static constexpr int kPaintWaitMs = 5000;
-    void SaveScreenshotWhenPainted(const QString &path, std::function<void(bool saved)> done = {});
+    void SaveScreenshotWhenPainted(const QString &path, std::function<void(bool saved)> done = {},
+                                   std::function<void()> painted = {});
 
     // A user's left click at `point` of the viewport (what a person does to
     // follow a link or ask for a window).
