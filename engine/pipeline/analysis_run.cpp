@@ -1,12 +1,10 @@
 #include "engine/pipeline/analysis_run.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <memory>
 #include <utility>
 
-#include "base/files/app_paths.h"
 #include "base/files/working_directory.h"
 #include "base/url/url_functions.h"
 #include "engine/metrics/page_metrics.h"
