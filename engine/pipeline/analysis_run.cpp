@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "base/files/app_paths.h"
 #include "base/files/working_directory.h"
 #include "base/url/url_functions.h"
 #include "engine/metrics/page_metrics.h"
