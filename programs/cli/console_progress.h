@@ -19,6 +19,8 @@ public:
 
     void ShowInformation(const QString &text) override;
     void ShowStop(const QString &text) override;
+    // The last message shown; empty when none was.
+    const QString &LastMessage() const { return FLastMessage; }
 
 private:
     void Show(const QString &stage);
@@ -30,4 +32,5 @@ private:
     int FSearchEngines = 3;
     int FSteps = 0;      // steps done of all stages
     int FTotalSteps = 1;
+    QString FLastMessage;
 };
