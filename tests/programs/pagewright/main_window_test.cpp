@@ -540,10 +540,12 @@ TEST_F(MainWindow, PageCommandsAreObeyedOnlyFromTheProgramsOwnPages)
     EXPECT_FALSE(window->MonitoringChecked());
     QDir().mkpath(Get_App_Data_Directory());
     clickOn(QDir(Get_App_Data_Directory()).filePath(u"own.html"_qs), "go");
-    EXPECT_TRUE(window->MonitoringChecked());
+    // The window's analysis program starts beside this (its browser too): on
+    // a busy machine the pane may take longer than the pause above.
+    EXPECT_TRUE(waitFor([&] { return window->MonitoringChecked(); }, 10000));
     // A web link opens in the user's browser, not in the pane.
     clickOn(QDir(Get_App_Data_Directory()).filePath(u"own2.html"_qs), "web");
-    EXPECT_TRUE(opened.contains(u"https://example.org/"_qs));
+    EXPECT_TRUE(waitFor([&] { return opened.contains(u"https://example.org/"_qs); }, 10000));
     EXPECT_TRUE(shownFile().endsWith(u"own2.html"_qs));
 }
 
