@@ -524,8 +524,14 @@ TEST_F(MainWindow, PageCommandsAreObeyedOnlyFromTheProgramsOwnPages)
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(page.toUtf8());
         file.close();
+        // Clicked once the page has loaded: a busy machine (the window's
+        // analysis program starts beside this) may take a while.
+        bool loaded = false;
+        const auto connection = QObject::connect(window->Browser(), &QWebEngineView::loadFinished,
+                                                 [&](bool) { loaded = true; });
         window->Browser()->setUrl(QUrl::fromLocalFile(path));
-        EXPECT_TRUE(waitFor([&] { return shownFile() == path; }, 20000));
+        EXPECT_TRUE(waitFor([&] { return loaded && shownFile() == path; }, 20000));
+        QObject::disconnect(connection);
         QTest::qWait(200);
         window->Browser()->page()->runJavaScript(QStringLiteral("document.getElementById('%1').click();").arg(QLatin1String(id)));
         QTest::qWait(500);
