@@ -17,6 +17,10 @@
 #include "base/settings/stored_settings.h"
 #include "base/text/analysis_text_table.h"
 #include "base/url/proxy_setting.h"
+#include "engine/validation/checker_request.h"
+#include "engine/validation/checker_service.h"
+#include "engine/validation/local_checker.h"
+#include "engine/validation/local_validation.h"
 #include "engine/validation/markup_validation.h"
 #include "engine/validation/validation_texts.h"
 #include "platform/browser/browser_control.h"
@@ -76,6 +80,8 @@ void TFm_Analyse::CreateBrowser()
     FEndedBrowser.reset();
     FBrowser = std::make_unique<TBrowserControl>(TBrowserStartOptions{FOptions.BrowserProgram, FProxy});
     FBrowserProgram = FOptions.BrowserProgram;
+    // The local checker is sent the bytes the browser received.
+    FBrowser->SetKeepDocumentBytes(LocalValidation() ? kCheckerMaxPageBytes : 0);
     // The page measured is the page at the address, not one its refresh leads to.
     FBrowser->SetFollowDocumentNavigations(false);
     connect(FBrowser.get(), &TBrowserControl::NavigateComplete, this, &TFm_Analyse::OnNavigateComplete);
@@ -143,6 +149,9 @@ void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
 
     FAnalyse_Result = std::make_unique<clAnalyse_Result>();
     FAudits.Reset(int(FPage_List.size()));
+    FReceived.assign(size_t(FPage_List.size()), {});
+    FMessagesShown.clear();
+    FWaitingForChecker = false;
     for (qsizetype p = 1; p < FPage_List.size(); ++p)
         FAnalyse_Result->Add_Page();
     for (auto &page : FAnalyse_Result->Page)
@@ -158,12 +167,20 @@ void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
     }
     FOutcome = TAnalysisOutcome::Finished;
     FBrowserServed = false;
+    // The checker starts (or is found) while the pages load.
+    if (LocalValidation()) {
+        FLocalChecker = std::make_unique<TLocalChecker>();
+        connect(FLocalChecker.get(), &TLocalChecker::Ready, this, &TFm_Analyse::OnLocalCheckerAnswer);
+        connect(FLocalChecker.get(), &TLocalChecker::Failed, this, &TFm_Analyse::OnLocalCheckerAnswer);
+        FLocalChecker->Start();
+    }
     // The browser starts (unless it was started early or kept from an earlier
     // run) while the working directory is made ready, and every page's probe
     // of its HTTP answer and robots.txt runs beside all that.
     ReadProxySetting();
     if (!FBrowser || FBrowserProgram != FOptions.BrowserProgram)
         CreateBrowser();
+    FBrowser->SetKeepDocumentBytes(LocalValidation() ? kCheckerMaxPageBytes : 0);
     for (qsizetype p = 0; p < FPage_List.size(); ++p)
         FAudits.StartPage(int(p), FPage_List.at(p));
     if (PrepareWorkingDirectory())
@@ -336,6 +353,14 @@ void TFm_Analyse::OnValidationLimit()
 {
     if (FAnalyse_Stop || FBrowserDownloadMode != bdmPageValidation)
         return;
+    if (LocalValidation()) {
+        FCheckerRequest.reset(); // its late answer finds nothing to do
+        PageNotChecked(LocalCheckerProblem(QStringLiteral("it did not answer within %1 seconds")
+                                               .arg(QString::number(FOptions.ValidationLimitMs / 1000.0)),
+                                           QStringLiteral("see %1; the next analysis starts it anew")
+                                               .arg(FLocalChecker->Place().LogFile)));
+        return;
+    }
     ++FRun;
     FDocumentReadyTimeout.stop();
     FDocumentLoadTimeout = false;
@@ -416,7 +441,10 @@ void TFm_Analyse::HandleDocumentLoaded()
         FinishCurrentPage();
         break;
     case bdmPageValidation:
-        FinishCurrentPageValidation();
+        // The local checker is asked without the browser: what it shows now
+        // is no answer page.
+        if (!LocalValidation())
+            FinishCurrentPageValidation();
         break;
     }
 }
@@ -446,6 +474,17 @@ void TFm_Analyse::FinishCurrentPage()
     page.setURL(FPage_List.at(FCurrent_Page));
     page.setDownload_ms(qMax<qint64>(0, FDownloaded - FDownloading));
     page.setLoad_Error(FPageLoadError);
+    // A long run keeps its checker from ending for idleness before its turn.
+    if (FLocalChecker && FLocalChecker->IsReady())
+        FLocalChecker->MarkUsed();
+    if (FPageLoadError.isEmpty()) {
+        TReceivedPage &received = FReceived[size_t(FCurrent_Page)];
+        received.Bytes = FBrowser->LastDocumentBytes();
+        received.TooLarge = FBrowser->LastDocumentTooLarge();
+        for (const auto &header : FBrowser->LastResponseHeaders())
+            if (header.first.compare(QLatin1String("content-type"), Qt::CaseInsensitive) == 0)
+                received.ContentType = header.second;
+    }
 
     // The screenshot shows the page as loaded, before measuring changes it:
     // the snapshot is asked for the moment the browser has delivered the
@@ -538,9 +577,88 @@ void TFm_Analyse::StartCurrentPageValidation()
     FBrowserDownloadMode = bdmPageValidation;
     FDocumentReadyTimeout.stop();
     FDocumentLoadTimeout = false;
+    if (LocalValidation()) {
+        StartLocalPageValidation();
+        return;
+    }
     if (FOptions.ValidationLimitMs > 0)
         FValidationLimit.start(FOptions.ValidationLimitMs);
     InitializeCurrentPageValidation(*FBrowser, FOptions.Validation, FPage_List.at(FCurrent_Page));
+}
+
+void TFm_Analyse::StartLocalPageValidation()
+{
+    if (!FLocalChecker->IsReady() && !FLocalChecker->HasFailed()) {
+        FWaitingForChecker = true; // OnLocalCheckerAnswer goes on
+        return;
+    }
+    FWaitingForChecker = false;
+    if (FLocalChecker->HasFailed()) {
+        PageNotChecked(FLocalChecker->Problem());
+        return;
+    }
+    const TReceivedPage &received = FReceived[size_t(FCurrent_Page)];
+    const TCheckerPost post = LocalCheckerPost(FPage_List.at(FCurrent_Page), received.Bytes, received.ContentType,
+                                               received.TooLarge, kCheckerMaxPageBytes);
+    if (!post.Problem.isEmpty()) {
+        PageNotChecked(QStringLiteral("%1 was not checked for markup errors: %2.")
+                           .arg(FPage_List.at(FCurrent_Page), post.Problem));
+        return;
+    }
+    if (!FLocalChecker->MarkUsed()) {
+        PageNotChecked(LocalCheckerProblem(QStringLiteral("it stopped during the analysis"),
+                                           QStringLiteral("see %1; the next analysis starts it anew")
+                                               .arg(FLocalChecker->Place().LogFile)));
+        return;
+    }
+    if (FOptions.ValidationLimitMs > 0)
+        FValidationLimit.start(FOptions.ValidationLimitMs);
+    // Straight to the checker and back: the browser is not needed to read a
+    // page made for reading.
+    FCheckerRequest = std::make_unique<TCheckerRequest>();
+    connect(FCheckerRequest.get(), &TCheckerRequest::Finished, this, &TFm_Analyse::FinishLocalPageValidation);
+    FCheckerRequest->Start(FLocalChecker->Port(), post.Body, post.ContentType);
+}
+
+void TFm_Analyse::FinishLocalPageValidation()
+{
+    // Called from the request's own signal: it goes once that is over.
+    TCheckerRequest *request = FCheckerRequest.release();
+    if (!request)
+        return;
+    request->deleteLater();
+    if (FAnalyse_Stop)
+        return;
+    if (!request->Error().isEmpty()) {
+        PageNotChecked(LocalCheckerProblem(QStringLiteral("it did not answer (%1)").arg(request->Error()),
+                                           QStringLiteral("see %1; the next analysis starts it anew")
+                                               .arg(FLocalChecker->Place().LogFile)));
+        return;
+    }
+    const QString answer = QString::fromUtf8(request->Answer().Body);
+    clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
+    page.setValidation_Result(TValidationVerdict::FromFindings(FLocalChecker->CheckAddress(),
+                                                               LocalAnswerFindings(answer)).Result());
+    // Every page's answer is kept: the checker's address is gone with it.
+    page.setValidation_URL(SaveLocalValidationAnswer(answer, FFolder.Staging(), FCurrent_Page,
+                                                     FLocalChecker->Place().StyleSheet));
+    AfterCurrentPageValidated();
+}
+
+void TFm_Analyse::OnLocalCheckerAnswer()
+{
+    if (FWaitingForChecker && !FAnalyse_Stop)
+        StartLocalPageValidation();
+}
+
+void TFm_Analyse::PageNotChecked(const QString &message)
+{
+    FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_Result({TValidationResult::NotChecked});
+    if (!FMessagesShown.contains(message)) {
+        FMessagesShown.append(message);
+        FMessages.ShowInformation(message);
+    }
+    AfterCurrentPageValidated();
 }
 
 void TFm_Analyse::FinishCurrentPageValidation()
@@ -673,6 +791,10 @@ void TFm_Analyse::FormClose()
     }
     FColor_List.clear();
     FAudits.Reset(0); // probes still under way stop here
+    FCheckerRequest.reset();
+    FLocalChecker.reset();
+    FWaitingForChecker = false;
+    FReceived.clear();
     FAnalyse_Stop = true;
     TAnalysisOutcome outcome;
     outcome.Kind = FOutcome;

@@ -21,6 +21,8 @@
 class IAnalyseMessages;
 class IAnalyseProgress;
 class TBrowserControl;
+class TCheckerRequest;
+class TLocalChecker;
 struct TValidationVerdict;
 
 enum TBrowserDownloadMode { bdmInitialization, bdmPageDownload, bdmPageValidation };
@@ -96,6 +98,13 @@ private:
     void MeasureCurrentPage(const QByteArray &snapshotJson);
     void AfterCurrentPageMeasured();
     void StartCurrentPageValidation();
+    // The local checker's part of it: sends the page's bytes once the
+    // checker answers; a page it cannot check is "Not checked".
+    void StartLocalPageValidation();
+    void OnLocalCheckerAnswer();
+    void FinishLocalPageValidation();
+    // "Not checked" for the current page, with the message saying why.
+    void PageNotChecked(const QString &message);
     void FinishCurrentPageValidation();
     void StoreValidationVerdict(const TValidationVerdict &verdict);
     void AfterCurrentPageValidated();
@@ -130,6 +139,8 @@ private:
     void HandleDocumentLoaded();
     // True while the callback of run `run` may still act.
     bool Current(int run) const { return run == FRun && !FAnalyse_Stop; }
+    // The run validates with the checker on this machine.
+    bool LocalValidation() const { return FOptions.Validate && FOptions.Validation.IsLocal(); }
 
     IAnalyseProgress &FProgress;
     IAnalyseMessages &FMessages;
@@ -178,6 +189,18 @@ private:
     std::function<bool()> FLookupsDelivered;
     std::function<QString(clAnalyse_Result &, const QString &)> FReportWriter;
     std::function<void(const clAnalyse_Result &)> FResultHandler;
+    // The local checker, asked for at the start of a run that validates
+    // with it; the bytes of each page as the browser received them.
+    std::unique_ptr<TLocalChecker> FLocalChecker;
+    std::unique_ptr<TCheckerRequest> FCheckerRequest; // the check under way
+    bool FWaitingForChecker = false;
+    QStringList FMessagesShown; // each message once per run
+    struct TReceivedPage {
+        QByteArray Bytes;
+        QString ContentType;
+        bool TooLarge = false;
+    };
+    std::vector<TReceivedPage> FReceived;
     // The technical checks' probes and snapshots; the report waits for them
     // like for the background lookups.
     TPageAuditCollector FAudits;

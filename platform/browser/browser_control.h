@@ -101,6 +101,13 @@ public:
     // there was none, as for files) and its header lines as the server sent them.
     int LastHttpStatus() const { return FLastHttpStatus; }
     const THeaders &LastResponseHeaders() const { return FLastResponseHeaders; }
+    // Keeps the bytes of the main document of each web page loaded (as the
+    // server sent them, before any decoding of characters), up to `maxBytes`;
+    // 0, the default, keeps none. A larger document is not kept and is marked
+    // as too large.
+    void SetKeepDocumentBytes(qint64 maxBytes) { FKeepDocumentBytes = maxBytes; }
+    const QByteArray &LastDocumentBytes() const { return FLastDocumentBytes; }
+    bool LastDocumentTooLarge() const { return FLastDocumentTooLarge; }
 
     // "Chromium 156.0.8078.149" once the browser has answered; empty before.
     QString BrowserVersion() const { return FBrowserVersion; }
@@ -189,6 +196,8 @@ private:
     void StartLoad(const QUrl &url, std::optional<TPost> post);
     void OnNavigateAnswer(quint64 load, const QJsonObject &result, const QString &error);
     void OnRequestPaused(const QJsonObject &params);
+    // Reads the paused main document's body into FLastDocumentBytes, then lets it go on.
+    void KeepDocumentBytes(const QString &requestId, const QJsonObject &params);
     void OnAuthRequired(const QJsonObject &params);
     void OnFrameNavigated(const QJsonObject &frame);
     void OnResponseReceived(const QJsonObject &params);
@@ -238,6 +247,9 @@ private:
     QString FLastLoadError;
     int FLastHttpStatus = 0;
     THeaders FLastResponseHeaders;
+    qint64 FKeepDocumentBytes = 0;
+    QByteArray FLastDocumentBytes;
+    bool FLastDocumentTooLarge = false;
     QString FCurrentLoader;           // the main document's loader id
     std::vector<QString> FAnsweredAuth; // requests already given credentials once
     QString FRefusal;                 // why the load under way was refused by us

@@ -42,8 +42,9 @@
 #include "base/settings/monitored_projects.h"
 #include "base/settings/registry_error.h"
 #include "base/settings/stored_settings.h"
-#include "ui/notify/notification_center.h"
 #include "engine/report/report_text_table.h"
+#include "engine/validation/local_checker.h"
+#include "ui/notify/notification_center.h"
 
 namespace {
 
@@ -173,8 +174,14 @@ TFm_Main::TFm_Main(IWindowDialogs &dialogs, QWidget *parent)
     SelectTab(tabWelcome);
     tabChanged(tabWelcome);
 
+    const TServiceSettings services = TServiceSettings::Load();
+    // The local markup checker takes a while to start: it starts now, so that
+    // the first analysis finds it running.
+    if (services.Validator == QLatin1String(kLocalValidatorSetting))
+        TLocalChecker::StartInBackground();
+
     // The maker's news; without a service address there is none.
-    const QString newsService = TServiceSettings::Load().NotificationService;
+    const QString newsService = services.NotificationService;
     if (!newsService.isEmpty()) {
         TNotificationCenterOptions news;
         news.Model.OpenAddress = Open_External_Address;

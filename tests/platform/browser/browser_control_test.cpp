@@ -472,3 +472,32 @@ TEST_F(BrowserControlTest, ScreenshotIsASmallJpegOfTheRenderedPage)
 }
 
 } // namespace
+
+// The markup checker is sent the page as the server sent it: the bytes, not
+// characters decoded and encoded again; a page over the limit is not kept.
+TEST_F(BrowserControlTest, KeepsTheMainDocumentsOwnBytesUpToTheLimit)
+{
+    const QByteArray latin1 = "<!DOCTYPE html><html><head><meta charset=\"windows-1252\"><title>Caf\xe9</title></head>"
+                              "<body><p>Cr\xe8me br\xfbl\xe9" "e</p><img src=\"/pixel.png\"></body></html>";
+    Server.Serve("/latin1.html", TCannedReply{200, "text/html; charset=windows-1252", latin1, {}, false});
+    Server.Serve("/big.html", "<html><body>" + QByteArray(4000, 'x') + "</body></html>");
+    Server.Serve("/moved.html", TCannedReply{302, "text/html", "moved", "Location: /latin1.html\r\n", false});
+
+    Browser.SetKeepDocumentBytes(1000);
+    for (const char *path : {"/latin1.html", "/moved.html"}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url(QString::fromLatin1(path))); }).Ok);
+        EXPECT_EQ(Browser.LastDocumentBytes(), latin1);
+        EXPECT_FALSE(Browser.LastDocumentTooLarge());
+        EXPECT_EQ(Texts()["title"].toString(), QString::fromUtf8("Caf\xc3\xa9")); // the page itself still loads as before
+    }
+
+    ASSERT_TRUE(LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/big.html")); }).Ok);
+    EXPECT_TRUE(Browser.LastDocumentBytes().isEmpty());
+    EXPECT_TRUE(Browser.LastDocumentTooLarge());
+    EXPECT_TRUE(Texts()["body"].toString().startsWith(u"xxxx"));
+
+    Browser.SetKeepDocumentBytes(0);
+    ASSERT_TRUE(LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/latin1.html")); }).Ok);
+    EXPECT_TRUE(Browser.LastDocumentBytes().isEmpty());
+}
