@@ -44,6 +44,16 @@ void TAnalysis::Start(TAnalysisRequest request)
     FAnalyse->Begin_Analyse(FRequest);
 }
 
+void TAnalysis::Warm_Up(const QString &browserProgram)
+{
+    FAnalyse->Warm_Up(browserProgram);
+}
+
+void TAnalysis::Forget_Last_Run()
+{
+    FAnalyse->Forget_Last_Run();
+}
+
 void TAnalysis::Cancel()
 {
     FAnalyse->Cancel_Analyse();

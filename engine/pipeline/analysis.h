@@ -27,6 +27,14 @@ public:
     void Start(TAnalysisRequest request);
     void Cancel();
     bool Running() const;
+    // Starts the browser now (`browserProgram`, empty for the usual one), so
+    // that it starts while the caller checks the request; a run started later
+    // uses it. Kept from run to run until this object goes.
+    void Warm_Up(const QString &browserProgram);
+    // Between runs: what the last run left in the browser is dropped.
+    void Forget_Last_Run();
+    // For a single run: the browser ends as soon as the pages are done with.
+    void Release_Browser_After_Pages() { FAnalyse->SetReleaseBrowserAfterPages(true); }
 
     // Start, then wait in a local event loop until the run is over.
     TAnalysisOutcome Run(TAnalysisRequest request);

@@ -2,9 +2,9 @@
 
 #include <future>
 #include <QDir>
-#include <QFileInfo>
 
 #include <memory>
+#include <utility>
 
 #include "base/files/app_paths.h"
 #include "base/files/working_directory.h"
@@ -49,9 +49,8 @@ TFm_Analyse::TFm_Analyse(IAnalyseProgress &progress, IAnalyseMessages &messages,
     : QObject(parent)
     , FProgress(progress)
     , FMessages(messages)
-    , FProxy(StoredSettingValue(*FindStoredSetting(QLatin1String(kProxySettingName))))
 {
-    FAudits.SetProxy(FProxy);
+    ReadProxySetting();
     FDocumentReadyTimeout.setSingleShot(false);
     connect(&FDocumentReadyTimeout, &QTimer::timeout, this, &TFm_Analyse::OnDocumentReadyTimeout);
     FPageLimit.setSingleShot(true);
@@ -79,6 +78,7 @@ TBrowserControl &TFm_Analyse::Browser()
 void TFm_Analyse::CreateBrowser()
 {
     FBrowser.reset(); // its late answers die with it
+    FEndedBrowser.reset();
     FBrowser = std::make_unique<TBrowserControl>(TBrowserStartOptions{FOptions.BrowserProgram, FProxy});
     FBrowserProgram = FOptions.BrowserProgram;
     // The local checker is sent the bytes the browser received.
@@ -90,8 +90,42 @@ void TFm_Analyse::CreateBrowser()
             [this](const QUrl &, bool ok) { OnDocumentComplete(ok); });
     connect(FBrowser.get(), &TBrowserControl::RendererStopped, this, &TFm_Analyse::OnRendererStopped);
     connect(FBrowser.get(), &TBrowserControl::StartFailed, this, &TFm_Analyse::OnBrowserStartFailed);
-    connect(FBrowser.get(), &TBrowserControl::DownloadBegin, this, [this] { FDownloading = FClock.elapsed(); });
+    connect(FBrowser.get(), &TBrowserControl::DownloadBegin, this, [this] {
+        FDownloading = FClock.elapsed();
+        // A page's time runs from when the browser is asked for it, not
+        // while a browser started for the run is still coming up.
+        if (FBrowserDownloadMode == bdmPageDownload && !FAnalyse_Stop && FOptions.PageLimitMs > 0)
+            FPageLimit.start(FOptions.PageLimitMs);
+    });
     connect(FBrowser.get(), &TBrowserControl::DownloadComplete, this, [this] { FDownloaded = FClock.elapsed(); });
+}
+
+void TFm_Analyse::ReadProxySetting()
+{
+    const QString proxy = StoredSettingValue(*FindStoredSetting(QLatin1String(kProxySettingName)));
+    if (proxy == FProxy)
+        return;
+    FProxy = proxy;
+    FAudits.SetProxy(FProxy);
+    if (FBrowser)
+        FBrowser.reset(); // started through the old proxy; the next use starts it anew
+}
+
+void TFm_Analyse::Warm_Up(const QString &browserProgram)
+{
+    if (!FAnalyse_Stop)
+        return; // a run is using it
+    ReadProxySetting();
+    if (!FBrowser || FBrowserProgram != browserProgram) {
+        FOptions.BrowserProgram = browserProgram;
+        CreateBrowser();
+    }
+}
+
+void TFm_Analyse::Forget_Last_Run()
+{
+    if (FAnalyse_Stop && FBrowser)
+        FBrowser->ForgetPages();
 }
 
 void TFm_Analyse::SetBackgroundLookups(std::function<void(TFm_Analyse &)> start, std::function<bool()> allDelivered)
@@ -141,10 +175,15 @@ void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
         connect(FLocalChecker.get(), &TLocalChecker::Failed, this, &TFm_Analyse::OnLocalCheckerAnswer);
         FLocalChecker->Start();
     }
-    // The browser starts while the working directory is made ready.
+    // The browser starts (unless it was started early or kept from an earlier
+    // run) while the working directory is made ready, and every page's probe
+    // of its HTTP answer and robots.txt runs beside all that.
+    ReadProxySetting();
     if (!FBrowser || FBrowserProgram != FOptions.BrowserProgram)
         CreateBrowser();
     FBrowser->SetKeepDocumentBytes(LocalValidation() ? kCheckerMaxPageBytes : 0);
+    for (qsizetype p = 0; p < FPage_List.size(); ++p)
+        FAudits.StartPage(int(p), FPage_List.at(p));
     if (PrepareWorkingDirectory())
         ContinueWithWorkingDirectory();
 }
@@ -218,8 +257,9 @@ void TFm_Analyse::PrepareIEControl()
     FDocumentReadyTimeout.stop();
     FDocumentLoadTimeout = false;
     FHandlingDocument = false;
-    const QString welcome = Get_Application_Path() + QStringLiteral("guide/Welcome.html");
-    FBrowser->Navigate(QFileInfo::exists(welcome) ? welcome : QStringLiteral("about:blank"));
+    // The browser's own empty document is the defined state the first page
+    // starts from: no start page is loaded (and waited for) before it.
+    InitializeCurrentPageDownload();
 }
 
 void TFm_Analyse::OnNavigateComplete()
@@ -417,15 +457,13 @@ void TFm_Analyse::InitializeCurrentPageDownload()
     FDocumentLoadTimeout = false;
     FPageLoadError.clear();
     FPageLimitGrace = false;
-    if (FOptions.PageLimitMs > 0)
-        FPageLimit.start(FOptions.PageLimitMs);
+    FPageLimit.stop(); // started when the browser is asked for the page
     FHandlingDocument = true;
     const int run = FRun;
     FBrowser->EmptyBody([this, run] {
         if (!Current(run))
             return;
         FHandlingDocument = false;
-        FAudits.StartPage(FCurrent_Page, FPage_List.at(FCurrent_Page));
         FBrowser->Navigate(FPage_List.at(FCurrent_Page));
     });
 }
@@ -449,20 +487,18 @@ void TFm_Analyse::FinishCurrentPage()
                 received.ContentType = header.second;
     }
 
-    // The screenshot shows the page as loaded, before measuring changes it.
+    // The screenshot shows the page as loaded, before measuring changes it:
+    // the snapshot is asked for the moment the browser has delivered the
+    // picture, and the renderer reads the page while the picture is decoded,
+    // scaled and saved here.
     const int run = FRun;
-    const QDir pictures(QDir(FFolder.Staging()).filePath(QLatin1String(REPORT_FILES_FOLDER)));
-    const QString screenshot = pictures.filePath(Page_Thumbnail_Name(FCurrent_Page));
-    const QString picture = pictures.filePath(Page_Picture_Name(FCurrent_Page));
-    FBrowser->SaveScreenshotWhenPainted(screenshot, [this, run, picture](bool saved) {
-        if (!Current(run))
+    FScreenshotDone = false;
+    FSnapshotAsked = false;
+    FSnapshotDone = false;
+    FSnapshotJson.clear();
+    const auto askSnapshot = [this, run] {
+        if (!Current(run) || std::exchange(FSnapshotAsked, true))
             return;
-        // The sharp picture the report shows, beside the small thumbnail:
-        // written on another thread while the page is measured.
-        if (saved)
-            FPictureWrites.push_back(std::async(std::launch::async, [rendering = FBrowser->Render(), picture] {
-                return Save_Scaled_Jpeg(rendering, picture, QSize(PAGE_PICTURE_WIDTH, PAGE_PICTURE_HEIGHT), 85);
-            }));
         FBrowser->RunScript(QString::fromUtf8(kPageSnapshotScript), [this, run](const QVariant &answer) {
             if (!Current(run))
                 return;
@@ -470,9 +506,38 @@ void TFm_Analyse::FinishCurrentPage()
             clPage &measured = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
             if (!answer.isValid() && measured.Load_Error().isEmpty())
                 measured.setLoad_Error(QStringLiteral("the browser did not hand over the page's content"));
-            MeasureCurrentPage(answer.toString().toUtf8());
+            FSnapshotDone = true;
+            FSnapshotJson = answer.toString().toUtf8();
+            AfterPageRead(run);
         });
-    });
+    };
+    const QDir pictures(QDir(FFolder.Staging()).filePath(QLatin1String(REPORT_FILES_FOLDER)));
+    const QString screenshot = pictures.filePath(Page_Thumbnail_Name(FCurrent_Page));
+    const QString picture = pictures.filePath(Page_Picture_Name(FCurrent_Page));
+    FBrowser->SaveScreenshotWhenPainted(
+        screenshot,
+        [this, run, askSnapshot, picture](bool saved) {
+            if (!Current(run))
+                return;
+            // The sharp picture the report shows, beside the small thumbnail:
+            // written on another thread while the page is measured.
+            if (saved)
+                FPictureWrites.push_back(std::async(std::launch::async, [rendering = FBrowser->Render(), picture] {
+                    return Save_Scaled_Jpeg(rendering, picture, QSize(PAGE_PICTURE_WIDTH, PAGE_PICTURE_HEIGHT), 85);
+                }));
+            FScreenshotDone = true;
+            askSnapshot(); // no picture came: the page is read all the same
+            AfterPageRead(run);
+        },
+        askSnapshot);
+}
+
+void TFm_Analyse::AfterPageRead(int run)
+{
+    if (!Current(run) || !FScreenshotDone || !FSnapshotDone)
+        return;
+    const QByteArray snapshot = std::exchange(FSnapshotJson, QByteArray());
+    MeasureCurrentPage(snapshot);
 }
 
 void TFm_Analyse::MeasureCurrentPage(const QByteArray &snapshotJson)
@@ -650,6 +715,12 @@ void TFm_Analyse::FinishRun()
 {
     FAnalyse_Result->Browser = FBrowser->BrowserVersion();
     FBrowser->Stop();
+    if (FReleaseBrowser) {
+        // Nothing of this run needs the browser any more.
+        FBrowser->disconnect(this);
+        FBrowser->Kill();
+        FEndedBrowser = std::move(FBrowser);
+    }
     FDocumentReadyTimeout.stop();
     FHandlingDocument = true; // no further document events belong to this run
     if ((FLookupsDelivered && !FLookupsDelivered()) || !FAudits.AllDelivered()) {

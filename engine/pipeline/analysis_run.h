@@ -49,6 +49,16 @@ public:
     // RunFinished follows, never before this returns.
     void Begin_Analyse(const TAnalysisRequest &request);
     void Cancel_Analyse();
+    // Starts the browser (`browserProgram`, empty for the usual one) now,
+    // before any run: a run that begins later finds it started or starting.
+    void Warm_Up(const QString &browserProgram);
+    // Between runs of a browser kept warm: what the last run left in it (its
+    // page's content, the cache, cookies) is dropped, so the next run meets
+    // the browser as a fresh one.
+    void Forget_Last_Run();
+    // On: once the pages are read and validated the browser is ended (it goes
+    // down while the report is written) instead of kept for a next run.
+    void SetReleaseBrowserAfterPages(bool release) { FReleaseBrowser = release; }
 
     // Valid during a run (for the background lookups' completion handlers).
     clAnalyse_Result *Analyse_Result() const { return FAnalyse_Result.get(); }
@@ -62,7 +72,7 @@ public:
     const QString &WorkingDirectory() const { return FFolder.Target(); }
     // The analysis browser, started on first use with the options' program.
     TBrowserControl &Browser();
-    // The stored setting "proxy", read when this was made: the browser, the
+    // The stored setting "proxy", read anew for every run: the browser, the
     // probes and the background lookups all go by it.
     const QString &Proxy() const { return FProxy; }
     IAnalyseProgress &Progress() const { return FProgress; }
@@ -106,6 +116,11 @@ private:
 
     // Starts a fresh browser, FOptions.BrowserProgram.
     void CreateBrowser();
+    // The stored proxy as it reads now; a browser started with another one is
+    // started anew.
+    void ReadProxySetting();
+    // The screenshot and the snapshot of the current page are both in.
+    void AfterPageRead(int run);
     void OnNavigateComplete();
     void OnDocumentComplete(bool ok);
     void OnRendererStopped(const QString &reason);
@@ -132,8 +147,12 @@ private:
     IAnalyseProgress &FProgress;
     IAnalyseMessages &FMessages;
     TAnalyseOptions FOptions;
-    const QString FProxy;
+    QString FProxy;
     std::unique_ptr<TBrowserControl> FBrowser;
+    bool FReleaseBrowser = false;
+    // A browser ended after its run's pages, reaped (profile removed) when
+    // this goes or the next browser starts.
+    std::unique_ptr<TBrowserControl> FEndedBrowser;
     QString FBrowserProgram; // the program FBrowser was started with
     QTimer FDocumentReadyTimeout;
     QTimer FPageLimit;       // PageLimitMs for the page being loaded
@@ -160,6 +179,11 @@ private:
     TBrowserDownloadMode FBrowserDownloadMode = bdmInitialization;
     bool FDocumentLoadTimeout = false;
     bool FHandlingDocument = false; // a loaded document is being measured or read
+    // The current page's screenshot and snapshot, taken side by side.
+    bool FScreenshotDone = false;
+    bool FSnapshotAsked = false;
+    bool FSnapshotDone = false;
+    QByteArray FSnapshotJson;
     bool FWaitingForLookups = false;
     bool FBrowserServed = false; // a page of this run was loaded
     bool FLockWorkingDirectory = false; // the run got as far as its working directory

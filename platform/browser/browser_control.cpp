@@ -475,9 +475,13 @@ void TBrowserControl::StartLoad(const QUrl &url, std::optional<TPost> post)
     FOwnNavigationOpen = true;
     if (!FPipe || !FPipe->Running())
         StartBrowser(); // after the browser ended (or never started): try a new one
-    emit DownloadBegin();
     const quint64 load = FLoad;
+    // The load begins when the browser is asked for it: a browser still
+    // starting adds nothing to the page's load time.
     WhenReady([this, load, url] {
+        if (load != FLoad || !FLoading)
+            return;
+        emit DownloadBegin();
         if (load != FLoad || !FLoading)
             return;
         // Answered once the server has; the page's own limits bound that wait.
@@ -705,6 +709,21 @@ void TBrowserControl::OnAuthRequired(const QJsonObject &params)
                {{QStringLiteral("requestId"), requestId}, {QStringLiteral("authChallengeResponse"), response}});
 }
 
+void TBrowserControl::ForgetPages()
+{
+    if (!FReady)
+        return;
+    EmptyBody();
+    SendToPage(QStringLiteral("Network.clearBrowserCache"));
+    SendToPage(QStringLiteral("Network.clearBrowserCookies"));
+}
+
+void TBrowserControl::Kill()
+{
+    if (FPipe)
+        FPipe->Kill();
+}
+
 void TBrowserControl::Stop()
 {
     if (FReady)
@@ -924,7 +943,8 @@ bool TBrowserControl::SaveRendering(const QString &path, QSize size, int quality
     return Save_Scaled_Jpeg(FRendering, path, size, quality);
 }
 
-void TBrowserControl::SaveScreenshotWhenPainted(const QString &path, std::function<void(bool saved)> done)
+void TBrowserControl::SaveScreenshotWhenPainted(const QString &path, std::function<void(bool saved)> done,
+                                                std::function<void()> painted)
 {
     auto finished = std::make_shared<bool>(false);
     auto finish = [this, finished, path, done = std::move(done)](bool captured) {
@@ -942,11 +962,19 @@ void TBrowserControl::SaveScreenshotWhenPainted(const QString &path, std::functi
     // JPEG travels and decodes faster than PNG; the picture is scaled down
     // to a thumbnail anyway.
     SendToPage(QStringLiteral("Page.captureScreenshot"),
-               {{QStringLiteral("format"), QStringLiteral("jpeg")}, {QStringLiteral("quality"), 95}},
-               [this, finish](const QJsonObject &result, const QString &error) {
+               {{QStringLiteral("format"), QStringLiteral("jpeg")}, {QStringLiteral("quality"), 95},
+                {QStringLiteral("optimizeForSpeed"), true}},
+               [this, finish, painted = std::move(painted), alive = std::weak_ptr<bool>(FAlive)](
+                   const QJsonObject &result, const QString &error) {
                    if (!error.isEmpty()) {
                        finish(false);
                        return;
+                   }
+                   if (painted) {
+                       painted();
+                       const auto token = alive.lock();
+                       if (!token || !*token)
+                           return;
                    }
                    const QByteArray jpeg =
                        QByteArray::fromBase64(result.value(QStringLiteral("data")).toString().toLatin1());

@@ -76,6 +76,14 @@ public:
     // lines ("Name: value", separated by CR LF).
     void NavigateWithPost(const QString &address, const QByteArray &postBody, const QString &headers);
     void Stop();
+    // For a browser kept between runs: the shown page's content is dropped
+    // and the cache and cookies emptied, so the next load meets the browser
+    // as a fresh one (no page is loaded for it).
+    void ForgetPages();
+    // Ends the browser now, for good, without waiting for it: its processes
+    // go down while the caller does other work. The destructor reaps them and
+    // removes the profile as always.
+    void Kill();
 
     // Address of the document shown now (after a failed load: the address
     // that failed); "about:blank" when there is none.
@@ -131,9 +139,12 @@ public:
     bool SaveRendering(const QString &path, QSize size, int quality) const;
     // Renders the document as it stands now (the browser waits for its next
     // frame), then does SaveScreenshot; `done` gets its outcome. Gives up
-    // after kPaintWaitMs.
+    // after kPaintWaitMs. `painted`, when given, runs as soon as the browser
+    // has delivered the picture, before it is decoded and saved here: the
+    // page may be changed from then on, and the browser given its next work.
     static constexpr int kPaintWaitMs = 5000;
-    void SaveScreenshotWhenPainted(const QString &path, std::function<void(bool saved)> done = {});
+    void SaveScreenshotWhenPainted(const QString &path, std::function<void(bool saved)> done = {},
+                                   std::function<void()> painted = {});
 
     // A user's left click at `point` of the viewport (what a person does to
     // follow a link or ask for a window).

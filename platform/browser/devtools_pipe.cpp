@@ -1,6 +1,7 @@
 #include "platform/browser/devtools_pipe.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -11,7 +12,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -127,6 +130,26 @@ void RemoveDeadProfiles()
                 QDir(folder.filePath()).removeRecursively();
         }
     }
+}
+
+// PAGEWRIGHT_PROTOCOL_TIMINGS=1 writes every command, answer and event with
+// the monotonic clock's milliseconds to standard error: where a run's time goes.
+bool TimingsWanted()
+{
+    static const bool wanted = !qEnvironmentVariableIsEmpty("PAGEWRIGHT_PROTOCOL_TIMINGS");
+    return wanted;
+}
+
+void TimingLine(const char *what, const QString &method, qint64 tookMs = -1)
+{
+    timespec clock {};
+    ::clock_gettime(CLOCK_MONOTONIC, &clock);
+    const qint64 now = qint64(clock.tv_sec) * 1000 + clock.tv_nsec / 1000000;
+    if (tookMs >= 0)
+        std::fprintf(stderr, "protocol %lld %s %s %lld ms\n", static_cast<long long>(now), what,
+                     qPrintable(method), static_cast<long long>(tookMs));
+    else
+        std::fprintf(stderr, "protocol %lld %s %s\n", static_cast<long long>(now), what, qPrintable(method));
 }
 
 QString SystemError(const char *what, int error)
@@ -296,6 +319,8 @@ bool TDevToolsPipe::Start(const QString &program, const QStringList &extraArgume
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+    if (TimingsWanted())
+        TimingLine("start", program);
     pid_t pid = 0;
     const int spawned = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -397,6 +422,16 @@ void TDevToolsPipe::Send(const QString &method, const QJsonObject &params, const
                         {QStringLiteral("params"), params}};
     if (!sessionId.isEmpty())
         message.insert(QStringLiteral("sessionId"), sessionId);
+    if (TimingsWanted()) {
+        TimingLine("sent", method);
+        QElapsedTimer sent;
+        sent.start();
+        answer = [method, sent, answer = std::move(answer)](const QJsonObject &result, const QString &error) {
+            TimingLine("answered", method, sent.elapsed());
+            if (answer)
+                answer(result, error);
+        };
+    }
     if (answer) {
         const qint64 deadline = answerLimitMs > 0 ? FClock.elapsed() + answerLimitMs : 0;
         FAnswers.emplace(id, TPendingAnswer{std::move(answer), method, deadline, answerLimitMs});
@@ -500,6 +535,8 @@ void TDevToolsPipe::Dispatch(const QByteArray &message)
             answer(object.value(QStringLiteral("result")).toObject(), errorText);
         return;
     }
+    if (TimingsWanted())
+        TimingLine("event", object.value(QStringLiteral("method")).toString());
     emit Event(object.value(QStringLiteral("method")).toString(), object.value(QStringLiteral("params")).toObject(),
                object.value(QStringLiteral("sessionId")).toString());
 }
@@ -569,8 +606,16 @@ void TDevToolsPipe::ExpireAnswers()
     }
 }
 
+void TDevToolsPipe::Kill()
+{
+    if (FPid > 0)
+        ::kill(-pid_t(FPid), SIGKILL);
+}
+
 void TDevToolsPipe::StopBrowser()
 {
+    if (TimingsWanted())
+        TimingLine("stopping", QStringLiteral("browser"));
     delete FReadNotifier;
     FReadNotifier = nullptr;
     delete FWriteNotifier;
@@ -584,13 +629,24 @@ void TDevToolsPipe::StopBrowser()
     if (FErrorFd >= 0)
         ::close(FErrorFd);
     FWriteFd = FReadFd = FErrorFd = -1;
+    const QString profile = FProfile ? FProfile->path() : QString();
     if (FPid > 0) {
         // The profile is thrown away, so nothing is lost by not asking: the
         // whole group ends at once, also helpers the browser left behind.
         ::kill(-pid_t(FPid), SIGKILL);
+        // The profile goes while the system takes the processes down; a
+        // file a helper was still creating when it was killed goes below.
+        if (FProfile)
+            FProfile->remove();
+        if (TimingsWanted())
+            TimingLine("removed", QStringLiteral("profile"));
         while (!FReaped && ::waitpid(pid_t(FPid), nullptr, 0) < 0 && errno == EINTR) {
         }
         FPid = 0;
     }
     FProfile.reset(); // removes the profile folder
+    if (!profile.isEmpty() && QFileInfo::exists(profile))
+        QDir(profile).removeRecursively();
+    if (TimingsWanted())
+        TimingLine("stopped", QStringLiteral("browser"));
 }

@@ -57,6 +57,11 @@ public:
     void Send(const QString &method, const QJsonObject &params = {}, const QString &sessionId = {},
               TAnswer answer = {}, int answerLimitMs = kAnswerLimitMs);
 
+    // Ends the browser's processes now, without waiting for them; the
+    // connection closes as they go. The destructor still reaps them and
+    // removes the profile.
+    void Kill();
+
     // The arguments every start passes, besides the profile folder.
     static QStringList FixedArguments();
     // Removes the profiles that runs which were killed left behind: ours

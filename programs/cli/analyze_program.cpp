@@ -19,6 +19,7 @@
 #include "programs/cli/analyze_arguments.h"
 #include "programs/cli/analyze_help.h"
 #include "programs/cli/analyze_outputs.h"
+#include "programs/cli/analyze_serve.h"
 #include "programs/cli/cli_output.h"
 #include "programs/cli/console_progress.h"
 
@@ -121,6 +122,13 @@ int finishedRunStatus(const TAnalyzeArguments &parsed, const TAnalysisOutcome &o
 
 int runAnalyze(const QStringList &args, const TCliStreams &streams)
 {
+    if (args.contains(u"--serve"_qs)) {
+        if (args.size() != 1) {
+            CliWrite(streams.err, QByteArray("pagewright-cli analyze: --serve takes no other option\n"));
+            return CliUsageError;
+        }
+        return RunAnalyzeServe(streams);
+    }
     // With --json, scripts read standard output: a refusal is told there too.
     const bool jsonErrors = CliJsonAsked(args) && !args.contains(u"--progress-lines"_qs);
     const auto refuse = [&](const QString &message, int status) {
@@ -161,7 +169,6 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     static char name[] = "pagewright-cli";
     static char *argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    LoadInterfaceLanguage(Start_Interface_Language(StoredInterfaceLanguageChoice())); // failures leave English
 
     // With --progress-lines everything the run has to say goes as JSON lines
     // to standard output, for the window that started this program; else
@@ -171,6 +178,13 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     TProgressLineWriter lines(streams.out);
     IAnalyseProgress &progress = parsed.ProgressLines ? static_cast<IAnalyseProgress &>(lines) : console;
     IAnalyseMessages &messages = parsed.ProgressLines ? static_cast<IAnalyseMessages &>(lines) : console;
+    // The browser starts first: everything before the first page (the checks,
+    // the working directory, the probes) happens while it starts.
+    TAnalysis analysis(progress, messages);
+    analysis.Warm_Up(parsed.Request.Options.BrowserProgram);
+    analysis.Release_Browser_After_Pages(); // it goes down while the report is written
+    LoadInterfaceLanguage(Start_Interface_Language(StoredInterfaceLanguageChoice())); // failures leave English
+
     const auto finish = [&](TAnalysisOutcome::TKind kind, int status) {
         if (parsed.ProgressLines) {
             TAnalysisOutcome outcome;
@@ -197,7 +211,6 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
         return finish(TAnalysisOutcome::Refused, CliInputError);
     }
 
-    TAnalysis analysis(progress, messages);
     QObject::connect(&analysis, &TAnalysis::FolderReady, [&](const QString &target, const QString &staging) {
         if (parsed.ProgressLines)
             lines.Folder(target, staging);

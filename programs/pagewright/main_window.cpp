@@ -193,6 +193,9 @@ TFm_Main::TFm_Main(IWindowDialogs &dialogs, QWidget *parent)
         FNotificationCenter = std::make_unique<TNotificationCenter>(this, MainText(TMainText::strAppTitle), newsService,
                                                                     CurrentInterfaceLanguage(), std::move(news));
     }
+    // The analysis program and its browser start now, in the background, so
+    // that pressing Analyze finds them ready.
+    FAnalysis->Warm();
 }
 
 TFm_Main::~TFm_Main()

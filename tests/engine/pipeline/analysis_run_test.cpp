@@ -293,7 +293,7 @@ TEST_F(AnalysePipeline, TheRenderersDeathEndsOnlyItsPage)
                 ::kill(pid_t(pid), SIGKILL);
         };
         QObject::connect(&browser, &TBrowserControl::DownloadBegin, &browser, [&loads, &browser, killRenderer] {
-            if (++loads == 3) // the welcome page, /first, then /never
+            if (++loads == 2) // /first, then /never
                 QTimer::singleShot(500, &browser, killRenderer);
         });
     };

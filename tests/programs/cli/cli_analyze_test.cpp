@@ -15,8 +15,12 @@
 #include <QProcessEnvironment>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
 #include <vector>
+
+#include <signal.h>
 
 #include "tests/support/cli_process.h"
 
@@ -615,4 +619,120 @@ TEST(CliAnalyze, TechnicalChecksInTheJsonAndFailOn)
     for (const char *id : {"http-status", "indexable", "robots-txt", "canonical", "hreflang", "link-text",
                            "crawlable-links", "image-alt", "title", "meta-description", "viewport", "structured-data"})
         EXPECT_TRUE(help.out.contains(id)) << id;
+}
+
+namespace {
+
+// The children of process `parent`, from /proc.
+std::vector<qint64> childrenOf(qint64 parent)
+{
+    std::vector<qint64> children;
+    for (const QString &entry : QDir(u"/proc"_qs).entryList(QDir::Dirs)) {
+        QFile stat(u"/proc/"_qs + entry + u"/stat"_qs);
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' '); // state, parent, ...
+        if (fields.size() > 1 && fields[1].toLongLong() == parent)
+            children.push_back(entry.toLongLong());
+    }
+    return children;
+}
+
+// Reads the progress lines of `serve` until one has `event` (and, when given,
+// that outcome); all lines read on the way are kept in `seen`.
+QJsonObject nextLine(QProcess &serve, const QString &event, QByteArray &pending, QList<QJsonObject> &seen,
+                     int timeoutMs = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        qsizetype end = 0;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QJsonObject line = QJsonDocument::fromJson(pending.left(end)).object();
+            pending.remove(0, end + 1);
+            seen << line;
+            if (line.value(u"event"_qs).toString() == event)
+                return line;
+        }
+        if (!serve.waitForReadyRead(200) && serve.state() == QProcess::NotRunning)
+            break;
+        pending += serve.readAllStandardOutput();
+    }
+    return {};
+}
+
+QByteArray exampleRequest(const QString &folder, const char *page = "index.html", const QByteArray &competitor = {})
+{
+    return "{\"page\":\"file://" PW_SOURCE_DIR "/examples/site/" + QByteArray(page) + "\",\"competitors\":["
+           + (competitor.isEmpty() ? QByteArray() : '"' + competitor + '"') + "],\"keywords\":[{\"text\":\"Coffee\"}],\"options\":{\"validate\":false,\"workingDirectory\":\""
+           + folder.toUtf8() + "\"},\"lookups\":{\"search\":false,\"rank\":false}}\n";
+}
+
+} // namespace
+
+// The window's warm analysis program: requests one a line, each answered in
+// full by its progress lines; one browser for all of them; a request that is
+// no request is refused and the next one still runs; SIGTERM cancels the run
+// under way (its staging folder removed) and ends the program and its browser.
+TEST_F(CliAnalyzeOwnSettings, ServesRequestsOneALineInOneBrowserUntilTerminated)
+{
+    QProcess serve;
+    serve.setProcessEnvironment(FEnvironment);
+    serve.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    serve.start(QStringLiteral(PW_CLI_PATH), {u"analyze"_qs, u"--serve"_qs});
+    ASSERT_TRUE(serve.waitForStarted(10000));
+    QElapsedTimer clock;
+    clock.start();
+    while (childrenOf(serve.processId()).empty() && clock.elapsed() < 10000)
+        QThread::msleep(20);
+    const std::vector<qint64> browser = childrenOf(serve.processId());
+    ASSERT_EQ(browser.size(), 1u) << "the browser starts before any request";
+
+    const QString first = FWork.filePath(u"first"_qs), second = FWork.filePath(u"second"_qs);
+    serve.write(exampleRequest(first) + "{\"page\":7}\n" + exampleRequest(second, "competitor1.html"));
+    QByteArray pending;
+    QList<QJsonObject> seen;
+    const QJsonObject one = nextLine(serve, u"finished"_qs, pending, seen);
+    const QJsonObject refused = nextLine(serve, u"finished"_qs, pending, seen);
+    const QJsonObject two = nextLine(serve, u"finished"_qs, pending, seen);
+    EXPECT_EQ(one.value(u"outcome"_qs).toString(), u"finished"_qs);
+    EXPECT_EQ(one.value(u"workingDirectory"_qs).toString(), first);
+    EXPECT_TRUE(QFileInfo::exists(one.value(u"report"_qs).toString()));
+    EXPECT_EQ(refused.value(u"outcome"_qs).toString(), u"refused"_qs);
+    EXPECT_EQ(two.value(u"outcome"_qs).toString(), u"finished"_qs);
+    EXPECT_TRUE(QFileInfo::exists(QDir(second).filePath(u"Full Report.html"_qs)));
+    EXPECT_EQ(childrenOf(serve.processId()), browser) << "one browser for every run";
+    const bool saidWhy = std::any_of(seen.begin(), seen.end(), [](const QJsonObject &line) {
+        return line.value(u"kind"_qs).toString() == u"stop"_qs && line.value(u"text"_qs).toString().contains(u"\"page\""_qs);
+    });
+    EXPECT_TRUE(saidWhy);
+
+    // The third run waits for a server that never answers when it is ended.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString third = FWork.filePath(u"third"_qs);
+    serve.write(exampleRequest(third, "index.html", "http://127.0.0.1:" + QByteArray::number(silent.serverPort()) + "/"));
+    ASSERT_FALSE(nextLine(serve, u"folder"_qs, pending, seen).isEmpty());
+    ASSERT_FALSE(nextLine(serve, u"progress"_qs, pending, seen).isEmpty());
+    ::kill(pid_t(serve.processId()), SIGTERM);
+    const QJsonObject cancelled = nextLine(serve, u"finished"_qs, pending, seen);
+    EXPECT_EQ(cancelled.value(u"outcome"_qs).toString(), u"cancelled"_qs);
+    ASSERT_TRUE(serve.waitForFinished(10000));
+    EXPECT_EQ(serve.exitCode(), 130);
+    EXPECT_FALSE(QFileInfo::exists(QDir(third).filePath(u".pagewright-staging"_qs)));
+    EXPECT_NE(::kill(pid_t(browser.front()), 0), 0) << "the browser ended with the program";
+}
+
+// At the end of its input the warm program ends, browser and all.
+TEST_F(CliAnalyzeOwnSettings, TheServingProgramEndsWithItsInput)
+{
+    QProcess serve;
+    serve.setProcessEnvironment(FEnvironment);
+    serve.start(QStringLiteral(PW_CLI_PATH), {u"analyze"_qs, u"--serve"_qs});
+    ASSERT_TRUE(serve.waitForStarted(10000));
+    serve.closeWriteChannel();
+    ASSERT_TRUE(serve.waitForFinished(15000));
+    EXPECT_EQ(serve.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(serve.exitCode(), 0);
 }

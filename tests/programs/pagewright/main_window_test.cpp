@@ -280,18 +280,21 @@ TEST_F(MainWindow, CancelEndsTheRunWithoutAReport)
     EXPECT_TRUE(window->Command("CmdAnalyse")->isEnabled());
 }
 
-// Stand-in analysis programs that start a run (a staging folder of their
-// own, its folder event, the first progress) and then crash, fall silent or
-// exit without an outcome: the run ends with a message, the window goes on,
-// and what the child left is removed.
+// Stand-in analysis programs that take a request (as the warm child does, one
+// line), start a run (a staging folder of their own, its folder event, the
+// first progress) and then crash, fall silent or exit without an outcome: the
+// run ends with a message, the window goes on, and what the child left is
+// removed.
 class MainWindowChild : public MainWindow {
 protected:
     QString standIn(const char *end)
     {
-        const QString path = QDir::current().filePath(u"tmp/stand-in-analyze"_qs);
+        // A file of its own each time: the warm child of the one before
+        // ends, and none runs a script rewritten under it.
+        const QString path = QDir::current().filePath(u"tmp/stand-in-analyze-%1"_qs.arg(++standIns));
         QFile script(path);
         EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QByteArray("#!/bin/sh\ncat > /dev/null\n"
+        script.write(QByteArray("#!/bin/sh\nread -r request\n"
                                 "d=\"$PWD/tmp/wd/.pagewright-staging\"; mkdir -p \"$d\"; echo x > \"$d/.pagewright\"\n"
                                 "printf '{\"event\":\"folder\",\"target\":\"%s\",\"staging\":\"%s\"}\\n' \"$PWD/tmp/wd\" \"$d\"\n"
                                 "echo $$ > \"$PWD/tmp/child.pid\"\n"
@@ -305,6 +308,7 @@ protected:
         window->KeywordBox(0)->setText(u"coffee"_qs);
         return QDir::current().filePath(u"tmp/wd/.pagewright-staging"_qs);
     }
+    int standIns = 0;
     qint64 childPid() const
     {
         QFile file(QDir::current().filePath(u"tmp/child.pid"_qs));
@@ -357,6 +361,72 @@ TEST_F(MainWindowChild, ClosingDuringARunEndsTheChild)
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_NE(::kill(pid_t(pid), 0), 0) << "the child is gone";
     EXPECT_FALSE(QFileInfo::exists(staging));
+}
+
+// The window keeps one analysis program (and its browser) from run to run: it
+// starts with the window, takes one run after the other, and a cancelled run
+// leaves a fresh one behind that runs the next analysis in full.
+TEST_F(MainWindow, TheWarmChildRunsOneAnalysisAfterTheOtherAndACancelLeavesTheNextWhole)
+{
+    window->PageAddressBox()->setEditText(examplePage("index.html"));
+    window->CompetitorBox(0)->setEditText(examplePage("competitor2.html"));
+    window->KeywordBox(0)->setText(u"coffee"_qs);
+    ASSERT_TRUE(waitFor([&] { return window->Analysis().ChildProcessId() > 0; }, 10000));
+    const qint64 warm = window->Analysis().ChildProcessId();
+
+    for (int run = 0; run < 2; ++run) {
+        const TAnalysisOutcome outcome = analyse();
+        ASSERT_EQ(int(outcome.Kind), int(TAnalysisOutcome::Finished)) << run;
+        EXPECT_EQ(window->Analysis().ChildProcessId(), warm) << "the same child took run " << run;
+        EXPECT_TRUE(QFileInfo::exists(outcome.ReportPath));
+        EXPECT_FALSE(QFileInfo::exists(QDir(outcome.WorkingDirectory).filePath(QLatin1String(STAGING_FOLDER_NAME))));
+    }
+
+    bool ended = false;
+    TAnalysisOutcome cancelled;
+    auto connection = QObject::connect(window.get(), &TFm_Main::AnalysisFinished, [&](const TAnalysisOutcome &o) {
+        cancelled = o;
+        ended = true;
+    });
+    window->CmdAnalyseExecute();
+    ASSERT_TRUE(waitFor([&] { return !window->ProgressWindow()->StageText(TFm_Progress::stDownload).contains(u"(0 of"_qs); }, 30000)
+                || ended);
+    emit window->ProgressWindow()->CancelRequested();
+    ASSERT_TRUE(waitFor([&] { return ended; }, 10000));
+    QObject::disconnect(connection);
+    EXPECT_EQ(int(cancelled.Kind), int(TAnalysisOutcome::Cancelled));
+    EXPECT_NE(::kill(pid_t(warm), 0), 0) << "the cancelled run's child has ended";
+
+    ASSERT_TRUE(waitFor([&] { const qint64 pid = window->Analysis().ChildProcessId(); return pid > 0 && pid != warm; },
+                        10000)) << "a new warm child";
+    const TAnalysisOutcome after = analyse();
+    ASSERT_EQ(int(after.Kind), int(TAnalysisOutcome::Finished));
+    EXPECT_TRUE(waitFor([&] { return shownFile().endsWith(u"/Full Report.html"_qs); }, 20000));
+}
+
+// A warm child that dies between runs is replaced; one left idle for its
+// limit ends, and the next run starts a child of its own.
+TEST_F(MainWindow, AWarmChildThatDiesIsReplacedAndAnIdleOneEnds)
+{
+    window->PageAddressBox()->setEditText(examplePage("competitor2.html"));
+    window->KeywordBox(0)->setText(u"coffee"_qs);
+    ASSERT_TRUE(waitFor([&] { return window->Analysis().ChildProcessId() > 0; }, 10000));
+    const qint64 first = window->Analysis().ChildProcessId();
+    ::kill(pid_t(first), SIGKILL);
+    ASSERT_TRUE(waitFor([&] { const qint64 pid = window->Analysis().ChildProcessId(); return pid > 0 && pid != first; },
+                        10000));
+    ASSERT_EQ(int(analyse().Kind), int(TAnalysisOutcome::Finished));
+    EXPECT_TRUE(dialogs.Asked.isEmpty()) << dialogs.Asked.join(u'\n').toStdString();
+
+    const qint64 second = window->Analysis().ChildProcessId();
+    window->Analysis().SetIdleLimitMs(300); // the idle child's clock runs anew with it
+    ASSERT_TRUE(waitFor([&] { return window->Analysis().ChildProcessId() == 0; }, 10000));
+    EXPECT_TRUE(waitFor([&] { return ::kill(pid_t(second), 0) != 0; }, 5000)) << "the idle child has ended";
+    QTest::qWait(800);
+    EXPECT_EQ(window->Analysis().ChildProcessId(), 0) << "a child ended for idling is not replaced";
+    window->Analysis().SetIdleLimitMs(TAnalysisProcess::kIdleLimitMs);
+    ASSERT_EQ(int(analyse().Kind), int(TAnalysisOutcome::Finished));
+    EXPECT_TRUE(dialogs.Asked.isEmpty()) << dialogs.Asked.join(u'\n').toStdString();
 }
 
 TEST_F(MainWindow, RefusesAnEmptyAddressWithTheMessage)
@@ -484,8 +554,14 @@ TEST_F(MainWindow, PageCommandsAreObeyedOnlyFromTheProgramsOwnPages)
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(page.toUtf8());
         file.close();
+        // Clicked once the page has loaded: a busy machine (the window's
+        // analysis program starts beside this) may take a while.
+        bool loaded = false;
+        const auto connection = QObject::connect(window->Browser(), &QWebEngineView::loadFinished,
+                                                 [&](bool) { loaded = true; });
         window->Browser()->setUrl(QUrl::fromLocalFile(path));
-        EXPECT_TRUE(waitFor([&] { return shownFile() == path; }, 20000));
+        EXPECT_TRUE(waitFor([&] { return loaded && shownFile() == path; }, 20000));
+        QObject::disconnect(connection);
         QTest::qWait(200);
         window->Browser()->page()->runJavaScript(QStringLiteral("document.getElementById('%1').click();").arg(QLatin1String(id)));
         QTest::qWait(500);
@@ -500,10 +576,12 @@ TEST_F(MainWindow, PageCommandsAreObeyedOnlyFromTheProgramsOwnPages)
     EXPECT_FALSE(window->MonitoringChecked());
     QDir().mkpath(Get_App_Data_Directory());
     clickOn(QDir(Get_App_Data_Directory()).filePath(u"own.html"_qs), "go");
-    EXPECT_TRUE(window->MonitoringChecked());
+    // The window's analysis program starts beside this (its browser too): on
+    // a busy machine the pane may take longer than the pause above.
+    EXPECT_TRUE(waitFor([&] { return window->MonitoringChecked(); }, 10000));
     // A web link opens in the user's browser, not in the pane.
     clickOn(QDir(Get_App_Data_Directory()).filePath(u"own2.html"_qs), "web");
-    EXPECT_TRUE(opened.contains(u"https://example.org/"_qs));
+    EXPECT_TRUE(waitFor([&] { return opened.contains(u"https://example.org/"_qs); }, 10000));
     EXPECT_TRUE(shownFile().endsWith(u"own2.html"_qs));
 }
 
