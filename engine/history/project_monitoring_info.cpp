@@ -226,7 +226,8 @@ QString TProjectMonitoringInfo::GetChartJsDataVar(int idx, bool &AnyDataFound, Q
             const TStoredDate date = storedDate(measurement.Date);
             if (!date.Date.isValid() || !withinLastMonth(date.Date, nowDay, nowFraction))
                 continue;
-            if (measurement.Position != kPositionFailed)
+            const bool failed = measurement.Position == kPositionFailed;
+            if (!failed)
                 last = measurement.Position;
             if (last > 0) {
                 DataFound[j] = true;
@@ -241,12 +242,46 @@ QString TProjectMonitoringInfo::GetChartJsDataVar(int idx, bool &AnyDataFound, Q
             points += QStringLiteral(", ");
             points += date.Day;
             points += QStringLiteral("), ");
-            points += last > 0 ? QString::number(last) : QStringLiteral("null");
+            points += !failed && last > 0 ? QString::number(last) : QStringLiteral("null");
             points += u']';
         }
         out += QStringLiteral("var d%1 = [%2];\r\n").arg(j + 1).arg(points);
     }
     return out;
+}
+
+TProjectMonitoringInfo::TChartChecks TProjectMonitoringInfo::GetChartChecks(int idx, const QDateTime &now) const
+{
+    const TChartData &chart = Charts[idx];
+    TChartChecks checks;
+    checks.Checked = QList<bool>(chart.Data.size(), false);
+    const qint64 nowDay = now.date().toJulianDay();
+    const double nowFraction = double(now.time().msecsSinceStartOfDay()) / 86400000.0;
+    QSet<qint64> failedDays;
+    for (qsizetype j = 0; j < chart.Data.size(); ++j) {
+        for (const TChartMeasurement &measurement : chart.Data[j].Measurements) {
+            const QDate date = storedDate(measurement.Date).Date;
+            if (!date.isValid() || !withinLastMonth(date, nowDay, nowFraction))
+                continue;
+            if (measurement.Position == kPositionFailed)
+                failedDays.insert(date.toJulianDay());
+            else
+                checks.Checked[j] = true;
+        }
+    }
+    QList<qint64> days(failedDays.begin(), failedDays.end());
+    std::sort(days.begin(), days.end());
+    for (qint64 day : days)
+        checks.FailedDays.append(QDate::fromJulianDay(day));
+    return checks;
+}
+
+QString TProjectMonitoringInfo::GetChartJsDays(const QList<QDate> &days)
+{
+    QStringList dates;
+    for (const QDate &day : days)
+        dates.append(QStringLiteral("new Date(%1, %2, %3)").arg(day.year()).arg(day.month() - 1).arg(day.day()));
+    return dates.join(QStringLiteral(", "));
 }
 
 QString TProjectMonitoringInfo::GetChartJsDataArr(int idx, const QList<bool> &FoundData) const

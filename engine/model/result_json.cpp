@@ -79,6 +79,7 @@ QJsonObject ResultToJson(const clAnalyse_Result &result, const QString &workingD
                              {u"downloadTime"_qs, Download_Time_Text(page->Download_ms())},
                              {u"downloadMs"_qs, page->Download_ms()},
                              {u"loadError"_qs, page->Load_Error()},
+                             {u"httpStatus"_qs, page->Http_Status() > 0 ? QJsonValue(page->Http_Status()) : QJsonValue()},
                              {u"validationStatus"_qs, Validation_Status_Text(page->Validation_Result())},
                              {u"validation"_qs, QJsonObject{{u"kind"_qs, Validation_Kind_Name(page->Validation_Result().Kind)},
                                                            {u"errorCount"_qs, page->Validation_Result().ErrorCount}}},

@@ -129,6 +129,9 @@ public:
     QString wsBody;
     // Why the page could not be loaded (or was cut short); empty when it loaded.
     QString wsLoad_Error;
+    // The status of the page's HTTP answer after redirects; 0 when there is
+    // none (a local file, or no answer).
+    qint32 iHttp_Status = 0;
     qint32 iInboundLinks = 0;
     qint32 iOutboundLinks = 0;
     qint64 iAlexaRank = 0;
@@ -154,6 +157,11 @@ public:
     void setBody(const QString &value) { wsBody = value; }
     const QString &Load_Error() const { return wsLoad_Error; }
     void setLoad_Error(const QString &value) { wsLoad_Error = value; }
+    qint32 Http_Status() const { return iHttp_Status; }
+    void setHttp_Status(qint32 value) { iHttp_Status = value; }
+    // The server answered with an error (400 or more): what was measured is
+    // its error page, not the page that was asked for.
+    bool Is_Error_Answer() const { return iHttp_Status >= 400; }
     qint64 AlexaRank() const { return iAlexaRank; }
     void setAlexaRank(qint64 value) { iAlexaRank = value; }
     qint32 InboundLinks() const { return iInboundLinks; }

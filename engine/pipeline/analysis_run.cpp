@@ -97,6 +97,7 @@ void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
     FCurrent_Page = 0;
     FAnalyse_Stop = false;
     FReportPath.clear();
+    FErrorAnswerStatus = 0;
     FOptions = request.Options;
     FPage_List = Request_Pages(request);
     const TKeywordList keywordList = Request_Keywords(request);
@@ -498,6 +499,8 @@ void TFm_Analyse::BackgroundLookupDelivered()
 void TFm_Analyse::WriteReportAndClose()
 {
     FAudits.StoreInto(*FAnalyse_Result);
+    if (!FAnalyse_Result->Page.empty() && FAnalyse_Result->Page.front()->Is_Error_Answer())
+        FErrorAnswerStatus = FAnalyse_Result->Page.front()->Http_Status();
     if (FReportWriter) {
         try {
             FReportPath = FReportWriter(*FAnalyse_Result, FFolder.Staging());
@@ -563,6 +566,8 @@ void TFm_Analyse::FormClose()
         if (FOutcome == TAnalysisOutcome::Finished)
             outcome.ReportPath = FReportPath;
     }
+    if (FOutcome == TAnalysisOutcome::Finished)
+        outcome.ErrorAnswerStatus = FErrorAnswerStatus;
     FLockRetry.stop();
     FFolder.Release();
     // A run that got a working directory hands it to the project's file.

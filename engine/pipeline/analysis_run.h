@@ -140,6 +140,7 @@ private:
     int FRun = 0;
     TAnalysisOutcome::TKind FOutcome = TAnalysisOutcome::Finished;
     QString FReportPath;
+    int FErrorAnswerStatus = 0; // of the user's page, see TAnalysisOutcome
 
     std::function<void(TFm_Analyse &)> FStartLookups;
     std::function<bool()> FLookupsDelivered;

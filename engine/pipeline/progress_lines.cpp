@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 QJsonObject progressEvent(const char *stage)
@@ -77,7 +79,8 @@ void TProgressLineWriter::Finished(const TAnalysisOutcome &outcome)
     write({{u"event"_qs, u"finished"_qs},
            {u"outcome"_qs, Outcome_Kind_Name(outcome.Kind)},
            {u"report"_qs, outcome.ReportPath},
-           {u"workingDirectory"_qs, outcome.WorkingDirectory}});
+           {u"workingDirectory"_qs, outcome.WorkingDirectory},
+           {u"errorAnswerStatus"_qs, outcome.ErrorAnswerStatus}});
 }
 
 bool Read_Progress_Line(const QByteArray &line, IAnalyseProgress &progress, IAnalyseMessages &messages,
@@ -131,6 +134,7 @@ bool Read_Progress_Line(const QByteArray &line, IAnalyseProgress &progress, IAna
         event.Outcome.Kind = Outcome_Kind_From_Name(object.value(u"outcome"_qs).toString());
         event.Outcome.ReportPath = object.value(u"report"_qs).toString();
         event.Outcome.WorkingDirectory = object.value(u"workingDirectory"_qs).toString();
+        event.Outcome.ErrorAnswerStatus = std::clamp(object.value(u"errorAnswerStatus"_qs).toInt(), 0, 999);
         return true;
     }
     return false;

@@ -21,6 +21,22 @@ void SetCompetitorFlags(TSimpleTemplateEngine &engine, int Number_of_Pages)
     engine.SetVariable(QStringLiteral("has_competitor2"), Number_of_Pages >= 2 ? Yes : QString());
 }
 
+// A warning for every page a server answered with an error: its figures
+// are those of the error page.
+QString Error_Answer_Warning(const TReportContext &context)
+{
+    QStringList lines;
+    for (int i = 0; i <= context.Number_of_Pages(); ++i) {
+        const clPage *page = context.PageAt(i);
+        if (!page || !page->Is_Error_Answer())
+            continue;
+        const TReportText text = i == 0 ? TReportText::strErrorAnswerYourPage : TReportText::strErrorAnswerCompetitor;
+        lines.append(Html_Escape_Text(
+            ReportText(text).arg(AddressWithoutCredentials(page->URL())).arg(page->Http_Status())));
+    }
+    return lines.join(QStringLiteral("<br>"));
+}
+
 } // namespace
 
 QString Product_Web_Site()
@@ -90,6 +106,7 @@ QString Load_Header_Of_Report(TReportContext &context, int Number_of_Pages, cons
     engine.SetVariable(QStringLiteral("largetitle"), Large ? Yes : QString());
     Set_Title_Variables(engine, Title, subtitle);
     engine.SetVariable(QStringLiteral("pageurl"), Html_Escape_Text(Web_site_address(context, 0)));
+    engine.SetVariable(QStringLiteral("error_answer"), Error_Answer_Warning(context));
     return Run_Report_Template(context, engine, QStringLiteral("Report Header.txt"));
 }
 

@@ -29,14 +29,19 @@ const char kIntroduction[] =
 const char kClosing[] =
     "\n"
     "A page that could not be loaded is measured as an empty page; a warning on\n"
-    "standard error gives the reason, as does \"loadError\" in the JSON.\n"
+    "standard error gives the reason, as does \"loadError\" in the JSON. A page the\n"
+    "server answers with an error (HTTP status 400 or more) is measured as the\n"
+    "error page it sends; a warning on standard error and at the top of the report\n"
+    "says so, and \"httpStatus\" in the JSON gives the status.\n"
     "\n"
     "Without --output every run gets a fresh working directory of its own.\n"
     "\n"
     "Exit status: 0 done, 1 wrong usage, 2 input refused (also a working directory\n"
-    "in use by another analysis), the analysis program or the browser missing, 3 working directory not creatable,\n"
-    "4 report not written or exported, 5 a check named by --fail-on failed on your page, 130 cancelled with Ctrl-C\n"
-    "or ended (SIGTERM).\n";
+    "in use by another analysis), the analysis program or the browser missing,\n"
+    "3 your page answered with an HTTP error (400 or more): the report describes\n"
+    "the server's error page, 4 report not written or exported (also a working\n"
+    "directory that cannot be created), 5 a check named by --fail-on failed on your\n"
+    "page, 130 cancelled with Ctrl-C or ended (SIGTERM).\n";
 
 } // namespace
 

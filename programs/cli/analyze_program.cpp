@@ -10,6 +10,7 @@
 
 #include "base/lang/language.h"
 #include "base/settings/stored_settings.h"
+#include "base/url/url_functions.h"
 #include "engine/model/result_json.h"
 #include "engine/pipeline/analysis.h"
 #include "engine/pipeline/progress_lines.h"
@@ -24,7 +25,9 @@
 
 namespace {
 
-constexpr int kCliWorkingDirectoryError = 3;
+// The user's page was a server's error answer: the report describes the
+// error page, so a script must not take it for the page's.
+constexpr int kCliErrorAnswer = 3;
 constexpr int kCliReportError = 4;
 constexpr int kCliAuditFailed = 5;
 constexpr int kCliCancelled = 130;
@@ -79,7 +82,6 @@ int unfinishedRunStatus(TAnalysisOutcome::TKind kind, const TCliStreams &streams
     case TAnalysisOutcome::WorkingDirectoryRefused:
         return CliInputError;
     case TAnalysisOutcome::NoWorkingDirectory:
-        return kCliWorkingDirectoryError;
     case TAnalysisOutcome::ReportFailed:
     case TAnalysisOutcome::Failed:
         return kCliReportError;
@@ -111,6 +113,8 @@ int finishedRunStatus(const TAnalyzeArguments &parsed, const TAnalysisOutcome &o
     }
     if (!jsonWritten)
         return CliInputError;
+    if (outcome.ErrorAnswerStatus > 0)
+        return kCliErrorAnswer;
     if (!failedChecks.isEmpty()) {
         CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: failed checks on your page: %1\n")
                                   .arg(failedChecks.join(u", ")));
@@ -202,11 +206,22 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
                      [&](const clAnalyse_Result &result, const QString &report, const QString &folder) {
                          if (!result.Page.empty())
                              failedChecks = parsed.FailOn.Failed(result.Page.front()->Audits);
-                         for (const auto &page : result.Page)
+                         for (const auto &page : result.Page) {
+                             const QString shown = AddressWithoutCredentials(page->URL());
                              if (!page->Load_Error().isEmpty())
                                  CliWrite(streams.err,
                                           QStringLiteral("pagewright-cli analyze: warning: %1 could not be loaded: %2\n")
-                                              .arg(page->URL(), page->Load_Error()));
+                                              .arg(shown, page->Load_Error()));
+                             if (page->Is_Error_Answer())
+                                 CliWrite(streams.err,
+                                          QStringLiteral("pagewright-cli analyze: warning: %1 answered HTTP status %2; "
+                                                         "what was measured is the server's error page, not %3 (check "
+                                                         "the address)\n")
+                                              .arg(shown)
+                                              .arg(page->Http_Status())
+                                              .arg(page == result.Page.front() ? QStringLiteral("your page")
+                                                                               : QStringLiteral("the competitor's page")));
+                         }
                          if (parsed.Json.isEmpty())
                              return;
                          QJsonObject json = ResultToJson(result, folder);

@@ -87,9 +87,14 @@ const char *helpText()
         "  pagewright-cli monitor --due --projects /srv/projects --shard 2/4 --json\n"
         "\n"
         "Exit status: 0 done, 1 wrong usage, 2 a project or the list cannot be read\n"
-        "or written (a measurement whose results could not be stored counts too).\n");
+        "or written (a measurement whose results could not be stored counts too),\n"
+        "3 every search of the run failed, so no position could be checked (\"failed\"\n"
+        "is stored for each; check the connection and the search hosts).\n");
     return help.constData();
 }
+
+// Every search of the run failed: nothing was checked, which is not "not found".
+constexpr int kCliNothingChecked = 3;
 
 const std::vector<TCliOption> kOptions = {
     {"--add", true},         {"--remove", true},          {"--list", false},
@@ -221,11 +226,22 @@ struct TMeasurementReport {
     QJsonArray Json;
     QString Table;
     bool Failed = false;
+    int Searches = 0;       // positions measured
+    int FailedSearches = 0; // of those, searches that failed
+
+    void Count(std::int32_t position)
+    {
+        ++Searches;
+        if (position == kPositionFailed)
+            ++FailedSearches;
+    }
+    bool NothingChecked() const { return Searches > 0 && FailedSearches == Searches; }
 };
 
 void report(const QString &file, const TProjectMeasurement &info, TMeasurementReport &out, const TCliStreams &streams)
 {
     for (const TMeasuredPosition &measured : info.Measured) {
+        out.Count(measured.Position);
         out.Json.append(QJsonObject{{u"project"_qs, file},
                                     {u"keyword"_qs, measured.Keyword},
                                     {u"engine"_qs, measured.Engine},
@@ -250,7 +266,16 @@ int finish(const TMeasurementReport &measured, bool json, const TCliStreams &str
         CliWrite(streams.out, QJsonDocument(measured.Json).toJson(QJsonDocument::Indented));
     else if (!measured.Table.isEmpty())
         CliWrite(streams.out, QStringLiteral("keyword\tengine\tpage\tposition\n") + measured.Table);
-    return measured.Failed ? CliInputError : CliSuccess;
+    if (measured.Failed)
+        return CliInputError;
+    if (measured.NothingChecked()) {
+        CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: every search failed (%1 of %1), so no "
+                                             "position could be checked; check the connection and the search "
+                                             "hosts (pagewright-cli settings)\n")
+                                  .arg(measured.Searches));
+        return kCliNothingChecked;
+    }
+    return CliSuccess;
 }
 
 int measureOne(const QString &file, const TSearchSettings &settings, bool json, const TCliStreams &streams)
@@ -275,6 +300,7 @@ int measureDue(const TDueRunOptions &options, bool json, const TCliStreams &stre
         ++count;
         QJsonArray positions;
         for (const TMeasuredPosition &position : done.Positions) {
+            measured.Count(position.Position);
             positions.append(QJsonObject{{u"keyword"_qs, position.Keyword},
                                          {u"engine"_qs, position.Engine},
                                          {u"page"_qs, position.Url},

@@ -179,6 +179,14 @@
         <source>Competitor</source>
         <translation>Mitbewerber</translation>
     </message>
+    <message id="strErrorAnswerYourPage">
+        <source>Your page %1 answered with HTTP status %2: this report describes the server's error page, not your page. Check the address.</source>
+        <translation>Ihre Seite %1 hat mit dem HTTP-Status %2 geantwortet: dieser Bericht beschreibt die Fehlerseite des Servers, nicht Ihre Seite. Prüfen Sie die Adresse.</translation>
+    </message>
+    <message id="strErrorAnswerCompetitor">
+        <source>The competitor's page %1 answered with HTTP status %2: its figures are those of the server's error page.</source>
+        <translation>Die Seite des Mitbewerbers %1 hat mit dem HTTP-Status %2 geantwortet: ihre Werte sind die der Fehlerseite des Servers.</translation>
+    </message>
     <message id="strYourWebPage">
         <source>Your web page</source>
         <translation>Ihre Webseite</translation>
@@ -426,6 +434,18 @@
     <message id="strMonitoringNotFoundInResults">
         <source>&lt;span&gt;%s&lt;/span&gt; not found in top search results.</source>
         <translation>&lt;span&gt;%s&lt;/span&gt; wurde in den obersten Suchergebnissen nicht gefunden.</translation>
+    </message>
+    <message id="strMonitoringNotChecked">
+        <source>The positions could not be checked: every search failed (last tried on %s).</source>
+        <translation>Die Positionen konnten nicht geprüft werden: jede Suche ist fehlgeschlagen (zuletzt versucht am %s).</translation>
+    </message>
+    <message id="strMonitoringPageNotChecked">
+        <source>&lt;span&gt;%s&lt;/span&gt; could not be checked: its searches failed.</source>
+        <translation>&lt;span&gt;%s&lt;/span&gt; konnte nicht geprüft werden: die Suchen sind fehlgeschlagen.</translation>
+    </message>
+    <message id="strMonitoringFailedDays">
+        <source>Not checked on %s: the search failed.</source>
+        <translation>Nicht geprüft am %s: die Suche ist fehlgeschlagen.</translation>
     </message>
     <message id="strMonitoringTitle">
         <source>Position history</source>
@@ -690,6 +710,10 @@
     <message id="strAnalysisCrashed">
         <source>The analysis ended unexpectedly (%1). No report was written.</source>
         <translation>Die Analyse wurde unerwartet beendet (%1). Es wurde kein Bericht geschrieben.</translation>
+    </message>
+    <message id="strErrorAnswerAnalysed">
+        <source>Your page answered with HTTP status %1, an error. The report describes the server's error page, not your page. Check the address.</source>
+        <translation>Ihre Seite hat mit dem HTTP-Status %1 geantwortet, einem Fehler. Der Bericht beschreibt die Fehlerseite des Servers, nicht Ihre Seite. Prüfen Sie die Adresse.</translation>
     </message>
     <message id="strAnalysisHung">
         <source>The analysis stopped answering for %1 seconds and was ended. No report was written.</source>

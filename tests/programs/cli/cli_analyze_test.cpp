@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/cli_process.h"
+#include "tests/support/stand_in_server.h"
 
 namespace {
 
@@ -467,6 +468,41 @@ TEST_F(CliAnalyzeOwnSettings, FailedLoadsAreReportedAndTheRunEnds)
     EXPECT_TRUE(run.err.contains("warning: " + never.toUtf8() + " could not be loaded: the page did not load within 2"))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("warning: http://127.0.0.1:9/refused could not be loaded: ")) << run.err.toStdString();
+}
+
+// A page the server answers with an error is measured as the error page it
+// sends: the run says so on standard error and at the top of the report, and
+// ends with status 3 so that no script takes the report for the page's.
+TEST_F(CliAnalyzeOwnSettings, AnErrorAnswerForYourPageIsWarnedOfAndEndsWithStatusThree)
+{
+    TStandInServer server([](const TRecordedRequest &) {
+        TCannedReply reply;
+        reply.Status = 404;
+        reply.Body = "<html><head><title>Not Found</title></head><body><h1>Error 404</h1><p>error code</p></body></html>";
+        return reply;
+    });
+    ASSERT_TRUE(server.start());
+    const QString missing = QStringLiteral("http://%1/missing").arg(server.Authority());
+    const CliRun run = RunCliProcessServing(
+        QStringLiteral(PW_CLI_PATH),
+        {u"analyze"_qs, u"--page"_qs, missing, u"--keyword"_qs, u"coffee"_qs, u"--no-validate"_qs, u"--no-search"_qs,
+         u"--no-rank"_qs, u"--output"_qs, FWork.path(), u"--json"_qs, u"-"_qs},
+        90000, QStringLiteral(PW_SOURCE_DIR), FEnvironment);
+    EXPECT_EQ(run.status, 3) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("pagewright-cli analyze: warning: " + missing.toUtf8()
+                                 + " answered HTTP status 404; what was measured is the server's error page, not "
+                                   "your page"))
+        << run.err.toStdString();
+    const QJsonObject mine = QJsonDocument::fromJson(run.out).object()[u"pages"].toArray()[0].toObject();
+    EXPECT_EQ(mine[u"httpStatus"].toInt(), 404);
+    const QJsonObject audits = mine[u"audits"].toObject();
+    EXPECT_EQ(audits[u"http-status"].toObject()[u"verdict"].toString(), u"fail"_qs) << run.out.toStdString();
+    EXPECT_EQ(audits[u"indexable"].toObject()[u"verdict"].toString(), u"not-applicable"_qs);
+    QFile report(FWork.filePath(u"Full Report.html"_qs));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(report.readAll().contains("<div class=\"pw-alert\" role=\"alert\">Your page " + missing.toUtf8()
+                                          + " answered with HTTP status 404"));
+    EXPECT_TRUE(analyze({u"--help"_qs}).out.contains("3 your page answered with an HTTP error"));
 }
 
 // Working directories: runs without --output never share one; a folder held

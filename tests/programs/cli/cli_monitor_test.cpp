@@ -184,6 +184,38 @@ TEST_F(CliProjects, MeasuringAppendsTodaysEncodedPositionsAndDueProjectsAreMeasu
     EXPECT_EQ(cliServing(QStringList{"monitor", "--due"} + search).out, QByteArray());
 }
 
+TEST_F(CliProjects, ARunWhoseEverySearchFailedIsNotCheckedRatherThanNotFound)
+{
+    TStandInServer down([](const TRecordedRequest &) {
+        TCannedReply reply;
+        reply.Status = 503;
+        return reply;
+    });
+    ASSERT_TRUE(down.start());
+    const QString file = path("shop.pgwr");
+    ASSERT_EQ(cli({"project", "create", file, "--page", "https://shop.example/", "--keyword", "shoes", "--yahoo",
+                   down.Authority()})
+                  .status,
+              0);
+    // Google and Yahoo are asked over TLS, which the plain stand-in cannot speak; Bing gets 503.
+    const QStringList search = {"--google-host", down.Authority(), "--bing-host", down.Authority(), "--search-pause",
+                                "0"};
+    CliRun run = cliServing(QStringList{"monitor", file} + search);
+    EXPECT_EQ(run.status, 3) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith("pagewright-cli monitor: every search failed (3 of 3)")) << run.err.toStdString();
+    EXPECT_EQ(run.out.count("\tfailed\n"), 3) << run.out.toStdString();
+    EXPECT_TRUE(cli({"monitor", "--help"}).out.contains("3 every search of the run failed"));
+
+    // The Monitoring page tells the failure from "not in the top results".
+    run = cli({"charts", file});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QByteArray page = ReadTestFile(QString::fromUtf8(run.out.trimmed()));
+    EXPECT_TRUE(page.contains("The positions could not be checked: every search failed (last tried on "
+                              + QDate::currentDate().toString(u"yyyy-MM-dd"_qs).toLatin1() + ")."))
+        << page.toStdString();
+    EXPECT_FALSE(page.contains("None of sites found"));
+}
+
 TEST_F(CliProjects, HistoryExportsImportsAndRefusesBadRows)
 {
     const QString file = path("shop.pgwr");
