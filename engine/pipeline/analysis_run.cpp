@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/files/app_paths.h"
+#include "base/text/analysis_text_table.h"
 #include "base/files/working_directory.h"
 #include "base/url/url_functions.h"
 #include "engine/metrics/page_metrics.h"
@@ -288,8 +289,7 @@ void TFm_Analyse::OnValidationLimit()
     FDocumentReadyTimeout.stop();
     FDocumentLoadTimeout = false;
     CreateBrowser();
-    FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_Result({TValidationResult::NotChecked});
-    AfterCurrentPageValidated();
+    StoreNotChecked(AnalysisText(TAnalysisText::strValidation_No_Answer_In_Time).arg(FOptions.ValidationLimitMs / 1000));
 }
 
 void TFm_Analyse::OnDocumentReadyTimeout()
@@ -434,12 +434,31 @@ void TFm_Analyse::StartCurrentPageValidation()
 
 void TFm_Analyse::FinishCurrentPageValidation()
 {
+    // A validator that could not be had has not checked the page: that is
+    // not "Page not found", whatever the browser shows in its place.
+    if (FBrowser->LastLoadFailed()) {
+        const QString why = FBrowser->LastLoadError().isEmpty() ? QStringLiteral("no answer") : FBrowser->LastLoadError();
+        StoreNotChecked(AnalysisText(TAnalysisText::strValidation_Unreachable).arg(why));
+        return;
+    }
+    if (FBrowser->LastHttpStatus() >= 400) {
+        StoreNotChecked(AnalysisText(TAnalysisText::strValidation_Answered_Error).arg(FBrowser->LastHttpStatus()));
+        return;
+    }
     FHandlingDocument = true;
     const int run = FRun;
     Get_Validation_Satus(*FBrowser, [this, run](const TValidationVerdict &verdict) {
         if (Current(run))
             StoreValidationVerdict(verdict);
     });
+}
+
+void TFm_Analyse::StoreNotChecked(const QString &cause)
+{
+    TValidationResult result{TValidationResult::NotChecked};
+    result.Cause = cause;
+    FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_Result(result);
+    AfterCurrentPageValidated();
 }
 
 void TFm_Analyse::StoreValidationVerdict(const TValidationVerdict &verdict)

@@ -88,6 +88,8 @@ private:
     void StartCurrentPageValidation();
     void FinishCurrentPageValidation();
     void StoreValidationVerdict(const TValidationVerdict &verdict);
+    // The current page was not checked because the validator could not be had.
+    void StoreNotChecked(const QString &cause);
     void AfterCurrentPageValidated();
     void FinishRun();
     void WriteReportAndClose();

@@ -51,6 +51,18 @@
         <source>Page not found</source>
         <translation>Seite nicht gefunden</translation>
     </message>
+    <message id="strValidation_Unreachable">
+        <source>the validator could not be reached: %1</source>
+        <translation>der Validator war nicht erreichbar: %1</translation>
+    </message>
+    <message id="strValidation_Answered_Error">
+        <source>the validator answered HTTP status %1</source>
+        <translation>der Validator antwortete mit dem HTTP-Status %1</translation>
+    </message>
+    <message id="strValidation_No_Answer_In_Time">
+        <source>the validator did not answer within %1 seconds</source>
+        <translation>der Validator hat nicht innerhalb von %1 Sekunden geantwortet</translation>
+    </message>
     <message id="strUnsupportedAddress">
         <source>The address &quot;%1&quot; cannot be analysed: only http, https and file addresses can.</source>
         <translation>Die Adresse „%1“ kann nicht analysiert werden: Nur http-, https- und file-Adressen sind möglich.</translation>
