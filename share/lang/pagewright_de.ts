@@ -423,6 +423,10 @@
         <source>&lt;b&gt;Warning:&lt;/b&gt; Your overall keyword density is unusually high. You risk to get penalized by search engines for keyword stuffing. Either add more meaningful content or remove some occurences of the keyword.</source>
         <translation>&lt;b&gt;Warnung:&lt;/b&gt; Ihre Keyword-Dichte ist insgesamt ungewöhnlich hoch. Sie riskieren, von Suchmaschinen wegen Keyword-Stuffing abgestraft zu werden. Ergänzen Sie weitere aussagekräftige Inhalte oder entfernen Sie einige Vorkommen des Keywords.</translation>
     </message>
+    <message id="Sugg_Keyword_Stuffing_Threshold">
+        <source>The keyword makes up %1 % of the words in your body; from %2 % on, search engines may take it for keyword stuffing. Do not use it more often anywhere on the page.</source>
+        <translation>Das Schlüsselwort macht %1 % der Wörter im Seitentext aus; ab %2 % können Suchmaschinen dies als Keyword-Stuffing werten. Verwenden Sie es nirgends auf der Seite häufiger.</translation>
+    </message>
     <message id="Sugg_Keyword_Weight_Body_Top">
         <source>Try to add more keywords closer to the top of your page, but avoid artificial keyword stuffing!</source>
         <translation>Verwenden Sie Keywords weiter oben auf Ihrer Seite, aber vermeiden Sie künstliches Keyword-Stuffing!</translation>
