@@ -24,7 +24,7 @@ TProjectMeasurement::TProjectMeasurement(const QString &projectFile, QObject *pa
     const TProjectData project = Load_Project_File(projectFile);
     AllowedUrls = Monitored_Pages(project);
     AllowedKeywords = Monitored_Keywords(project);
-    // Read_Project gives every family its default when none selects anything.
+    // Read_Project gives every family its default when the file names none.
     EnginesSL = project.SelectedEngines;
 }
 

@@ -132,7 +132,7 @@ TProjectMonitoringInfo::TProjectMonitoringInfo(const QString &projectFile)
     const TProjectData project = Read_Project(document);
     AllowedUrls = Monitored_Pages(project);
     AllowedKeywords = Monitored_Keywords(project);
-    // Read_Project gives every family its default when none selects anything.
+    // Read_Project gives every family its default when the file names none.
     for (TSearchEngine family : Engine_Display_Order)
         AllowedEngines += project.SelectedEngines[family];
 

@@ -63,15 +63,16 @@ TProjectData Read_Project(const TIniDocument &document)
                                                int(DEFAULT_KEYWORD_COLORS[size_t(i)]));
         project.Colors[size_t(i)] = TSwatchColor(color) & 0x00FFFFFFu;
     }
-    // The INI reader has taken off the pair of quotes the writer added.
-    bool anySelected = false;
+    // The INI reader has taken off the pair of quotes the writer added. A
+    // file that names no family at all (an old or hand-made one) gets the
+    // defaults; one whose families were all emptied keeps them empty.
+    bool anyNamed = false;
     for (TSearchEngine family : Engine_Display_Order) {
-        QStringList &selection = project.SelectedEngines[family];
-        selection = Engine_Selection_From_Text(
-            document.ReadString(enginesSection, QLatin1String(Engine_Family(family).IniName), {}));
-        anySelected |= !selection.isEmpty();
+        const QString name = QLatin1String(Engine_Family(family).IniName);
+        anyNamed |= document.ValueExists(enginesSection, name);
+        project.SelectedEngines[family] = Engine_Selection_From_Text(document.ReadString(enginesSection, name, {}));
     }
-    if (!anySelected)
+    if (!anyNamed)
         project.SelectedEngines = TProjectData::New().SelectedEngines;
     return project;
 }

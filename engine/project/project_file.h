@@ -64,7 +64,9 @@ constexpr unsigned Project_Engines_Field(TSearchEngine family)
 inline constexpr unsigned kAllProjectFields = (1u << 10) - 1;
 
 // The project in a parsed file. Missing or unreadable keys read as their
-// defaults; when no family selects an engine, each gets its default engine.
+// defaults; when the file names no family's engines at all, each gets its
+// default engine, but families the file names empty stay empty (no position
+// is checked then).
 TProjectData Read_Project(const TIniDocument &document);
 // The project in a file; a missing or unreadable file reads as a file
 // without keys.

@@ -907,6 +907,10 @@
         <source>Used for analysis:</source>
         <translation>Für die Analyse verwendet:</translation>
     </message>
+    <message id="strProjectSettingsNoEngines">
+        <source>No search engine is used: the positions of this project will not be checked, neither by an analysis nor by monitoring.</source>
+        <translation>Es wird keine Suchmaschine verwendet: die Positionen dieses Projekts werden weder bei einer Analyse noch bei der Überwachung geprüft.</translation>
+    </message>
     <message id="strProjectSettingsAdd">
         <source>Add</source>
         <translation>Hinzufügen</translation>
