@@ -28,6 +28,19 @@ TProjectMeasurement::TProjectMeasurement(const QString &projectFile, QObject *pa
     EnginesSL = project.SelectedEngines;
 }
 
+QString TProjectMeasurement::NothingToMeasure() const
+{
+    const char *missing = nullptr;
+    if (AllowedUrls.isEmpty())
+        missing = "page";
+    else if (AllowedKeywords.isEmpty())
+        missing = "keyword";
+    else if (std::all_of(EnginesSL.begin(), EnginesSL.end(), [](const QStringList &engines) { return engines.isEmpty(); }))
+        missing = "search engine";
+    return missing ? QStringLiteral("the project has no %1; nothing was measured").arg(QLatin1String(missing))
+                   : QString();
+}
+
 TProjectMeasurement::~TProjectMeasurement()
 {
     // A worker still searching is asked to stop and finishes its current

@@ -255,9 +255,8 @@ void report(const QString &file, const TProjectMeasurement &info, TMeasurementRe
         CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: %1\n").arg(error));
         out.Failed = true;
     }
-    if (info.AllowedUrls.isEmpty() || info.AllowedKeywords.isEmpty())
-        CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: \"%1\" has no %2; nothing was measured\n")
-                                  .arg(file, info.AllowedUrls.isEmpty() ? QStringLiteral("page") : QStringLiteral("keyword")));
+    if (const QString nothing = info.NothingToMeasure(); !nothing.isEmpty())
+        CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: \"%1\": %2\n").arg(file, nothing));
 }
 
 int finish(const TMeasurementReport &measured, bool json, const TCliStreams &streams)
