@@ -130,9 +130,27 @@ void TFm_Main::OpenProject(const QString &fileName)
         if (file.isEmpty())
             return;
     }
-    if (!QFileInfo(file).isFile())
+    // A file that cannot be read as a project is not opened: opening it as
+    // an empty project would let Save overwrite it.
+    const QString path = QFileInfo(file).absoluteFilePath();
+    QString problem = QFileInfo(path).isFile() ? QString() : MainText(TMainText::strNoSuchProjectFile);
+    TProjectData project;
+    if (problem.isEmpty()) {
+        try {
+            project = Document.Open(path);
+        } catch (const TProjectFileError &error) {
+            problem = QString::fromUtf8(error.what());
+        }
+    }
+    if (!problem.isEmpty()) {
+        FRecent.Remove(path);
+        renderRecentProjects();
+        FDialogs.Inform(this, MainText(TMainText::strAppTitle),
+                        MainText(TMainText::strCannotOpenProject).arg(QDir::toNativeSeparators(path), problem),
+                        QMessageBox::Warning);
         return;
-    inputsFromProject(Document.Open(file));
+    }
+    inputsFromProject(project);
     updateCaption();
     Command("CmdSaveReport")->setEnabled(Document.HasCreatedReport);
     if (Document.HasCreatedReport) {

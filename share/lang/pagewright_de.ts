@@ -711,6 +711,18 @@
         <source>Unable to write to %1</source>
         <translation>%1 kann nicht geschrieben werden</translation>
     </message>
+    <message id="strCannotOpenProject">
+        <source>The project "%1" cannot be opened: %2
+
+The file was left as it is and was not opened.</source>
+        <translation>Das Projekt „%1“ kann nicht geöffnet werden: %2
+
+Die Datei wurde nicht geöffnet und bleibt unverändert.</translation>
+    </message>
+    <message id="strNoSuchProjectFile">
+        <source>there is no such file</source>
+        <translation>diese Datei gibt es nicht</translation>
+    </message>
     <message id="strExportFailed">
         <source>The report could not be exported: %1</source>
         <translation>Der Bericht konnte nicht exportiert werden: %1</translation>

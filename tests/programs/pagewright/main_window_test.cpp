@@ -383,6 +383,44 @@ TEST_F(MainWindow, SavesReopensAndAsksBeforeLosingChanges)
     EXPECT_EQ(store.Value(u"MRU/MRU1"_qs).toString(), file + u".pgwr"_qs);
 }
 
+// A damaged project file is not opened as an empty project: the window says
+// why, keeps what it had, leaves the file alone and does not list it.
+TEST_F(MainWindow, ADamagedProjectFileIsNotOpenedListedOrSavedOver)
+{
+    window->PageAddressBox()->setEditText(u"https://shop.example/"_qs);
+    const QString good = QDir::current().filePath(u"projects/good.pgwr"_qs);
+    dialogs.FileNames = {good};
+    ASSERT_EQ(window->Save_Project(false, false), TFm_Main::srSaved);
+
+    QDir().mkpath(QDir::current().filePath(u"projects"_qs));
+    const QString damaged = QDir::current().filePath(u"projects/damaged.pgwr"_qs);
+    QByteArray noise(4096, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919) % 251);
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(noise);
+    }
+    window->OpenProject(damaged);
+    ASSERT_FALSE(dialogs.Asked.isEmpty());
+    EXPECT_TRUE(dialogs.Asked.back().startsWith(u"The project \""_qs + damaged
+                                                + u"\" cannot be opened: it is not a project file"_qs))
+        << dialogs.Asked.back().toStdString();
+    EXPECT_EQ(window->Document.Project_File, good);
+    EXPECT_EQ(window->PageAddressBox()->currentText(), u"https://shop.example/"_qs);
+    EXPECT_FALSE(window->RecentProjects().Items.contains(damaged));
+    window->Save_Project(false, false);
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), noise);
+
+    window->OpenProject(QDir::current().filePath(u"projects/gone.pgwr"_qs));
+    EXPECT_TRUE(dialogs.Asked.back().endsWith(u"gone.pgwr\" cannot be opened: there is no such file\n\n"
+                                              u"The file was left as it is and was not opened."_qs))
+        << dialogs.Asked.back().toStdString();
+}
+
 TEST_F(MainWindow, MonitoringSwitchNeedsASavedProjectAndTellsTheTray)
 {
     // A stand-in tray program, answering from a thread of its own as the
