@@ -119,6 +119,33 @@ TEST_F(ProjectFile, AnEmptiedEngineSelectionStaysEmpty)
     EXPECT_EQ(Load_Project_File(file).SelectedEngines, defaults.SelectedEngines);
 }
 
+TEST_F(ProjectFile, TellsAProjectFromAFileThatCannotBeOne)
+{
+    struct TCase {
+        const char *what;
+        QByteArray text;
+        const char *problem; // the start of the problem, "" for none
+    };
+    const TCase cases[] = {
+        {"a project", "[Web Page]\nMy web page address=http://a.example/\n", ""},
+        {"history only", kHistory, ""},
+        {"empty", "", ""},
+        {"blank lines", "\r\n\r\n", ""},
+        {"binary", QByteArray("[Web Page]\n\0\x01\x02", 14), "it is not a project file: it holds binary data"},
+        {"some other INI file", "[Desktop Entry]\nName=x\n", "it is not a project file: it has none of the sections"},
+        {"text without sections", "just some words\n", "it is not a project file: it has none of the sections"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path("x.pgwr");
+        WriteTestFile(file, c.text);
+        EXPECT_TRUE(Project_File_Problem(file).startsWith(QString::fromLatin1(c.problem)))
+            << Project_File_Problem(file).toStdString();
+        EXPECT_EQ(Project_File_Problem(file).isEmpty(), c.problem[0] == '\0');
+    }
+    EXPECT_EQ(Project_File_Problem(path("missing.pgwr")), QString());
+}
+
 TEST_F(ProjectFile, AFailedSaveNamesTheFileAndLeavesItUntouched)
 {
     // A folder where the file should be fails for every user.
