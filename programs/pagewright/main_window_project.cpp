@@ -23,8 +23,38 @@
 #include "ui/notify/notification_center.h"
 #include "engine/report/export_report.h"
 #include "engine/model/engine_catalogue.h"
+#include "base/url/url_functions.h"
+#include "programs/pagewright/external_address.h"
 
 namespace {
+
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+// A file name from the page the inputs name: the host of a web page, the
+// file name of a local one; empty when there is no page.
+QString pageFileName(const QString &pageAddress)
+{
+    const QString address = pageAddress.trimmed();
+    if (address.isEmpty())
+        return {};
+    QString name;
+    if (IsLocalFile(address))
+        name = QFileInfo(FilePathFromUrl(address)).completeBaseName();
+    else if (!address.contains(u"://") && QFileInfo(address).isAbsolute())
+        name = QFileInfo(address).completeBaseName();
+    else
+        name = ExtractDomainName(address);
+    // What no file name may hold, or what would make it hidden.
+    for (QChar &c : name)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20)
+            c = u'_';
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    return name.left(100);
+}
 
 QString projectFilter(bool withAllFiles)
 {
@@ -93,9 +123,12 @@ TFm_Main::TSaveResult TFm_Main::Save_Project(bool askFirst, bool saveAs)
     }
     QString target = Document.Project_File;
     if (target.isEmpty() || saveAs) {
-        const QString start = Document.Project_File.isEmpty()
-                                  ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                  : Document.Project_File;
+        QString start = Document.Project_File;
+        if (start.isEmpty()) {
+            const QString name = pageFileName(FPageAddress->currentText());
+            start = name.isEmpty() ? documentsFolder()
+                                   : QDir(documentsFolder()).filePath(name + u'.' + QLatin1String(PROJECT_FILE_EXTENSION));
+        }
         target = FDialogs.SaveFileName(this, MainText(TMainText::strSaveProjectTitle), start, projectFilter(false),
                                        QLatin1String(PROJECT_FILE_EXTENSION));
         if (target.isEmpty())
@@ -276,17 +309,34 @@ void TFm_Main::RunPageCommand(const QUrl &command)
 void TFm_Main::CmdSaveReportExecute()
 {
     const QString folder = Get_Working_Directory();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        FDialogs.Inform(this, MainText(TMainText::strAppTitle),
+                        MainText(TMainText::strExportFailed).arg(MainText(TMainText::strNoReportToExport)),
+                        QMessageBox::Warning);
         return;
-    const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
+    // Proposed: named after the project, beside it; else after the page.
+    QString name = QFileInfo(Document.Project_File).completeBaseName();
+    if (name.isEmpty())
+        name = pageFileName(FPageAddress->currentText());
+    const QString place = Document.Project_File.isEmpty() ? documentsFolder() : QFileInfo(Document.Project_File).absolutePath();
+    const QString start = name.isEmpty() ? place
+                                         : QDir(place).filePath(MainText(TMainText::strExportReportName).arg(name)
+                                                                + QStringLiteral(".html"));
     const QString file = FDialogs.SaveFileName(this, MainText(TMainText::strSaveReportTitle), start,
                                                MainText(TMainText::strHtmlFilter), QStringLiteral("html"));
-    if (file.isEmpty() || !QFileInfo(QFileInfo(file).absolutePath()).isDir())
+    if (file.isEmpty())
         return;
     try {
         Export_Report(folder, file);
     } catch (const TReportExportError &error) {
         FDialogs.Inform(this, MainText(TMainText::strAppTitle),
                         MainText(TMainText::strExportFailed).arg(QString::fromUtf8(error.what())), QMessageBox::Critical);
+        return;
     }
+    const QString exportedTo = QFileInfo(file).absolutePath();
+    if (FDialogs.AskYesNo(this, MainText(TMainText::strAppTitle),
+                          MainText(TMainText::strExportDone).arg(QDir::toNativeSeparators(file)),
+                          QMessageBox::Information))
+        Open_External_Address(QUrl::fromLocalFile(exportedTo).toString());
 }

@@ -727,6 +727,22 @@ Die Datei wurde nicht geöffnet und bleibt unverändert.</translation>
         <source>The report could not be exported: %1</source>
         <translation>Der Bericht konnte nicht exportiert werden: %1</translation>
     </message>
+    <message id="strNoReportToExport">
+        <source>there is no report yet; analyze first.</source>
+        <translation>es gibt noch keinen Bericht; analysieren Sie zuerst.</translation>
+    </message>
+    <message id="strExportDone">
+        <source>The report was exported to "%1".
+
+Open the folder?</source>
+        <translation>Der Bericht wurde nach „%1“ exportiert.
+
+Den Ordner öffnen?</translation>
+    </message>
+    <message id="strExportReportName">
+        <source>%1 Report</source>
+        <translation>%1 Bericht</translation>
+    </message>
     <message id="strReportFailed">
         <source>The report could not be written: %1</source>
         <translation>Der Bericht konnte nicht geschrieben werden: %1</translation>

@@ -18,10 +18,12 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMutex>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWebEngineView>
 
 #include <deque>
@@ -47,6 +49,7 @@ public:
     std::deque<TAnswer> Answers;   // for AskYesNoCancel; Cancel when none is left
     std::deque<QString> FileNames; // for the file dialogs; "" when none is left
     QStringList Asked;             // every text shown, in order
+    QStringList Proposed;          // the start path of every save dialog
 
     void Inform(QWidget *, const QString &, const QString &text, QMessageBox::Icon) override { Asked << text; }
     bool AskYesNo(QWidget *, const QString &, const QString &text, QMessageBox::Icon) override
@@ -60,8 +63,9 @@ public:
         return next();
     }
     QString OpenFileName(QWidget *, const QString &, const QString &, const QString &) override { return nextFile(); }
-    QString SaveFileName(QWidget *, const QString &, const QString &, const QString &, const QString &) override
+    QString SaveFileName(QWidget *, const QString &, const QString &start, const QString &, const QString &) override
     {
+        Proposed << start;
         return nextFile();
     }
     bool ChooseColor(QWidget *, QColor &color, QList<QColor> &) override
@@ -221,11 +225,24 @@ TEST_F(MainWindow, AnalysesTheExampleShowsTheReportAndExportsIt)
     window->SelectView(TFm_Main::vSuggestions);
     EXPECT_TRUE(waitFor([&] { return shownFile().endsWith(u"/Suggestion for improvement.html"_qs); }, 20000));
 
+    // Into a folder that does not exist: the user is told why.
+    const QString nowhere = QDir::current().filePath(u"no such folder/Site Report.html"_qs);
+    dialogs.FileNames = {nowhere};
+    window->CmdSaveReportExecute();
+    EXPECT_EQ(dialogs.Proposed.back(),
+              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(u"index Report.html"_qs));
+    EXPECT_TRUE(dialogs.Asked.back().startsWith(u"The report could not be exported: The folder "_qs))
+        << dialogs.Asked.back().toStdString();
+
+    // Exported: offered to open the folder.
     const QString exported = QDir::current().filePath(u"Site Report.html"_qs);
     dialogs.FileNames = {exported};
+    dialogs.Answers = {IWindowDialogs::Yes};
     window->CmdSaveReportExecute();
     EXPECT_TRUE(QFile::exists(exported));
     EXPECT_TRUE(QFileInfo(QDir::current().filePath(u"Site Report_Files"_qs)).isDir());
+    EXPECT_EQ(dialogs.Asked.back(), u"The report was exported to \""_qs + exported + u"\".\n\nOpen the folder?"_qs);
+    EXPECT_EQ(opened.back(), QUrl::fromLocalFile(QDir::currentPath()).toString());
 }
 
 TEST_F(MainWindow, CancelEndsTheRunWithoutAReport)
@@ -347,6 +364,9 @@ TEST_F(MainWindow, SavesReopensAndAsksBeforeLosingChanges)
     const QString file = QDir::current().filePath(u"projects/shop"_qs);
     dialogs.FileNames = {file};
     EXPECT_EQ(window->Save_Project(false, false), TFm_Main::srSaved);
+    // The name proposed comes from the page.
+    EXPECT_EQ(dialogs.Proposed.back(),
+              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(u"shop.example.pgwr"_qs));
     EXPECT_EQ(window->Document.Project_File, file + u".pgwr"_qs);
     EXPECT_EQ(window->windowTitle(), u"shop - Pagewright"_qs);
     EXPECT_FALSE(window->Document.Project_Modified);
