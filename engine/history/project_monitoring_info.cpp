@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/ini/ini_file.h"
+#include "base/url/url_functions.h"
 #include "engine/project/project_file.h"
 #include "engine/history/history_sets.h"
 
@@ -123,6 +124,36 @@ QStringList Monitored_Keywords(const TProjectData &project)
         if (!keyword.isEmpty())
             keywords.append(keyword);
     return keywords;
+}
+
+TMonitoringObstacle Monitoring_Obstacle(const TProjectData &project)
+{
+    const QString page = project.PageAddress.trimmed();
+    if (page.isEmpty())
+        return TMonitoringObstacle::NoPage;
+    if (IsLocalFile(page) || (!page.contains(u"://") && QFileInfo(page).isAbsolute()))
+        return TMonitoringObstacle::LocalPage;
+    if (Monitored_Keywords(project).isEmpty())
+        return TMonitoringObstacle::NoKeyword;
+    if (std::all_of(project.SelectedEngines.begin(), project.SelectedEngines.end(),
+                    [](const QStringList &engines) { return engines.isEmpty(); }))
+        return TMonitoringObstacle::NoEngine;
+    return TMonitoringObstacle::None;
+}
+
+QString Monitoring_Obstacle_Text(TMonitoringObstacle obstacle)
+{
+    switch (obstacle) {
+    case TMonitoringObstacle::None: break;
+    case TMonitoringObstacle::NoPage: return QStringLiteral("the project has no page (--page)");
+    case TMonitoringObstacle::LocalPage:
+        return QStringLiteral("the project's page is a local file, which no search engine lists; give it a web "
+                              "address (--page)");
+    case TMonitoringObstacle::NoKeyword: return QStringLiteral("the project has no keyword (--keyword)");
+    case TMonitoringObstacle::NoEngine:
+        return QStringLiteral("the project uses no search engine (--google, --bing, --yahoo)");
+    }
+    return {};
 }
 
 TProjectMonitoringInfo::TProjectMonitoringInfo(const QString &projectFile)

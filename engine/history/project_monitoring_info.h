@@ -15,6 +15,15 @@ struct TProjectData;
 QStringList Monitored_Pages(const TProjectData &project);
 QStringList Monitored_Keywords(const TProjectData &project);
 
+// Why monitoring a project can never give a position: it has no page, its
+// page is a file on this computer (no search engine lists one), it has no
+// keyword, or it asks no search engine.
+enum class TMonitoringObstacle { None, NoPage, LocalPage, NoKeyword, NoEngine };
+TMonitoringObstacle Monitoring_Obstacle(const TProjectData &project);
+// The obstacle in the command line's words ("the project's page is a local
+// file, which no search engine lists"); empty for None.
+QString Monitoring_Obstacle_Text(TMonitoringObstacle obstacle);
+
 class TProjectMonitoringInfo {
 public:
     // Reads the project and its history; a missing file gives empty lists

@@ -20,6 +20,8 @@
 #include "engine/fleet/measurement_claim.h"
 #include "engine/history/monitoring_cycle.h"
 #include "engine/history/project_measurement.h"
+#include "engine/history/project_monitoring_info.h"
+#include "engine/project/project_file.h"
 #include "base/settings/monitored_projects.h"
 #include "base/settings/registry_error.h"
 #include "engine/search/search_settings.h"
@@ -152,6 +154,18 @@ int changeList(const QString &file, bool adding, const TCliStreams &streams)
 {
     if (adding && !QFileInfo(file).isFile())
         return inputError(streams, QStringLiteral("\"%1\": no such project file").arg(file));
+    if (adding) {
+        // Monitoring that can never give a position is not switched on.
+        TMonitoringObstacle obstacle = TMonitoringObstacle::None;
+        try {
+            obstacle = Monitoring_Obstacle(Read_Project_File(file));
+        } catch (const TProjectFileError &error) {
+            return inputError(streams, QString::fromUtf8(error.what()));
+        }
+        if (obstacle != TMonitoringObstacle::None)
+            return inputError(streams, QStringLiteral("--add: \"%1\" cannot be monitored: %2; it was not added")
+                                           .arg(file, Monitoring_Obstacle_Text(obstacle)));
+    }
     try {
         if (adding)
             MonitoredProjects().AddMonitored(file);

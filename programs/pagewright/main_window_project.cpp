@@ -25,6 +25,8 @@
 #include "engine/model/engine_catalogue.h"
 #include "base/url/url_functions.h"
 #include "programs/pagewright/external_address.h"
+#include "programs/pagewright/tray_monitor_start.h"
+#include "engine/history/project_monitoring_info.h"
 
 namespace {
 
@@ -270,6 +272,16 @@ void TFm_Main::monitoringClicked(bool checked)
 {
     if (UpdatingControls)
         return;
+    // Monitoring that can never give a position is not switched on.
+    const TMonitoringObstacle obstacle = checked ? Monitoring_Obstacle(projectFromInputs()) : TMonitoringObstacle::None;
+    if (obstacle != TMonitoringObstacle::None) {
+        UpdatingControls = true;
+        FMonitoring->setChecked(false);
+        UpdatingControls = false;
+        FDialogs.Inform(this, MainText(TMainText::strAppTitle), monitoringObstacleText(obstacle), QMessageBox::Warning);
+        return;
+    }
+    TTrayCommandResult tray = TTrayCommandResult::Handled;
     try {
         if (!Document.Project_File.isEmpty()) {
             if (checked)
@@ -289,7 +301,24 @@ void TFm_Main::monitoringClicked(bool checked)
         FDialogs.Inform(this, MainText(TMainText::strAppTitle), QString::fromStdString(error.what()), QMessageBox::Critical);
     }
     tabChanged(FTabs->currentIndex());
-    Notify_Tray_Monitorlist_Changed();
+    tray = Notify_Tray_Monitorlist_Changed();
+    // Nothing is measured while no tray monitor runs: say so, and offer to start it.
+    if (checked && FMonitoring->isChecked() && tray == TTrayCommandResult::NoTray
+        && FDialogs.AskYesNo(this, MainText(TMainText::strAppTitle), MainText(TMainText::strTrayNotRunning),
+                             QMessageBox::Question))
+        Start_Tray_Monitor();
+}
+
+QString TFm_Main::monitoringObstacleText(TMonitoringObstacle obstacle)
+{
+    switch (obstacle) {
+    case TMonitoringObstacle::None: break;
+    case TMonitoringObstacle::NoPage: return MainText(TMainText::strMonitoringNoPage);
+    case TMonitoringObstacle::LocalPage: return MainText(TMainText::strMonitoringLocalPage);
+    case TMonitoringObstacle::NoKeyword: return MainText(TMainText::strMonitoringNoKeyword);
+    case TMonitoringObstacle::NoEngine: return MainText(TMainText::strMonitoringNoEngine);
+    }
+    return {};
 }
 
 void TFm_Main::RunPageCommand(const QUrl &command)

@@ -675,6 +675,30 @@
         <source>For monitoring to work the project needs to be saved.&#xd;&#xa;Do you want to save the project now?</source>
         <translation>Damit die Überwachung funktioniert, muss das Projekt gespeichert sein.&#xd;&#xa;Möchten Sie das Projekt jetzt speichern?</translation>
     </message>
+    <message id="strMonitoringNoEngine">
+        <source>Monitoring was not switched on: the project uses no search engine. Choose one in Project Settings.</source>
+        <translation>Die Überwachung wurde nicht eingeschaltet: das Projekt verwendet keine Suchmaschine. Wählen Sie eine in den Projekteinstellungen.</translation>
+    </message>
+    <message id="strTrayNotRunning">
+        <source>Monitoring is on, but the tray monitor that checks the positions every day is not running, so nothing will be checked.
+
+Start the tray monitor now?</source>
+        <translation>Die Überwachung ist eingeschaltet, aber der Tray-Monitor, der die Positionen täglich prüft, läuft nicht; es wird also nichts geprüft.
+
+Den Tray-Monitor jetzt starten?</translation>
+    </message>
+    <message id="strMonitoringNoKeyword">
+        <source>Monitoring was not switched on: the project has no keyword to search for.</source>
+        <translation>Die Überwachung wurde nicht eingeschaltet: das Projekt hat kein Schlüsselwort, nach dem gesucht werden kann.</translation>
+    </message>
+    <message id="strMonitoringLocalPage">
+        <source>Monitoring was not switched on: the project's page is a file on this computer, which no search engine lists. Enter the page's web address to monitor it.</source>
+        <translation>Die Überwachung wurde nicht eingeschaltet: die Seite des Projekts ist eine Datei auf diesem Computer, die keine Suchmaschine kennt. Geben Sie die Webadresse der Seite ein, um sie zu überwachen.</translation>
+    </message>
+    <message id="strMonitoringNoPage">
+        <source>Monitoring was not switched on: the project has no web page address to look for in the search results.</source>
+        <translation>Die Überwachung wurde nicht eingeschaltet: das Projekt hat keine Webadresse, nach der in den Suchergebnissen gesucht werden kann.</translation>
+    </message>
     <message id="strOpenProjectTitle">
         <source>Open Project</source>
         <translation>Projekt öffnen</translation>

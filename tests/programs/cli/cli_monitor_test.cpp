@@ -116,6 +116,44 @@ TEST_F(CliProjects, MonitoredListAddsListsAndRemoves)
     EXPECT_EQ(cli({"monitor", "--list", "--add", path("a.pgwr")}).status, 1);
 }
 
+// Monitoring that can never give a position is refused, saying why, and
+// nothing is switched on.
+TEST_F(CliProjects, MonitoringIsRefusedWhereItCannotWork)
+{
+    struct TCase {
+        const char *what;
+        QByteArray project;
+        const char *why;
+    };
+    const TCase cases[] = {
+        {"a local file", "[Web Page]\nMy web page address=/home/u/index.html\n[Keywords]\nKeyword 1=shoes\n",
+         "the project's page is a local file, which no search engine lists"},
+        {"a file address", "[Web Page]\nMy web page address=file:///home/u/index.html\n[Keywords]\nKeyword 1=shoes\n",
+         "the project's page is a local file"},
+        {"no keyword", "[Web Page]\nMy web page address=https://shop.example/\n", "the project has no keyword (--keyword)"},
+        {"no engine", "[Web Page]\nMy web page address=https://shop.example/\n[Keywords]\nKeyword 1=shoes\n"
+                      "[Search Engines]\nGoogle=\nBing=\nYahoo=\n",
+         "the project uses no search engine (--google, --bing, --yahoo)"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path("p.pgwr");
+        WriteTestFile(file, c.project);
+        CliRun run = cli({"monitor", "--add", file});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.startsWith("pagewright-cli monitor: --add: \"" + file.toUtf8() + "\" cannot be monitored: "
+                                       + c.why))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.endsWith("; it was not added\n")) << run.err.toStdString();
+        run = cli({"project", "set", file, "--monitor", "on"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains("--monitor on: \"" + file.toUtf8() + "\" cannot be monitored: " + c.why))
+            << run.err.toStdString();
+        EXPECT_EQ(ReadTestFile(file), c.project);
+    }
+    EXPECT_EQ(cli({"monitor", "--list"}).out, QByteArray());
+}
+
 TEST_F(CliProjects, MeasuringAppendsTodaysEncodedPositionsAndDueProjectsAreMeasuredOnce)
 {
     // Google and Yahoo speak https (one stand-in tells them apart by path), Bing fails.
