@@ -33,6 +33,7 @@
 #include "base/files/app_paths.h"
 #include "programs/pagewright/termination_watch.h"
 #include "programs/pagewright/external_address.h"
+#include "programs/pagewright/tray_monitor_start.h"
 #include "programs/pagewright/main_browser_page.h"
 #include "programs/pagewright/progress_window.h"
 #include "base/files/working_directory.h"
@@ -439,6 +440,36 @@ TEST_F(MainWindow, ADamagedProjectFileIsNotOpenedListedOrSavedOver)
     EXPECT_TRUE(dialogs.Asked.back().endsWith(u"gone.pgwr\" cannot be opened: there is no such file\n\n"
                                               u"The file was left as it is and was not opened."_qs))
         << dialogs.Asked.back().toStdString();
+}
+
+// Monitoring a local file can never give a position: refused, saying why.
+// Without a tray monitor running, the window offers to start one.
+TEST_F(MainWindow, MonitoringIsRefusedWhereItCannotWorkAndATrayIsOffered)
+{
+    int starts = 0;
+    Set_Tray_Monitor_Starter([&] { return ++starts, true; });
+    QLocalServer::removeServer(Tray_Server_Name()); // no tray runs
+    window->PageAddressBox()->setEditText(examplePage("index.html"));
+    window->KeywordBox(0)->setText(u"coffee"_qs);
+    const QString file = QDir::current().filePath(u"projects/local.pgwr"_qs);
+    dialogs.FileNames = {file};
+    ASSERT_EQ(window->Save_Project(false, false), TFm_Main::srSaved);
+    window->SetMonitoringChecked(true);
+    EXPECT_FALSE(window->MonitoringChecked());
+    EXPECT_TRUE(dialogs.Asked.back().startsWith(u"Monitoring was not switched on: the project's page is a file"_qs))
+        << dialogs.Asked.back().toStdString();
+    MonitoredProjects().Load();
+    EXPECT_FALSE(MonitoredProjects().IsMonitored(file));
+
+    window->PageAddressBox()->setEditText(u"https://shop.example/"_qs);
+    dialogs.Answers = {IWindowDialogs::Yes};
+    window->SetMonitoringChecked(true);
+    EXPECT_TRUE(window->MonitoringChecked());
+    EXPECT_TRUE(dialogs.Asked.back().contains(u"the tray monitor that checks the positions every day is not running"_qs))
+        << dialogs.Asked.back().toStdString();
+    EXPECT_EQ(starts, 1);
+    window->SetMonitoringChecked(false);
+    Set_Tray_Monitor_Starter({});
 }
 
 TEST_F(MainWindow, MonitoringSwitchNeedsASavedProjectAndTellsTheTray)
