@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 
 #include "base/files/app_paths.h"
@@ -100,6 +101,11 @@ void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
     FReportPath.clear();
     FErrorAnswerStatus = 0;
     FOptions = request.Options;
+    FSwitchedOff.Validation = !request.Options.Validate;
+    FSwitchedOff.Search = !request.Lookups.Search
+                          || std::all_of(request.Engines.begin(), request.Engines.end(),
+                                         [](const QString &engines) { return engines.trimmed().isEmpty(); });
+    FSwitchedOff.Rank = !request.Lookups.Rank || request.Lookups.Popularity.Host.isEmpty();
     FPage_List = Request_Pages(request);
     const TKeywordList keywordList = Request_Keywords(request);
     FKeyword_List = keywordList.Keywords;
@@ -182,6 +188,7 @@ void TFm_Analyse::ContinueWithWorkingDirectory()
     // report stays whole until the new one is complete.
     FLockWorkingDirectory = true;
     emit FolderReady(FFolder.Target(), FFolder.Staging());
+    FProgress.SetSwitchedOffSteps(FSwitchedOff);
     FProgress.InitializeProgressForm(int(FPage_List.size()), kSearchEngineFamilies);
     PrepareIEControl();
 }

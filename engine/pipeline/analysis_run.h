@@ -4,6 +4,7 @@
 // report written into its working directory (engine/pipeline/report_folder.h).
 // Event-driven on the user-interface thread: Begin_Analyse returns at once
 // and RunFinished tells when the run is over.
+#include "engine/pipeline/analyse_progress.h"
 #include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
@@ -143,6 +144,7 @@ private:
     TAnalysisOutcome::TKind FOutcome = TAnalysisOutcome::Finished;
     QString FReportPath;
     int FErrorAnswerStatus = 0; // of the user's page, see TAnalysisOutcome
+    TSwitchedOffSteps FSwitchedOff; // of the run, for the progress display
 
     std::function<void(TFm_Analyse &)> FStartLookups;
     std::function<bool()> FLookupsDelivered;

@@ -43,6 +43,15 @@ void TProgressLineWriter::InitializeProgressForm(int pages, int searchEngines)
     write(event);
 }
 
+void TProgressLineWriter::SetSwitchedOffSteps(const TSwitchedOffSteps &off)
+{
+    QJsonObject event = progressEvent("switched-off");
+    event.insert(u"validation"_qs, off.Validation);
+    event.insert(u"search"_qs, off.Search);
+    event.insert(u"rank"_qs, off.Rank);
+    write(event);
+}
+
 void TProgressLineWriter::SetDownloadingProgress(int done) { write(progressEvent("download", done)); }
 void TProgressLineWriter::SetValidatingProgress(int done) { write(progressEvent("validation", done)); }
 void TProgressLineWriter::SetSearchPosProgress(int done) { write(progressEvent("search", done)); }
@@ -94,6 +103,9 @@ bool Read_Progress_Line(const QByteArray &line, IAnalyseProgress &progress, IAna
         const int done = count(object, u"done"_qs);
         if (stage == u"init")
             progress.InitializeProgressForm(count(object, u"pages"_qs), count(object, u"searchEngines"_qs));
+        else if (stage == u"switched-off")
+            progress.SetSwitchedOffSteps({object.value(u"validation"_qs).toBool(), object.value(u"search"_qs).toBool(),
+                                          object.value(u"rank"_qs).toBool()});
         else if (stage == u"download")
             progress.SetDownloadingProgress(done);
         else if (stage == u"validation")

@@ -819,6 +819,22 @@ Den Ordner öffnen?</translation>
         <source>Generating report</source>
         <translation>Bericht wird erstellt</translation>
     </message>
+    <message id="strProgressSwitchedOff">
+        <source>Switched off: %1</source>
+        <translation>Ausgeschaltet: %1</translation>
+    </message>
+    <message id="strStepValidation">
+        <source>markup validation</source>
+        <translation>Markup-Prüfung</translation>
+    </message>
+    <message id="strStepSearch">
+        <source>search positions</source>
+        <translation>Suchmaschinenpositionen</translation>
+    </message>
+    <message id="strStepRank">
+        <source>popularity</source>
+        <translation>Beliebtheit</translation>
+    </message>
     <message id="strCancel">
         <source>Cancel</source>
         <translation>Abbrechen</translation>

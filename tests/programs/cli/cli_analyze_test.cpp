@@ -493,6 +493,10 @@ TEST_F(CliAnalyzeOwnSettings, AnErrorAnswerForYourPageIsWarnedOfAndEndsWithStatu
                                  + " answered HTTP status 404; what was measured is the server's error page, not "
                                    "your page"))
         << run.err.toStdString();
+    // The progress claims no step that was switched off.
+    EXPECT_TRUE(run.err.contains("Switched off: markup validation, search positions, popularity\n")) << run.err.toStdString();
+    for (const char *claimed : {"Validating pages", "search engine positions", "Alexa"})
+        EXPECT_FALSE(run.err.contains(claimed)) << claimed;
     const QJsonObject mine = QJsonDocument::fromJson(run.out).object()[u"pages"].toArray()[0].toObject();
     EXPECT_EQ(mine[u"httpStatus"].toInt(), 404);
     const QJsonObject audits = mine[u"audits"].toObject();

@@ -217,6 +217,10 @@ TEST_F(MainWindow, AnalysesTheExampleShowsTheReportAndExportsIt)
     EXPECT_EQ(window->KeywordBox(0)->text(), u"coffee roasting"_qs);
     EXPECT_EQ(window->CurrentTab(), TFm_Main::tabReport);
     EXPECT_EQ(window->CurrentView(), TFm_Main::vFullReport);
+    // No popularity service is set: its step was not shown, and said to be off.
+    EXPECT_FALSE(window->ProgressWindow()->StageShown(TFm_Progress::stRank));
+    EXPECT_TRUE(window->ProgressWindow()->StageShown(TFm_Progress::stValidation));
+    EXPECT_EQ(window->ProgressWindow()->SwitchedOffText(), u"Switched off: popularity"_qs);
     EXPECT_TRUE(window->Document.HasCreatedReport);
     EXPECT_TRUE(window->Command("CmdSaveReport")->isEnabled());
     ASSERT_TRUE(waitFor([&] { return shownFile().endsWith(u"/Full Report.html"_qs); }, 20000)) << shownFile().toStdString();
