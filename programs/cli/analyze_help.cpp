@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "engine/model/places.h"
 #include "programs/cli/analyze_options.h"
 #include "programs/cli/cli_usage.h"
 
@@ -14,11 +15,15 @@ constexpr TCliUsage kUsage{
     "       pagewright-cli analyze --project FILE [options]\n"
     "       pagewright-cli analyze --request FILE|- [--json FILE] [--export FILE] [--progress-lines]\n"};
 
+static_assert(REPORT_PLACE_COUNT == 11, "the help names the eleven places the report shows");
+
 const char kIntroduction[] =
     "Analyses your page the way the Pagewright window does: loads it (and up to two\n"
     "competitor pages) in a browser with page scripts off, measures every keyword in\n"
-    "the twelve places of each page, has the markup checked, and writes the results\n"
-    "into a working directory.\n"
+    "the eleven places of each page the report shows (domain, address, title, meta\n"
+    "description, meta keywords, H1, H2 to H6, bold, body, image texts, body top;\n"
+    "the JSON also has the image texts inside links), has the markup checked, and\n"
+    "writes the results into a working directory.\n"
     "\n"
     "Pages may be web addresses, \"file://\" addresses or paths of local HTML files.\n"
     "Options are written \"--name VALUE\" or \"--name=VALUE\"; \"--\" ends them.\n"

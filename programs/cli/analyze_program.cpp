@@ -74,6 +74,34 @@ bool chooseBrowser(TAnalyzeArguments &parsed, const TCliStreams &streams)
     return false;
 }
 
+// A problem of the Analyze command in the command line's terms, with what to
+// do next.
+QString commandLineProblem(const TAnalysisProblem &problem)
+{
+    switch (problem.Kind) {
+    case TAnalysisProblemKind::NoPage:
+        return QStringLiteral("--page is needed: the web address or the file of your page");
+    case TAnalysisProblemKind::UnresolvedHosts:
+        return QStringLiteral("host not found: %1; check the address and the network connection, or give --yes to "
+                              "analyse anyway")
+            .arg(problem.Subject);
+    case TAnalysisProblemKind::NoKeyword:
+        return QStringLiteral("--keyword is needed: at least one keyword or key phrase");
+    case TAnalysisProblemKind::BlankKeyword:
+        return QStringLiteral("--keyword number %1 holds a keyword of blanks only; give words or leave it out")
+            .arg(problem.Subject);
+    case TAnalysisProblemKind::TooManyKeywords:
+        return QStringLiteral("--keyword: at most %1 keywords can be analysed at once, not %2")
+            .arg(kMaxKeywords)
+            .arg(problem.Subject);
+    case TAnalysisProblemKind::UnsupportedAddress:
+    case TAnalysisProblemKind::MissingFile:
+    case TAnalysisProblemKind::Folder:
+        break;
+    }
+    return problem.Text; // these name the address given
+}
+
 // The exit status of a run that did not finish.
 int unfinishedRunStatus(TAnalysisOutcome::TKind kind, const TCliStreams &streams)
 {
@@ -86,7 +114,7 @@ int unfinishedRunStatus(TAnalysisOutcome::TKind kind, const TCliStreams &streams
     case TAnalysisOutcome::Failed:
         return kCliReportError;
     case TAnalysisOutcome::Cancelled:
-        CliWrite(streams.err, QByteArray("pagewright-cli: analysis cancelled\n"));
+        CliWrite(streams.err, QByteArray("pagewright-cli analyze: analysis cancelled\n"));
         return kCliCancelled;
     case TAnalysisOutcome::Finished:
         break;
@@ -107,7 +135,7 @@ int finishedRunStatus(const TAnalyzeArguments &parsed, const TAnalysisOutcome &o
             Export_Report(outcome.WorkingDirectory, parsed.ExportFile);
             CliWrite(where, QStringLiteral("Exported to %1\n").arg(parsed.ExportFile));
         } catch (const std::exception &error) {
-            CliWrite(streams.err, QStringLiteral("pagewright-cli: %1\n").arg(QString::fromUtf8(error.what())));
+            CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: --export: %1\n").arg(QString::fromUtf8(error.what())));
             return kCliReportError;
         }
     }
@@ -181,16 +209,12 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
 
     // The checks of the Analyze command, before anything is loaded.
     for (const TAnalysisProblem &problem : Check_Analysis_Request(parsed.Request)) {
-        const QString caption = problem.Caption.isEmpty() ? QString() : problem.Caption + u'\n';
         if (problem.Question() && parsed.Yes)
             continue;
         if (parsed.ProgressLines)
             messages.ShowInformation(problem.Text);
         else
-            CliWrite(streams.err, caption + problem.Text + u'\n');
-        if (!problem.Question())
-            return finish(TAnalysisOutcome::Refused, CliInputError);
-        CliWrite(streams.err, QByteArray("Not continuing (--yes goes on).\n"));
+            CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: %1\n").arg(commandLineProblem(problem)));
         return finish(TAnalysisOutcome::Refused, CliInputError);
     }
 

@@ -83,7 +83,7 @@ void TConsoleProgress::ShowInformation(const QString &text)
 
 void TConsoleProgress::ShowStop(const QString &text)
 {
-    CliWrite(FStream, QStringLiteral("pagewright-cli: ") + text + u'\n');
+    CliWrite(FStream, QStringLiteral("pagewright-cli analyze: ") + text + u'\n');
 }
 
 void TConsoleProgress::Show(const QString &stage)

@@ -135,10 +135,11 @@ TEST(CliAnalyze, RefusesWithTheCommandsMessages)
 {
     struct Case { QStringList arguments; int status; const char *message; };
     const Case cases[] = {
-        {{u"--keyword"_qs, u"seo"_qs}, 2, "Please enter your web page address"},
-        {{u"--page"_qs, u"examples/site/index.html"_qs}, 2, "Add at least one keyword"},
+        {{u"--keyword"_qs, u"seo"_qs}, 2, "pagewright-cli analyze: --page is needed"},
+        {{u"--page"_qs, u"examples/site/index.html"_qs}, 2, "pagewright-cli analyze: --keyword is needed"},
         {{u"--page"_qs, u"http://no-such-host.invalid/"_qs, u"--keyword"_qs, u"seo"_qs}, 2,
-         "Domain : no-such-host.invalid not found"},
+         "pagewright-cli analyze: host not found: no-such-host.invalid; check the address and the network "
+         "connection, or give --yes to analyse anyway\n"},
         {{u"--page"_qs, u"examples/site/index.html"_qs, u"--keyword"_qs, u"a"_qs, u"--color"_qs, u"red"_qs}, 1,
          "colours are written #RRGGBB"},
         {{u"--bogus"_qs}, 1, "unknown option"},
@@ -378,9 +379,9 @@ TEST_F(CliAnalyzeOwnSettings, RefusesUnusableInputBeforeAnyWork)
         {{u"--page"_qs, page, u"--json"_qs, u"examples"_qs}, 2, u"it is a folder"_qs},
         {{u"--page"_qs, page, u"--output"_qs, u"/"_qs}, 2, u"file system root"_qs},
         {{u"--page"_qs, page, u"--output"_qs, u"/tmp/.."_qs}, 2, u"file system root"_qs},
-        {{u"--page"_qs, page, u"--keyword"_qs, u"   "_qs}, 2, u"Keyword box 2 holds a keyword of blanks only"_qs},
+        {{u"--page"_qs, page, u"--keyword"_qs, u"   "_qs}, 2, u"--keyword number 2 holds a keyword of blanks only"_qs},
         {{u"--page"_qs, page, u"--keyword"_qs, u"tea, ,cups"_qs}, 2, u"blanks only"_qs},
-        {{u"--page"_qs, page, u"--keyword"_qs, manyKeywords}, 2, u"At most 100 keywords"_qs},
+        {{u"--page"_qs, page, u"--keyword"_qs, manyKeywords}, 2, u"--keyword: at most 100 keywords"_qs},
         {{u"--page"_qs, page, u"--color"_qs, u"#0x1234"_qs}, 1, u"#RRGGBB"_qs},
         {{u"--page"_qs, page, u"--color"_qs, u"#+12345"_qs}, 1, u"#RRGGBB"_qs},
         {{u"--page"_qs, page, u"--color"_qs, u"# 12345"_qs}, 1, u"#RRGGBB"_qs},
