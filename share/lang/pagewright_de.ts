@@ -1019,6 +1019,42 @@ Den Ordner öffnen?</translation>
         <source>Measuring %1</source>
         <translation>%1 wird gemessen</translation>
     </message>
+    <message id="strTrayCheckNow">
+        <source>&amp;Check Now</source>
+        <translation>&amp;Jetzt prüfen</translation>
+    </message>
+    <message id="strTrayLastCheck">
+        <source>Last check: %1, %2</source>
+        <translation>Letzte Prüfung: %1, %2</translation>
+    </message>
+    <message id="strTrayLastCheckFailed">
+        <source>Last check: %1, %2 - it failed: %3</source>
+        <translation>Letzte Prüfung: %1, %2 - fehlgeschlagen: %3</translation>
+    </message>
+    <message id="strTrayEverySearchFailed">
+        <source>every search failed</source>
+        <translation>jede Suche ist fehlgeschlagen</translation>
+    </message>
+    <message id="strTrayNoCheckYet">
+        <source>No check yet</source>
+        <translation>Noch keine Prüfung</translation>
+    </message>
+    <message id="strTrayNextCheck">
+        <source>Next check: %1</source>
+        <translation>Nächste Prüfung: %1</translation>
+    </message>
+    <message id="strTrayNothingMonitored">
+        <source>No project is monitored</source>
+        <translation>Kein Projekt wird überwacht</translation>
+    </message>
+    <message id="strTrayProjectChecked">
+        <source>%1 (last checked %2)</source>
+        <translation>%1 (zuletzt geprüft %2)</translation>
+    </message>
+    <message id="strTrayProjectNeverChecked">
+        <source>%1 (not checked yet)</source>
+        <translation>%1 (noch nicht geprüft)</translation>
+    </message>
     <message id="strMoreCommands">
         <source>More commands</source>
         <translation>Weitere Befehle</translation>
