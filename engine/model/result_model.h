@@ -6,7 +6,9 @@
 // Ownership: a result owns its pages, a page its keywords, a keyword its twelve
 // measurements. Release is two-step as callers expect (Clean_Mem, then the
 // object itself); the owning containers make both steps safe to repeat.
+#include <QDateTime>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QtGlobal>
 
@@ -185,6 +187,14 @@ public:
     // The browser that loaded the pages ("Chromium 156.0.8078.149"); empty
     // when none was started.
     QString Browser;
+    // What the run was and did, for the report's header: when it started,
+    // the engine domains it searched (none when searching was off) and
+    // which look-ups it ran.
+    QDateTime Analysed;
+    QStringList EnginesSearched;
+    bool Validated = false;
+    bool Searched = false;
+    bool Ranked = false;
 
     clPage *Add_Page();
     // Cleans and releases every page, last to first; the array ends empty.

@@ -101,6 +101,7 @@ void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
     FReportPath.clear();
     FErrorAnswerStatus = 0;
     FOptions = request.Options;
+    FStarted = QDateTime::currentDateTime();
     FSwitchedOff.Validation = !request.Options.Validate;
     FSwitchedOff.Search = !request.Lookups.Search
                           || std::all_of(request.Engines.begin(), request.Engines.end(),
@@ -502,6 +503,14 @@ void TFm_Analyse::AfterCurrentPageValidated()
 void TFm_Analyse::FinishRun()
 {
     FAnalyse_Result->Browser = FBrowser->BrowserVersion();
+    FAnalyse_Result->Analysed = FStarted;
+    FAnalyse_Result->Validated = !FSwitchedOff.Validation;
+    FAnalyse_Result->Searched = !FSwitchedOff.Search;
+    FAnalyse_Result->Ranked = !FSwitchedOff.Rank;
+    FAnalyse_Result->EnginesSearched.clear();
+    if (!FSwitchedOff.Search)
+        for (TSearchEngine family : Engine_Display_Order)
+            FAnalyse_Result->EnginesSearched += FEnginesSL[family];
     FBrowser->Stop();
     FDocumentReadyTimeout.stop();
     FHandlingDocument = true; // no further document events belong to this run

@@ -144,7 +144,8 @@ private:
     TAnalysisOutcome::TKind FOutcome = TAnalysisOutcome::Finished;
     QString FReportPath;
     int FErrorAnswerStatus = 0; // of the user's page, see TAnalysisOutcome
-    TSwitchedOffSteps FSwitchedOff; // of the run, for the progress display
+    TSwitchedOffSteps FSwitchedOff; // of the run, for the progress display and the report
+    QDateTime FStarted;
 
     std::function<void(TFm_Analyse &)> FStartLookups;
     std::function<bool()> FLookupsDelivered;

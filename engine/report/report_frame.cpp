@@ -3,6 +3,7 @@
 
 #include "engine/report/report_text_table.h"
 #include "engine/report/report_addresses.h"
+#include "engine/report/report_run_facts.h"
 #include "engine/report/report_templates.h"
 #include "engine/report/report_text.h"
 #include "engine/report/suggestion_register.h"
@@ -107,6 +108,8 @@ QString Load_Header_Of_Report(TReportContext &context, int Number_of_Pages, cons
     Set_Title_Variables(engine, Title, subtitle);
     engine.SetVariable(QStringLiteral("pageurl"), Html_Escape_Text(Web_site_address(context, 0)));
     engine.SetVariable(QStringLiteral("error_answer"), Error_Answer_Warning(context));
+    // The complete report says what was analysed and how; the views link to it.
+    engine.SetVariable(QStringLiteral("run_facts"), Large ? Report_Run_Facts(context) : QString());
     return Run_Report_Template(context, engine, QStringLiteral("Report Header.txt"));
 }
 

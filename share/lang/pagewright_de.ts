@@ -191,6 +191,54 @@
         <source>Competitor</source>
         <translation>Mitbewerber</translation>
     </message>
+    <message id="strRunAnalysed">
+        <source>Analysed</source>
+        <translation>Analysiert</translation>
+    </message>
+    <message id="strRunPages">
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+    <message id="strRunKeywords">
+        <source>Keywords</source>
+        <translation>Schlüsselwörter</translation>
+    </message>
+    <message id="strRunEngines">
+        <source>Search engines</source>
+        <translation>Suchmaschinen</translation>
+    </message>
+    <message id="strRunLookups">
+        <source>Look-ups</source>
+        <translation>Abfragen</translation>
+    </message>
+    <message id="strRunNone">
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message id="strLookupValidation">
+        <source>markup validation</source>
+        <translation>Markup-Prüfung</translation>
+    </message>
+    <message id="strLookupSearch">
+        <source>search positions</source>
+        <translation>Suchmaschinenpositionen</translation>
+    </message>
+    <message id="strLookupRank">
+        <source>popularity</source>
+        <translation>Beliebtheit</translation>
+    </message>
+    <message id="strLookupDone">
+        <source>%1: done</source>
+        <translation>%1: erledigt</translation>
+    </message>
+    <message id="strLookupOff">
+        <source>%1: switched off</source>
+        <translation>%1: ausgeschaltet</translation>
+    </message>
+    <message id="strLookupFailed">
+        <source>%1: failed for %2 of %3</source>
+        <translation>%1: fehlgeschlagen bei %2 von %3</translation>
+    </message>
     <message id="strErrorAnswerYourPage">
         <source>Your page %1 answered with HTTP status %2: this report describes the server's error page, not your page. Check the address.</source>
         <translation>Ihre Seite %1 hat mit dem HTTP-Status %2 geantwortet: dieser Bericht beschreibt die Fehlerseite des Servers, nicht Ihre Seite. Prüfen Sie die Adresse.</translation>
