@@ -17,7 +17,7 @@ struct TValidationResult {
     int ErrorCount = 0; // Errors only
     // NotChecked: why, when the service itself could not be had ("the
     // validator could not be reached: ..."); empty when it said so itself.
-    QString Cause;
+    QString Cause = QString();
 
     bool operator==(const TValidationResult &) const = default;
 };

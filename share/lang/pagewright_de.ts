@@ -1007,6 +1007,62 @@ Den Ordner öffnen?</translation>
         <translation>Die Einstellungen konnten nicht gespeichert werden.
 %1</translation>
     </message>
+    <message id="strOptionsNetworkTab">
+        <source>Network</source>
+        <translation>Netzwerk</translation>
+    </message>
+    <message id="strNetworkIntro">
+        <source>Every address outside this computer that Pagewright sends to. Web pages you analyse are loaded from their own addresses; nothing else is sent anywhere but here.</source>
+        <translation>Jede Adresse außerhalb dieses Computers, an die Pagewright etwas sendet. Analysierte Webseiten werden von ihren eigenen Adressen geladen; sonst wird nichts an andere als diese Adressen gesendet.</translation>
+    </message>
+    <message id="strNetworkValidator">
+        <source>Markup validator:</source>
+        <translation>Markup-Validator:</translation>
+    </message>
+    <message id="strNetworkGoogleHost">
+        <source>Google search host:</source>
+        <translation>Google-Suchserver:</translation>
+    </message>
+    <message id="strNetworkBingHost">
+        <source>Bing search host:</source>
+        <translation>Bing-Suchserver:</translation>
+    </message>
+    <message id="strNetworkPopularityHost">
+        <source>Popularity service:</source>
+        <translation>Beliebtheitsdienst:</translation>
+    </message>
+    <message id="strNetworkNotificationService">
+        <source>News service:</source>
+        <translation>Nachrichtendienst:</translation>
+    </message>
+    <message id="strNetworkCaCertificates">
+        <source>Extra CA certificates:</source>
+        <translation>Zusätzliche CA-Zertifikate:</translation>
+    </message>
+    <message id="strNetworkSearchPause">
+        <source>Pause between searches (ms):</source>
+        <translation>Pause zwischen Suchen (ms):</translation>
+    </message>
+    <message id="strNetworkProxy">
+        <source>Proxy:</source>
+        <translation>Proxy:</translation>
+    </message>
+    <message id="strNetworkDefault">
+        <source>the default</source>
+        <translation>die Voreinstellung</translation>
+    </message>
+    <message id="strNetworkOff">
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+    <message id="strNetworkSystemOnly">
+        <source>none: only the system's</source>
+        <translation>keine: nur die des Systems</translation>
+    </message>
+    <message id="strNetworkProxyEnvironment">
+        <source>as the environment says (http_proxy, no_proxy)</source>
+        <translation>wie die Umgebung es vorgibt (http_proxy, no_proxy)</translation>
+    </message>
     <message id="strProjectSettingsCaption">
         <source>Project Settings</source>
         <translation>Projekteinstellungen</translation>
