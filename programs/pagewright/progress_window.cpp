@@ -87,6 +87,11 @@ void TFm_Progress::retranslate()
     FSwitchedOff->setText(SwitchedOffText());
 }
 
+bool TFm_Progress::StageShown(TStage stage) const
+{
+    return !FTexts[stage]->isHidden();
+}
+
 QString TFm_Progress::SwitchedOffText() const
 {
     QStringList off;

@@ -30,7 +30,7 @@ public:
     QString StageText(TStage stage) const;
     bool StageDone(TStage stage) const { return FDone[stage]; }
     // Whether the stage's row shows: a stage the run does not do has none.
-    bool StageShown(TStage stage) const { return !FTexts[stage]->isHidden(); }
+    bool StageShown(TStage stage) const;
     // "Switched off: markup validation, popularity"; empty when all run.
     QString SwitchedOffText() const;
 

@@ -3,6 +3,8 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include "base/settings/stored_settings.h"
 #include "base/url/proxy_setting.h"
@@ -43,21 +45,33 @@ TNetworkSettingsPage::TNetworkSettingsPage(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("tsNetwork"));
-    FIntro = new QLabel(this);
+    // Eight rows and their introduction: they scroll when the dialog is small
+    // (large text, a small screen) rather than make it grow.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("saNetwork"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *rows = new QWidget;
+    FIntro = new QLabel(rows);
     FIntro->setObjectName(QStringLiteral("lbNetworkIntro"));
     FIntro->setWordWrap(true);
-    auto *form = new QFormLayout(this);
+    auto *form = new QFormLayout(rows);
     form->setContentsMargins(DefAdjust(12), DefAdjust(12), DefAdjust(12), DefAdjust(12));
     form->setVerticalSpacing(DefAdjust(6));
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     form->addRow(FIntro);
     for (const TNetworkSetting &setting : kNetworkSettings) {
-        auto *edit = new QLineEdit(this);
+        auto *edit = new QLineEdit(rows);
         edit->setObjectName(QStringLiteral("ed_") + QString::fromLatin1(setting.Name));
-        edit->setMinimumWidth(DefAdjust(260));
-        QLabel *label = Buddy_Label(edit, this);
+        edit->setMinimumWidth(DefAdjust(160));
+        QLabel *label = Buddy_Label(edit, rows);
         form->addRow(label, edit);
         FRows.append({setting.Name, label, edit, QString()});
     }
+    scroll->setWidget(rows);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
     Retranslate();
 }
 
