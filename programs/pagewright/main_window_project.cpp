@@ -272,8 +272,11 @@ void TFm_Main::monitoringClicked(bool checked)
 {
     if (UpdatingControls)
         return;
-    // Monitoring that can never give a position is not switched on.
-    const TMonitoringObstacle obstacle = checked ? Monitoring_Obstacle(projectFromInputs()) : TMonitoringObstacle::None;
+    // Monitoring that can never give a position is not switched on (an
+    // unsaved project is first asked to be saved, below).
+    const TMonitoringObstacle obstacle = checked && !Document.Project_File.isEmpty()
+                                             ? Monitoring_Obstacle(projectFromInputs())
+                                             : TMonitoringObstacle::None;
     if (obstacle != TMonitoringObstacle::None) {
         UpdatingControls = true;
         FMonitoring->setChecked(false);
