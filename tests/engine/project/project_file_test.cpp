@@ -139,9 +139,9 @@ TEST_F(ProjectFile, TellsAProjectFromAFileThatCannotBeOne)
         SCOPED_TRACE(c.what);
         const QString file = path("x.pgwr");
         WriteTestFile(file, c.text);
-        EXPECT_TRUE(Project_File_Problem(file).startsWith(QString::fromLatin1(c.problem)))
-            << Project_File_Problem(file).toStdString();
-        EXPECT_EQ(Project_File_Problem(file).isEmpty(), c.problem[0] == '\0');
+        const QString problem = Project_File_Problem(file);
+        EXPECT_EQ(problem.isEmpty(), c.problem[0] == '\0') << problem.toStdString();
+        EXPECT_TRUE(problem.isEmpty() || problem.startsWith(QString::fromLatin1(c.problem))) << problem.toStdString();
     }
     EXPECT_EQ(Project_File_Problem(path("missing.pgwr")), QString());
 }
