@@ -48,6 +48,7 @@ TNetworkSettingsPage::TNetworkSettingsPage(QWidget *parent)
     // Eight rows and their introduction: they scroll when the dialog is small
     // (large text, a small screen) rather than make it grow.
     auto *scroll = new QScrollArea(this);
+    FScroll = scroll;
     scroll->setObjectName(QStringLiteral("saNetwork"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -78,6 +79,7 @@ TNetworkSettingsPage::TNetworkSettingsPage(QWidget *parent)
 void TNetworkSettingsPage::Retranslate()
 {
     FIntro->setText(DialogText(TDialogText::strNetworkIntro));
+    FScroll->setAccessibleName(DialogText(TDialogText::strOptionsNetworkTab));
     for (TRow &row : FRows) {
         const TNetworkSetting &setting = networkSetting(row.Setting);
         Set_Label(row.Label, DialogText(setting.Caption));

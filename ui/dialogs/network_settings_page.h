@@ -34,6 +34,7 @@ private:
         QLineEdit *Edit;
         QString Shown; // what Load put there
     };
+    QWidget *FScroll = nullptr;
     QLabel *FIntro = nullptr;
     QList<TRow> FRows;
 };
