@@ -281,7 +281,11 @@ void TFm_Main::monitoringClicked(bool checked)
         UpdatingControls = true;
         FMonitoring->setChecked(false);
         UpdatingControls = false;
-        FDialogs.Inform(this, MainText(TMainText::strAppTitle), monitoringObstacleText(obstacle), QMessageBox::Warning);
+        // Said once the click (or a screen reader's toggle) has returned.
+        QTimer::singleShot(0, this, [this, obstacle] {
+            FDialogs.Inform(this, MainText(TMainText::strAppTitle), monitoringObstacleText(obstacle),
+                            QMessageBox::Warning);
+        });
         return;
     }
     TTrayCommandResult tray = TTrayCommandResult::Handled;
@@ -305,11 +309,14 @@ void TFm_Main::monitoringClicked(bool checked)
     }
     tabChanged(FTabs->currentIndex());
     tray = Notify_Tray_Monitorlist_Changed();
-    // Nothing is measured while no tray monitor runs: say so, and offer to start it.
-    if (checked && FMonitoring->isChecked() && tray == TTrayCommandResult::NoTray
-        && FDialogs.AskYesNo(this, MainText(TMainText::strAppTitle), MainText(TMainText::strTrayNotRunning),
-                             QMessageBox::Question))
-        Start_Tray_Monitor();
+    // Nothing is measured while no tray monitor runs: say so, and offer to
+    // start it, once the click (or a screen reader's toggle) has returned.
+    if (checked && FMonitoring->isChecked() && tray == TTrayCommandResult::NoTray)
+        QTimer::singleShot(0, this, [this] {
+            if (FDialogs.AskYesNo(this, MainText(TMainText::strAppTitle), MainText(TMainText::strTrayNotRunning),
+                                  QMessageBox::Question))
+                Start_Tray_Monitor();
+        });
 }
 
 QString TFm_Main::monitoringObstacleText(TMonitoringObstacle obstacle)

@@ -460,6 +460,7 @@ TEST_F(MainWindow, MonitoringIsRefusedWhereItCannotWorkAndATrayIsOffered)
     ASSERT_EQ(window->Save_Project(false, false), TFm_Main::srSaved);
     window->SetMonitoringChecked(true);
     EXPECT_FALSE(window->MonitoringChecked());
+    ASSERT_TRUE(waitFor([&] { return !dialogs.Asked.isEmpty(); }, 5000));
     EXPECT_TRUE(dialogs.Asked.back().startsWith(u"Monitoring was not switched on: the project's page is a file"_qs))
         << dialogs.Asked.back().toStdString();
     MonitoredProjects().Load();
@@ -469,9 +470,9 @@ TEST_F(MainWindow, MonitoringIsRefusedWhereItCannotWorkAndATrayIsOffered)
     dialogs.Answers = {IWindowDialogs::Yes};
     window->SetMonitoringChecked(true);
     EXPECT_TRUE(window->MonitoringChecked());
+    ASSERT_TRUE(waitFor([&] { return starts == 1; }, 5000));
     EXPECT_TRUE(dialogs.Asked.back().contains(u"the tray monitor that checks the positions every day is not running"_qs))
         << dialogs.Asked.back().toStdString();
-    EXPECT_EQ(starts, 1);
     window->SetMonitoringChecked(false);
     Set_Tray_Monitor_Starter({});
 }
