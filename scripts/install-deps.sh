@@ -15,6 +15,10 @@ PACKAGES=(
   # manager, the accessibility bus, and the tools that look from outside.
   python3
   xvfb xauth openbox wmctrl x11-utils dbus-x11 at-spi2-core python3-pyatspi imagemagick
+  # The Debian package (scripts/build-deb.sh) and its test: CPack's
+  # dependency look-up (dpkg-shlibdeps, file), lintian, and GLib's D-Bus for
+  # the notification area the test stands in for.
+  dpkg-dev file lintian python3-gi
 )
 # Node and npm validate the Kubernetes manifests (scripts/validate-kubernetes.sh);
 # a Node installed another way serves as well.

@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -72,6 +73,36 @@ void SetError(const QString& folder, const QString& reason)
     State().error = folder + QStringLiteral(": ") + reason;
 }
 
+// A working directory a run made and then died in (killed, or its machine
+// went down): it holds nothing but that run's staging folder and its lock
+// file, no project owns it, and the lock's owner is no longer alive.
+// Removed, holding its lock, so that such folders do not pile up.
+void RemoveDeadRunLeftovers(const QString& root)
+{
+    const QDir folder(root);
+    const QStringList names = folder.entryList({QLatin1String(WORKING_DIRECTORY_PREFIX) + QLatin1Char('*')},
+                                               QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString& name : names) {
+        const QString candidate = root + name;
+        if (QFileInfo(candidate).isSymLink())
+            continue;
+        const QStringList entries =
+            QDir(candidate).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const bool onlyStaging = entries.contains(QLatin1String(STAGING_FOLDER_NAME))
+            && Folder_Is_Ours(With_Trailing_Slash(candidate) + QLatin1String(STAGING_FOLDER_NAME))
+            && std::all_of(entries.begin(), entries.end(), [](const QString& entry) {
+                   return entry == QLatin1String(STAGING_FOLDER_NAME)
+                       || entry == QLatin1String(WORKING_DIRECTORY_LOCK_FILE_NAME);
+               });
+        if (!onlyStaging)
+            continue;
+        QLockFile lock(With_Trailing_Slash(candidate) + QLatin1String(WORKING_DIRECTORY_LOCK_FILE_NAME));
+        lock.setStaleLockTime(0); // only a dead owner frees it
+        if (lock.tryLock(0))
+            DelTree(candidate);
+    }
+}
+
 } // namespace
 
 QString Working_Directory_Error()
@@ -110,6 +141,11 @@ bool Working_Directory_Is_Locked(const QString& directory)
 bool Create_Working_Directory()
 {
     WorkingDirectoryState& state = State();
+    static QString swept; // the data folder whose leftovers are gone
+    if (const QString root = Get_App_Data_Directory(); !root.isEmpty() && root != swept) {
+        swept = root;
+        RemoveDeadRunLeftovers(root);
+    }
     while (state.used.size() < MAX_WORKING_DIRECTORY_ENTRIES) {
         const QString root = Get_App_Data_Directory();
         if (root.isEmpty()) {

@@ -11,6 +11,18 @@ set -eu
 : "${JOB_COMPLETION_INDEX:?run as a pod of an Indexed Job}"
 cli="${PAGEWRIGHT_CLI:-pagewright-cli}"
 
+# A pod beyond the shard count (completions raised, PAGEWRIGHT_SHARDS not)
+# would leave projects unmeasured without a word: it fails, naming both.
+case "$PAGEWRIGHT_SHARDS$JOB_COMPLETION_INDEX" in
+  *[!0-9]*) echo "pagewright-monitor-job: PAGEWRIGHT_SHARDS ($PAGEWRIGHT_SHARDS) and JOB_COMPLETION_INDEX" \
+                 "($JOB_COMPLETION_INDEX) must be whole numbers" >&2; exit 2 ;;
+esac
+if [ "$PAGEWRIGHT_SHARDS" -lt 1 ] || [ "$JOB_COMPLETION_INDEX" -ge "$PAGEWRIGHT_SHARDS" ]; then
+  echo "pagewright-monitor-job: pod index $JOB_COMPLETION_INDEX is not below the shard count" \
+       "PAGEWRIGHT_SHARDS=$PAGEWRIGHT_SHARDS: set the Job's completions and PAGEWRIGHT_SHARDS to the same number" >&2
+  exit 2
+fi
+
 # The settings live in the pod's home (an emptyDir), readable by the pod only.
 export HOME="${HOME:-/home/pagewright}"
 export XDG_CONFIG_HOME="${XDG_CONFIG_HOME:-$HOME/.config}"

@@ -80,7 +80,8 @@ struct TRobotsTxtAnswer {
     bool Received = false;
     QString Error;
     int Status = 0;
-    QByteArray Body; // at most kMaxRobotsTxtBytes
+    QByteArray Body; // at most kMaxRobotsTxtBytes, ending with a whole line when it was cut
+    bool Cut = false; // the file is longer than kMaxRobotsTxtBytes: what follows was not read
 };
 
 inline constexpr qint64 kMaxRobotsTxtBytes = 512 * 1024;

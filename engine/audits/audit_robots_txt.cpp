@@ -44,6 +44,10 @@ TAuditResult Audit_Robots_Txt(const TAuditInput &input)
     const TRobotsTxt robots = Parse_Robots_Txt(answer.Body);
     if (!robots.Problems.isEmpty())
         result.Verdict = TAuditVerdict::Fail;
+    if (answer.Cut)
+        result.Details << QStringLiteral("robots.txt is larger than %1 KiB: only its lines up to there were read, "
+                                         "as crawlers read no further")
+                              .arg(kMaxRobotsTxtBytes / 1024);
     for (qsizetype i = 0; i < robots.Problems.size() && i < kListedProblems; ++i) {
         const TRobotsTxtProblem &problem = robots.Problems[i];
         result.Details << QStringLiteral("Line %1: \"%2\": %3").arg(problem.Line).arg(problem.Text, problem.Reason);

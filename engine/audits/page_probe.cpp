@@ -47,7 +47,11 @@ void TPageProbe::Start(const QString &address, int limitMs)
 void TPageProbe::OnPageDone()
 {
     const THttpAnswer &page = FPage->Answer();
-    if (!page.Received) {
+    // A redirect loop, or a redirect to no web address, never reaches a
+    // final answer: the browser fails such a page, and so does the check.
+    const bool noFinalAnswer =
+        page.Stopped == THttpRedirectStop::TooMany || page.Stopped == THttpRedirectStop::NoHttpTarget;
+    if (!page.Received || noFinalAnswer) {
         FAnswer.Error = page.Error;
         FPage.reset();
         StartRobots(QUrl::fromUserInput(FAddress));
@@ -77,7 +81,9 @@ void TPageProbe::StartRobots(const QUrl &site)
     FRobots.Requested = true;
     THttpRequestOptions options = HttpProfileOptions(THttpProfile::PageProbe);
     options.ReadTimeoutMs = FLimitMs;
-    options.MaxReplyBytes = kMaxRobotsTxtBytes; // crawlers read no further either
+    // Crawlers read no further either; one byte more tells a file of exactly
+    // the limit from a longer one.
+    options.MaxReplyBytes = kMaxRobotsTxtBytes + 1;
     options.Proxy = FProxySetting;
     FRobotsTxt = std::make_unique<THttpFetch>(options);
     connect(FRobotsTxt.get(), &THttpFetch::Finished, this, &TPageProbe::OnRobotsDone);
@@ -95,6 +101,11 @@ void TPageProbe::OnRobotsDone()
         FRobots.Received = robots.Received;
         FRobots.Status = robots.Status;
         FRobots.Body = robots.Body;
+        if (FRobots.Body.size() > kMaxRobotsTxtBytes) {
+            // Cut at the last whole line, so no half line is read as a rule.
+            FRobots.Body.truncate(FRobots.Body.lastIndexOf('\n', kMaxRobotsTxtBytes - 1) + 1);
+            FRobots.Cut = true;
+        }
         if (!robots.Received)
             FRobots.Error = robots.Error;
     }

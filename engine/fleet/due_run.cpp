@@ -54,12 +54,23 @@ void finishWriting(TWriting &writing, const std::function<void(const TDueMeasure
 QString Run_Due_Measurements(const TDueRunOptions &options, const std::function<void(const TDueMeasurement &)> &report)
 {
     const bool folder = !options.ProjectsFolder.isEmpty();
+    // Runs are started by a schedule, once a day at about the same time.
+    constexpr TDueRhythm rhythm = TDueRhythm::Scheduled;
     QStringList candidates;
+    QList<TUnreadableProject> unreadable;
     try {
-        candidates = folder ? Due_Folder_Projects(options.ProjectsFolder, options.Shard, QDateTime::currentDateTimeUtc())
-                            : Due_Listed_Projects(options.Shard, QDateTime::currentDateTimeUtc());
+        candidates = folder ? Due_Folder_Projects(options.ProjectsFolder, options.Shard, QDateTime::currentDateTimeUtc(),
+                                                  rhythm, &unreadable)
+                            : Due_Listed_Projects(options.Shard, QDateTime::currentDateTimeUtc(), rhythm);
     } catch (const TRegistryError &error) {
         return QString::fromStdString(error.what());
+    }
+    // Each project that cannot be read is reported; the others are measured.
+    for (const TUnreadableProject &project : unreadable) {
+        TDueMeasurement measurement;
+        measurement.Project = project.Project;
+        measurement.Errors.append(project.Reason);
+        report(measurement);
     }
     TMonitoringCycle cycle(options.Search);
     cycle.SetDeferStoring(true);
@@ -69,8 +80,8 @@ QString Run_Due_Measurements(const TDueRunOptions &options, const std::function<
         measurement.Project = project;
         const QDateTime now = QDateTime::currentDateTimeUtc();
         QString error;
-        const TClaimResult claim = folder ? Claim_Folder_Project(project, now, error)
-                                          : Claim_Listed_Project(project, now, error);
+        const TClaimResult claim = folder ? Claim_Folder_Project(project, now, error, rhythm)
+                                          : Claim_Listed_Project(project, now, error, rhythm);
         if (claim == TClaimResult::NotDue || claim == TClaimResult::Gone)
             continue;
         if (claim == TClaimResult::Failed) {

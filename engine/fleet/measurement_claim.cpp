@@ -19,6 +19,10 @@ namespace {
 TClaimResult underProjectLock(const QString &projectFile, QString &error,
                               const std::function<std::pair<TClaimResult, bool>(TIniDocument &)> &decide)
 {
+    // A FIFO or a device under the project's name would block the read for good.
+    error = Project_File_Read_Problem(projectFile);
+    if (!error.isEmpty())
+        return TClaimResult::Failed;
     bool exists = false;
     TClaimResult result = TClaimResult::NotDue;
     try {
@@ -37,14 +41,15 @@ TClaimResult underProjectLock(const QString &projectFile, QString &error,
 
 // Stamps a listed project (only when it is due, if so asked) while its
 // file's lock is held; the project file itself is not written.
-TClaimResult stampListed(const QString &projectFile, const QDateTime &now, bool onlyWhenDue, QString &error)
+TClaimResult stampListed(const QString &projectFile, const QDateTime &now, bool onlyWhenDue, TDueRhythm rhythm,
+                         QString &error)
 {
     return underProjectLock(projectFile, error, [&](TIniDocument &) {
         try {
             TMonitoredProjects &list = MonitoredProjects();
             list.Load();
             const int index = list.IndexOf(projectFile);
-            if (index < 0 || (onlyWhenDue && !Is_Listed_Project_Due(list, index, now)))
+            if (index < 0 || (onlyWhenDue && !Is_Listed_Project_Due(list, index, now, rhythm)))
                 return std::pair{TClaimResult::NotDue, false};
             list.UpdateMeasureTime(projectFile, DateTimeFromQDateTime(now));
             return std::pair{TClaimResult::Claimed, false};
@@ -57,20 +62,20 @@ TClaimResult stampListed(const QString &projectFile, const QDateTime &now, bool 
 
 } // namespace
 
-TClaimResult Claim_Folder_Project(const QString &projectFile, const QDateTime &now, QString &error)
+TClaimResult Claim_Folder_Project(const QString &projectFile, const QDateTime &now, QString &error, TDueRhythm rhythm)
 {
     // Nothing is written unless the project is claimed.
     return underProjectLock(projectFile, error, [&](TIniDocument &document) {
-        if (!Read_Project_Monitor_Key(document).IsDue(now))
+        if (!Read_Project_Monitor_Key(document).IsDue(now, rhythm))
             return std::pair{TClaimResult::NotDue, false};
         Write_Project_Last_Measured(document, now);
         return std::pair{TClaimResult::Claimed, true};
     });
 }
 
-TClaimResult Claim_Listed_Project(const QString &projectFile, const QDateTime &now, QString &error)
+TClaimResult Claim_Listed_Project(const QString &projectFile, const QDateTime &now, QString &error, TDueRhythm rhythm)
 {
-    return stampListed(projectFile, now, true, error);
+    return stampListed(projectFile, now, true, rhythm, error);
 }
 
 TListedClaim Claim_Next_Listed_Project(const QDateTime &now, const QStringList &passOver)
@@ -97,5 +102,5 @@ TListedClaim Claim_Next_Listed_Project(const QDateTime &now, const QStringList &
 
 TClaimResult Stamp_Listed_Project(const QString &projectFile, const QDateTime &now, QString &error)
 {
-    return stampListed(projectFile, now, false, error);
+    return stampListed(projectFile, now, false, TDueRhythm::Continuous, error);
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/fleet/due_rule.h"
+
 enum class TClaimResult {
     Claimed, // due, and now stamped as measured at `now`: measure it
     NotDue,  // switched off, or another worker measured it meanwhile
@@ -17,10 +19,12 @@ enum class TClaimResult {
 };
 
 // A project of a folder: the file's own monitoring keys decide and hold the stamp.
-TClaimResult Claim_Folder_Project(const QString &projectFile, const QDateTime &now, QString &error);
+TClaimResult Claim_Folder_Project(const QString &projectFile, const QDateTime &now, QString &error,
+                                  TDueRhythm rhythm = TDueRhythm::Continuous);
 // A project of the per-user list: the list's measuring time decides and is
 // stamped, while the project file's lock is held.
-TClaimResult Claim_Listed_Project(const QString &projectFile, const QDateTime &now, QString &error);
+TClaimResult Claim_Listed_Project(const QString &projectFile, const QDateTime &now, QString &error,
+                                  TDueRhythm rhythm = TDueRhythm::Continuous);
 
 // What walking the per-user list for the next project gave.
 struct TListedClaim {

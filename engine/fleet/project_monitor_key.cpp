@@ -2,6 +2,12 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "base/ini/ini_document.h"
 #include "base/ini/ini_file.h"
 #include "engine/fleet/due_rule.h"
@@ -33,6 +39,45 @@ QByteArrayView headerName(QByteArrayView line)
     return line.sliced(1, end - 1).trimmed();
 }
 
+QString notRegularFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder, not a project file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a FIFO (named pipe), not a regular file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not a regular file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("it is a socket, not a regular file");
+    return QStringLiteral("it is not a regular file");
+}
+
+// Opens `path` for reading only when it is a regular file: opened without
+// blocking (a FIFO would wait for a writer), then checked on the descriptor
+// itself, so that nothing swapped in between is read.
+bool openRegularFile(const QString &path, QFile &file, QString &problem)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            problem = QStringLiteral("cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        problem = notRegularFile(status.st_mode);
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        problem = QStringLiteral("cannot be read: %1").arg(file.errorString());
+        return false;
+    }
+    return true;
+}
+
 QByteArrayView unquoted(QByteArrayView value)
 {
     value = value.trimmed();
@@ -43,9 +88,9 @@ QByteArrayView unquoted(QByteArrayView value)
 
 } // namespace
 
-bool TProjectMonitorKey::IsDue(const QDateTime &now) const
+bool TProjectMonitorKey::IsDue(const QDateTime &now, TDueRhythm rhythm) const
 {
-    return Enabled && Is_Measurement_Due(LastMeasured, now);
+    return Enabled && Is_Measurement_Due(LastMeasured, now, rhythm);
 }
 
 TProjectMonitorKey Read_Project_Monitor_Key(const TIniDocument &document)
@@ -57,16 +102,26 @@ TProjectMonitorKey Read_Project_Monitor_Key(const TIniDocument &document)
     return key;
 }
 
-TProjectMonitorKey Peek_Project_Monitor_Key(const QString &projectFile)
+TProjectMonitorKey Peek_Project_Monitor_Key(const QString &projectFile, QString *problem)
 {
-    QFile file(projectFile);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    QString why;
+    if (!openRegularFile(projectFile, file, why)) {
+        if (problem)
+            *problem = why;
         return {};
+    }
     // The keys and values looked for are ASCII, so UTF-8 and Windows-1252
     // files are scanned as bytes; anything else is parsed whole.
     const QByteArray start = file.peek(2);
-    if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF"))
+    if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF")) {
+        if (file.size() > kMaxPeekedProjectBytes) {
+            if (problem)
+                *problem = QStringLiteral("it is larger than %1 MiB").arg(kMaxPeekedProjectBytes / (1024 * 1024));
+            return {};
+        }
         return Read_Project_Monitor_Key(TIniFile(projectFile).Read());
+    }
 
     TProjectMonitorKey key;
     bool inSection = false, seenSection = false, seenEnabled = false, seenTime = false;
@@ -75,9 +130,10 @@ TProjectMonitorKey Peek_Project_Monitor_Key(const QString &projectFile)
     // passed over (no key looked for is that long).
     char buffer[4096];
     bool lineStart = true, first = true;
+    qint64 scanned = 0;
     for (;;) {
         const qint64 length = file.readLine(buffer, sizeof buffer);
-        if (length <= 0)
+        if (length <= 0 || (scanned += length) > kMaxPeekedProjectBytes)
             break;
         const bool continued = !lineStart;
         lineStart = buffer[length - 1] == '\n';
@@ -112,6 +168,14 @@ TProjectMonitorKey Peek_Project_Monitor_Key(const QString &projectFile)
         }
     }
     return key;
+}
+
+QString Project_File_Read_Problem(const QString &projectFile)
+{
+    QFile file;
+    QString problem;
+    openRegularFile(projectFile, file, problem);
+    return problem;
 }
 
 void Write_Project_Monitor_Enabled(TIniDocument &document, bool enabled)

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "engine/fleet/due_rule.h"
+
 class TIniDocument;
 
 inline constexpr char PROJECT_SECTION_MONITORING[] = "Monitoring";
@@ -19,13 +21,20 @@ struct TProjectMonitorKey {
     QDateTime LastMeasured; // invalid: never (or unreadable)
 
     // Due at `now`: switched on, and due by the one rule (due_rule.h).
-    bool IsDue(const QDateTime &now) const;
+    bool IsDue(const QDateTime &now, TDueRhythm rhythm = TDueRhythm::Continuous) const;
 };
 
 TProjectMonitorKey Read_Project_Monitor_Key(const TIniDocument &document);
 // Only the keys of the section, read from the file without parsing the rest
-// (a missing or unreadable file is switched off).
-TProjectMonitorKey Peek_Project_Monitor_Key(const QString &projectFile);
+// (a missing or unreadable file is switched off). Only a regular file is
+// read, and at most kMaxPeekedProjectBytes of it: a FIFO or a device behind
+// the name would block or never end. `problem`, when given, says why a file
+// that is there could not be read; it stays empty for a missing file.
+inline constexpr qint64 kMaxPeekedProjectBytes = qint64(64) * 1024 * 1024;
+TProjectMonitorKey Peek_Project_Monitor_Key(const QString &projectFile, QString *problem = nullptr);
+// Why the project file that is there cannot be read as one (no regular file,
+// no permission); empty when it can, or when it is not there at all.
+QString Project_File_Read_Problem(const QString &projectFile);
 
 // Switches monitoring on or off in the parsed file, adding the section
 // before the position history when it is new.

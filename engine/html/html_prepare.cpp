@@ -89,7 +89,9 @@ private:
 };
 
 // Narrows to Windows-1252 with "?" for what the code page lacks (a
-// surrogate pair counts as one character), straight into `out`.
+// surrogate pair counts as one character), straight into `out`. A NUL
+// character reads as U+FFFD, as browsers read it, so it narrows to "?" too
+// and never ends the text.
 void AppendNarrowed(QByteArray &out, QStringView text)
 {
     const qsizetype base = out.size();
@@ -100,7 +102,7 @@ void AppendNarrowed(QByteArray &out, QStringView text)
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = p[i];
         if (c < 0x80) {
-            *o++ = char(c);
+            *o++ = c == 0 ? '?' : char(c);
             continue;
         }
         if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
@@ -189,8 +191,5 @@ QByteArray PrepareForParsing(QStringView text)
         copied = c.end;
     }
     AppendNarrowed(out, text.sliced(copied));
-    // Everything after a NUL character is ignored.
-    if (const void *nul = std::memchr(out.constData(), 0, std::size_t(out.size())))
-        out.truncate(static_cast<const char *>(nul) - out.constData());
     return out;
 }

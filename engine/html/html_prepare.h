@@ -6,5 +6,5 @@
 
 // The page as the tokenizer reads it. Elements are found as the pattern
 // "<(script|style)(?:.*?[^\/])??>(.*?)<\/\1>" (caseless, "." across lines)
-// finds them, but in one linear pass. The result ends at its first NUL byte.
+// finds them, but in one linear pass. A NUL character reads as U+FFFD ("?").
 QByteArray PrepareForParsing(QStringView htmlStr);

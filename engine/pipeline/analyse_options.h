@@ -34,7 +34,7 @@ struct TAnalyseOptions {
 struct TAnalysisOutcome {
     enum TKind {
         Finished,                // every page measured and validated, report written if a writer is set
-        Refused,                 // no page or no keyword: nothing was loaded
+        Refused,                 // no page or no keyword, or no browser to load them: nothing was measured
         NoWorkingDirectory,      // the working directory could not be created
         WorkingDirectoryRefused, // in use by another run, or holds a "Report_Files" of someone else's
         Cancelled,               // cancelled: no report

@@ -17,6 +17,7 @@
 #include "engine/report/report_builder.h"
 #include "engine/report/report_context.h"
 #include "base/settings/stored_settings.h"
+#include "base/text/analysis_text_table.h"
 #include "base/url/proxy_setting.h"
 #include "engine/validation/markup_validation.h"
 #include "engine/validation/validation_texts.h"
@@ -83,6 +84,7 @@ void TFm_Analyse::CreateBrowser()
     connect(FBrowser.get(), &TBrowserControl::DocumentComplete, this,
             [this](const QUrl &, bool ok) { OnDocumentComplete(ok); });
     connect(FBrowser.get(), &TBrowserControl::RendererStopped, this, &TFm_Analyse::OnRendererStopped);
+    connect(FBrowser.get(), &TBrowserControl::StartFailed, this, &TFm_Analyse::OnBrowserStartFailed);
     connect(FBrowser.get(), &TBrowserControl::DownloadBegin, this, [this] { FDownloading = FClock.elapsed(); });
     connect(FBrowser.get(), &TBrowserControl::DownloadComplete, this, [this] { FDownloaded = FClock.elapsed(); });
 }
@@ -130,6 +132,7 @@ void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
         return;
     }
     FOutcome = TAnalysisOutcome::Finished;
+    FBrowserServed = false;
     // The browser starts while the working directory is made ready.
     if (!FBrowser || FBrowserProgram != FOptions.BrowserProgram)
         CreateBrowser();
@@ -257,6 +260,16 @@ void TFm_Analyse::OnRendererStopped(const QString &reason)
         HandleDocumentLoaded();
 }
 
+void TFm_Analyse::OnBrowserStartFailed(const QString &reason)
+{
+    if (FAnalyse_Stop || FBrowserServed)
+        return;
+    ++FRun; // answers still awaited find nothing to do
+    FMessages.ShowStop(AnalysisText(TAnalysisText::strBrowserNotStarted).arg(reason));
+    FOutcome = TAnalysisOutcome::Refused;
+    FormClose();
+}
+
 void TFm_Analyse::OnPageLimit()
 {
     if (FAnalyse_Stop || FBrowserDownloadMode != bdmPageDownload)
@@ -310,17 +323,24 @@ void TFm_Analyse::OnDocumentReadyTimeout()
         *answered = true;
         if (!Current(run) || FHandlingDocument)
             return;
-        if (state != u"interactive" && state != u"complete")
-            return; // not even interactive: wait for the next tick
+        if (state != u"interactive" && state != u"complete") {
+            // A page whose document has begun but never finishes (its server
+            // holds the connection open, or the engine parses for minutes)
+            // is stopped where it stands and measured as parsed so far. One
+            // that has not even begun waits for the next tick.
+            if (FBrowserDownloadMode == bdmPageDownload && !FBrowser->NavigationPending())
+                StopAndMeasureCurrentPage();
+            return;
+        }
         FDocumentReadyTimeout.stop();
         FBrowser->Stop();
         FDocumentLoadTimeout = true;
         HandleDocumentLoaded();
     });
-    // Unattended, a renderer too busy to answer (a page the engine takes
-    // minutes over) costs its page, not the run: the page ends a few seconds
-    // after its time-out as one that could not be loaded.
-    if (FOptions.PageLimitMs > 0 && FBrowserDownloadMode == bdmPageDownload)
+    // A renderer too busy to answer (a page the engine takes minutes over)
+    // costs its page, not the run: the page ends a few seconds after its
+    // time-out as one that could not be loaded.
+    if (FBrowserDownloadMode == bdmPageDownload)
         QTimer::singleShot(kRendererAnswerMs, this, [this, run, answered] {
             if (*answered || !Current(run) || FHandlingDocument || FAnalyse_Stop)
                 return;
@@ -328,6 +348,27 @@ void TFm_Analyse::OnDocumentReadyTimeout()
                                               "time-out (the page is too large or too deeply nested to read)")
                                    .arg(kRendererAnswerMs / 1000));
         });
+}
+
+void TFm_Analyse::StopAndMeasureCurrentPage()
+{
+    FDocumentReadyTimeout.stop();
+    FDocumentLoadTimeout = true;
+    FBrowser->Stop();
+    const int run = FRun;
+    auto answered = std::make_shared<bool>(false);
+    FBrowser->ReadyState([this, run, answered](const QString &) {
+        *answered = true;
+        if (Current(run) && !FHandlingDocument)
+            HandleDocumentLoaded();
+    });
+    QTimer::singleShot(kRendererAnswerMs, this, [this, run, answered] {
+        if (*answered || !Current(run) || FHandlingDocument)
+            return;
+        AbandonCurrentPage(QStringLiteral("the page did not finish loading within its time-out, and the browser "
+                                          "engine did not answer within %1 seconds of stopping it")
+                               .arg(kRendererAnswerMs / 1000));
+    });
 }
 
 void TFm_Analyse::HandleDocumentLoaded()
@@ -385,8 +426,13 @@ void TFm_Analyse::FinishCurrentPage()
         if (!Current(run))
             return;
         FBrowser->RunScript(QString::fromUtf8(kPageSnapshotScript), [this, run](const QVariant &answer) {
-            if (Current(run))
-                MeasureCurrentPage(answer.toString().toUtf8());
+            if (!Current(run))
+                return;
+            // No answer is no page: said so, rather than measured as an empty one.
+            clPage &measured = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
+            if (!answer.isValid() && measured.Load_Error().isEmpty())
+                measured.setLoad_Error(QStringLiteral("the browser did not hand over the page's content"));
+            MeasureCurrentPage(answer.toString().toUtf8());
         });
     });
 }
@@ -394,6 +440,7 @@ void TFm_Analyse::FinishCurrentPage()
 void TFm_Analyse::MeasureCurrentPage(const QByteArray &snapshotJson)
 {
     clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
+    FBrowserServed = FBrowserServed || page.Load_Error().isEmpty();
     const TPageSnapshot snapshot = PageSnapshotFromJson(snapshotJson);
     FAudits.SetSnapshot(FCurrent_Page, snapshot.Audit);
     page.setOutboundLinks(Count_Outbound_Links(snapshot));

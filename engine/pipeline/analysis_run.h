@@ -101,7 +101,15 @@ private:
     void OnNavigateComplete();
     void OnDocumentComplete(bool ok);
     void OnRendererStopped(const QString &reason);
+    // A browser that cannot serve ends the run while it has loaded nothing
+    // yet: nothing could be measured. Later (a restart after a crash) the
+    // page under way fails with the reason, as for a dead renderer.
+    void OnBrowserStartFailed(const QString &reason);
     void OnDocumentReadyTimeout();
+    // The page time-out passed while the page's document still loads: its
+    // load is stopped and what was parsed is measured, or the page fails
+    // when the browser does not answer within a few seconds.
+    void StopAndMeasureCurrentPage();
     void OnPageLimit();
     void OnValidationLimit();
     // Gives up on the current page: measured as a failed load for `reason`,
@@ -139,6 +147,7 @@ private:
     bool FDocumentLoadTimeout = false;
     bool FHandlingDocument = false; // a loaded document is being measured or read
     bool FWaitingForLookups = false;
+    bool FBrowserServed = false; // a page of this run was loaded
     bool FLockWorkingDirectory = false; // the run got as far as its working directory
     int FRun = 0;
     TAnalysisOutcome::TKind FOutcome = TAnalysisOutcome::Finished;

@@ -6,7 +6,10 @@
 
 QString ValidationRequestUrl(const TValidationService &service, const QString &pageAddress)
 {
-    return service.strValidation_Server + QLatin1String(strValidation_Path) + AddressWithoutCredentials(pageAddress)
+    // The address is one query value: "&", "+", "#", "%" and blanks inside it
+    // are encoded, so the service checks the page asked for, not a part of it.
+    const QByteArray value = QUrl::toPercentEncoding(AddressWithoutCredentials(pageAddress), ":/");
+    return service.strValidation_Server + QLatin1String(strValidation_Path) + QString::fromLatin1(value)
         + QLatin1String(strValidation_Options);
 }
 

@@ -12,8 +12,8 @@ struct TValidationService {
     QString strValidation_Server = QLatin1String(kDefaultValidationServer);
 };
 
-// The check address for a page: server + "?uri=" + the address exactly as
-// entered (not escaped, so a "&" in it ends the uri parameter) + options.
+// The check address for a page: server + "?uri=" + the address (without
+// credentials) percent-encoded as a query value + options.
 QString ValidationRequestUrl(const TValidationService &service, const QString &pageAddress);
 
 // The service's "/nu/" address over HTTPS on the check page's host, which a

@@ -86,6 +86,13 @@ QString LoadErrorText(const QString &errorText)
     return QStringLiteral("the page could not be loaded (%1)").arg(errorText);
 }
 
+QString TooLargeText(qint64 bytes)
+{
+    return QStringLiteral("the page is larger than %1 MiB of HTML (%2 MiB), more than is analysed")
+        .arg(TBrowserControl::kMaxPageHtmlBytes / (1024 * 1024))
+        .arg(QString::number(double(bytes) / (1024 * 1024), 'f', 1));
+}
+
 } // namespace
 
 TBrowserControl::TBrowserControl(TBrowserStartOptions options, QObject *parent)
@@ -93,6 +100,12 @@ TBrowserControl::TBrowserControl(TBrowserStartOptions options, QObject *parent)
     , FStartOptions(std::move(options))
     , FAlive(std::make_shared<bool>(true))
 {
+    FStartLimit.setSingleShot(true);
+    connect(&FStartLimit, &QTimer::timeout, this, [this] {
+        FailStart(QStringLiteral("the browser %1 was not ready within %2 seconds of its start")
+                      .arg(FProgram)
+                      .arg(kStartLimitMs / 1000));
+    });
     StartBrowser();
 }
 
@@ -122,8 +135,7 @@ void TBrowserControl::StartBrowser()
     QString why;
     FProgram = FindBrowserProgram(FStartOptions.Program, &why);
     if (FProgram.isEmpty()) {
-        FStartError = why + QStringLiteral(" (install the package \"%1\")").arg(QLatin1String(kBrowserPackage));
-        RunReadyActions();
+        FailStart(why + QStringLiteral(" (install the package \"%1\")").arg(QLatin1String(kBrowserPackage)));
         return;
     }
     QStringList arguments = {QStringLiteral("--user-agent=") + BrowserUserAgent(),
@@ -138,12 +150,13 @@ void TBrowserControl::StartBrowser()
     const QByteArray preferences = R"({"profile":{"default_content_setting_values":{"javascript":2,"popups":2}},)"
                                    R"("plugins":{"always_open_pdf_externally":true}})";
     if (!FPipe->Start(FProgram, arguments, preferences)) {
-        FStartError = FPipe->Error();
+        const QString error = FPipe->Error();
         FPipe.reset();
-        RunReadyActions();
+        FailStart(error);
         return;
     }
     FStartError.clear();
+    FStartLimit.start(kStartLimitMs);
     connect(FPipe.get(), &TDevToolsPipe::Event, this, &TBrowserControl::OnBrowserEvent);
     connect(FPipe.get(), &TDevToolsPipe::Closed, this, &TBrowserControl::OnBrowserClosed);
 
@@ -173,6 +186,24 @@ void TBrowserControl::StartBrowser()
     });
 }
 
+void TBrowserControl::FailStart(const QString &reason)
+{
+    FStartLimit.stop();
+    FStartError = reason;
+    if (FPipe) {
+        FPipe->disconnect(this);
+        // Possibly inside one of its own answers: it goes from the event loop
+        // (and ends the browser then).
+        FPipe.release()->deleteLater();
+    }
+    FReady = false;
+    FSessionId.clear();
+    RunReadyActions(); // the loads waiting for it fail with the reason
+    if (FLoading && !FNavigationPending)
+        OnRendererGone(reason);
+    AnswerLater([this, reason] { emit StartFailed(reason); });
+}
+
 void TBrowserControl::AttachToPage(const QString &targetId)
 {
     TDevToolsPipe *pipe = FPipe.get();
@@ -184,8 +215,7 @@ void TBrowserControl::AttachToPage(const QString &targetId)
                        return;
                    FSessionId = result.value(QStringLiteral("sessionId")).toString();
                    if (!error.isEmpty() || FSessionId.isEmpty()) {
-                       FStartError = error.isEmpty() ? QStringLiteral("the browser offered no page") : error;
-                       RunReadyActions();
+                       FailStart(error.isEmpty() ? QStringLiteral("the browser offered no page") : error);
                        return;
                    }
                    // From now on new windows are held before they load
@@ -228,7 +258,12 @@ void TBrowserControl::SetUpPage()
                {{QStringLiteral("autoAttach"), true},
                 {QStringLiteral("waitForDebuggerOnStart"), true},
                 {QStringLiteral("flatten"), true}},
-               [this](const QJsonObject &, const QString &) {
+               [this](const QJsonObject &, const QString &error) {
+                   if (!error.isEmpty() && FStartLimit.isActive()) {
+                       FailStart(error);
+                       return;
+                   }
+                   FStartLimit.stop();
                    FReady = true;
                    RunReadyActions();
                });
@@ -256,7 +291,7 @@ void TBrowserControl::RunReadyActions()
 }
 
 void TBrowserControl::SendToPage(const QString &method, const QJsonObject &params,
-                                 std::function<void(const QJsonObject &, const QString &)> answer)
+                                 std::function<void(const QJsonObject &, const QString &)> answer, int answerLimitMs)
 {
     if (!FPipe || FSessionId.isEmpty()) {
         const QString reason = FStartError.isEmpty() ? QStringLiteral("the browser is not running") : FStartError;
@@ -266,7 +301,8 @@ void TBrowserControl::SendToPage(const QString &method, const QJsonObject &param
         });
         return;
     }
-    FPipe->Send(method, params, FSessionId, std::move(answer));
+    FPipe->Send(method, params, FSessionId, std::move(answer),
+                answerLimitMs < 0 ? TDevToolsPipe::kAnswerLimitMs : answerLimitMs);
 }
 
 void TBrowserControl::OnBrowserEvent(const QString &method, const QJsonObject &params, const QString &sessionId)
@@ -289,11 +325,15 @@ void TBrowserControl::OnBrowserEvent(const QString &method, const QJsonObject &p
             FUrl = QUrl(params.value(QStringLiteral("url")).toString());
     }
     else if (method == QLatin1String("Page.frameStoppedLoading")) {
-        if (params.value(QStringLiteral("frameId")).toString() == FFrameId && FLoading && !FNavigationPending)
+        // A load we are failing ends when its empty document is shown.
+        if (params.value(QStringLiteral("frameId")).toString() == FFrameId && FLoading && !FNavigationPending
+            && !FLastLoadFailed)
             FinishLoad(true);
     }
     else if (method == QLatin1String("Network.responseReceived"))
         OnResponseReceived(params);
+    else if (method == QLatin1String("Network.dataReceived"))
+        OnDataReceived(params);
     else if (method == QLatin1String("Page.windowOpen"))
         emit NewWindow(QUrl(params.value(QStringLiteral("url")).toString()));
     else if (method == QLatin1String("Target.attachedToTarget"))
@@ -330,6 +370,11 @@ void TBrowserControl::OnAutoAttached(const QJsonObject &params)
 
 void TBrowserControl::OnBrowserClosed(const QString &reason)
 {
+    if (FStartLimit.isActive()) {
+        // Ended before it was ready for a page: it cannot serve at all.
+        FailStart(reason);
+        return;
+    }
     FReady = false;
     FSessionId.clear();
     FStartError = reason;
@@ -379,6 +424,8 @@ void TBrowserControl::BeginNavigation()
     FLastResponseHeaders.clear();
     FAnsweredAuth.clear();
     FRefusal.clear();
+    FDocumentRequest.clear();
+    FDocumentBytes = 0;
 }
 
 void TBrowserControl::Navigate(const QString &address)
@@ -431,10 +478,12 @@ void TBrowserControl::StartLoad(const QUrl &url, std::optional<TPost> post)
     WhenReady([this, load, url] {
         if (load != FLoad || !FLoading)
             return;
+        // Answered once the server has; the page's own limits bound that wait.
         SendToPage(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), url.toString(QUrl::FullyEncoded)}},
                    [this, load](const QJsonObject &result, const QString &error) {
                        OnNavigateAnswer(load, result, error);
-                   });
+                   },
+                   0);
     });
 }
 
@@ -496,6 +545,8 @@ void TBrowserControl::OnResponseReceived(const QJsonObject &params)
     if (!FLoading || params.value(QStringLiteral("type")).toString() != QLatin1String("Document")
         || params.value(QStringLiteral("frameId")).toString() != FFrameId)
         return;
+    FDocumentRequest = params.value(QStringLiteral("requestId")).toString();
+    FDocumentBytes = 0;
     const QJsonObject response = params.value(QStringLiteral("response")).toObject();
     FLastHttpStatus = response.value(QStringLiteral("status")).toInt();
     FLastResponseHeaders.clear();
@@ -503,6 +554,20 @@ void TBrowserControl::OnResponseReceived(const QJsonObject &params)
     for (auto it = headers.begin(); it != headers.end(); ++it)
         for (const QString &value : it.value().toString().split(QLatin1Char('\n')))
             FLastResponseHeaders.append({it.key(), value});
+}
+
+void TBrowserControl::OnDataReceived(const QJsonObject &params)
+{
+    if (!FLoading || FLastLoadFailed || FDocumentRequest.isEmpty()
+        || params.value(QStringLiteral("requestId")).toString() != FDocumentRequest)
+        return;
+    FDocumentBytes += qint64(params.value(QStringLiteral("dataLength")).toDouble());
+    if (FDocumentBytes <= kMaxPageHtmlBytes)
+        return;
+    // Past the bound: the rest is not read, and the page fails (what was
+    // parsed so far would be measured as if it were the whole page).
+    SendToPage(QStringLiteral("Page.stopLoading"));
+    FailNavigation(TooLargeText(FDocumentBytes));
 }
 
 void TBrowserControl::OnRequestPaused(const QJsonObject &params)
@@ -513,8 +578,17 @@ void TBrowserControl::OnRequestPaused(const QJsonObject &params)
     const bool answered = params.contains(QStringLiteral("responseStatusCode"))
         || params.contains(QStringLiteral("responseErrorReason"));
     if (mainFrame && answered && FLoading && FNavigationPending) {
-        // A PDF document is a file to download for us, and downloads are refused.
+        // A PDF document is a file to download for us, and downloads are
+        // refused; a document that announces more HTML than is analysed is
+        // refused before any of it arrives.
         for (const QJsonValue &header : params.value(QStringLiteral("responseHeaders")).toArray()) {
+            if (header[QStringLiteral("name")].toString().compare(QLatin1String("content-length"), Qt::CaseInsensitive) == 0
+                && header[QStringLiteral("value")].toString().trimmed().toLongLong() > kMaxPageHtmlBytes) {
+                FRefusal = TooLargeText(header[QStringLiteral("value")].toString().trimmed().toLongLong());
+                SendToPage(QStringLiteral("Fetch.failRequest"), {{QStringLiteral("requestId"), requestId},
+                                                                 {QStringLiteral("errorReason"), QStringLiteral("Aborted")}});
+                return;
+            }
             if (header[QStringLiteral("name")].toString().compare(QLatin1String("content-type"), Qt::CaseInsensitive) == 0
                 && header[QStringLiteral("value")].toString().trimmed().startsWith(QLatin1String("application/pdf"),
                                                                                   Qt::CaseInsensitive)) {

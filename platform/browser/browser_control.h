@@ -51,6 +51,11 @@ class TBrowserControl : public QObject {
 public:
     static constexpr int kViewportWidth = 1024;
     static constexpr int kViewportHeight = 768;
+    // How long a started browser may take to be ready for its first page.
+    static constexpr int kStartLimitMs = 30000;
+    // The most HTML a page's document may have: a larger one fails to load
+    // (one renderer would take gigabytes for it).
+    static constexpr qint64 kMaxPageHtmlBytes = qint64(64) * 1024 * 1024;
 
     using TScriptCallback = std::function<void(const QVariant &result)>;
     using TTextCallback = std::function<void(const QString &text)>;
@@ -80,6 +85,9 @@ public:
     // document of it was shown. The shown document is then an empty one (no
     // title, empty body), so it measures as an empty page.
     bool LastLoadFailed() const { return FLastLoadFailed; }
+    // True while the load under way has not yet shown a document of its own
+    // (the server has not answered, or its redirects go on).
+    bool NavigationPending() const { return FNavigationPending; }
     QString LastLoadError() const { return FLastLoadError; }
     // The main document's HTTP answer of the last load: its status (0 when
     // there was none, as for files) and its header lines as the server sent them.
@@ -142,6 +150,10 @@ signals:
     // way has been finished as failed and every script answer still awaited
     // has been given as an invalid value.
     void RendererStopped(const QString &reason);
+    // The browser could not be started, ended before it was ready for a page,
+    // or was not ready within kStartLimitMs: nothing can be loaded with it.
+    // Told from the event loop, after the failed load it ends.
+    void StartFailed(const QString &reason);
 
 private:
     struct TPost {
@@ -150,6 +162,8 @@ private:
     };
 
     void StartBrowser();
+    // The browser cannot serve: it is dropped, the loads waiting for it fail.
+    void FailStart(const QString &reason);
     void OnBrowserEvent(const QString &method, const QJsonObject &params, const QString &sessionId);
     void OnBrowserClosed(const QString &reason);
     void AttachToPage(const QString &targetId);
@@ -157,8 +171,9 @@ private:
     // Runs `action` once the page is ready for commands (at once if it is).
     void WhenReady(std::function<void()> action);
     void RunReadyActions();
+    // `answerLimitMs` as for TDevToolsPipe::Send (-1: its usual limit).
     void SendToPage(const QString &method, const QJsonObject &params = {},
-                    std::function<void(const QJsonObject &, const QString &)> answer = {});
+                    std::function<void(const QJsonObject &, const QString &)> answer = {}, int answerLimitMs = -1);
 
     void StartLoad(const QUrl &url, std::optional<TPost> post);
     void OnNavigateAnswer(quint64 load, const QJsonObject &result, const QString &error);
@@ -166,6 +181,7 @@ private:
     void OnAuthRequired(const QJsonObject &params);
     void OnFrameNavigated(const QJsonObject &frame);
     void OnResponseReceived(const QJsonObject &params);
+    void OnDataReceived(const QJsonObject &params);
     void OnAutoAttached(const QJsonObject &params);
     void OnWindowAttached(const QJsonObject &params);
     void BeginNavigation();
@@ -193,6 +209,7 @@ private:
     QString FSessionId;
     QString FFrameId;
     bool FReady = false;
+    QTimer FStartLimit; // runs from the browser's start until it is ready
     std::vector<std::function<void()>> FReadyActions;
 
     // Cleared first thing on destruction; late answers check it.
@@ -213,6 +230,8 @@ private:
     QString FCurrentLoader;           // the main document's loader id
     std::vector<QString> FAnsweredAuth; // requests already given credentials once
     QString FRefusal;                 // why the load under way was refused by us
+    QString FDocumentRequest;         // the network request of the main document
+    qint64 FDocumentBytes = 0;        // of its HTML received so far
 
     // Our script world in the current document: its context, or the callers
     // waiting for it to be made.

@@ -6,6 +6,7 @@
 // zero byte; commands are answered through callbacks on the thread that owns
 // this object, events arrive as the Event signal, in the order sent.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -17,6 +18,7 @@
 
 class QSocketNotifier;
 class QTemporaryDir;
+class QTimer;
 
 class TDevToolsPipe : public QObject {
     Q_OBJECT
@@ -28,6 +30,11 @@ public:
     // Longest message accepted from the browser; a longer one ends the
     // connection rather than the memory.
     static constexpr qsizetype kMaxMessageBytes = qsizetype(768) * 1024 * 1024;
+    // How long the browser may take to answer a command (unless the command
+    // names another limit): past it the command is answered with an error.
+    static constexpr int kAnswerLimitMs = 60000;
+    // The end of the browser's error output kept to say why it ended.
+    static constexpr qsizetype kKeptErrorOutputBytes = 4096;
 
     explicit TDevToolsPipe(QObject *parent = nullptr);
     // Closes the browser (asking first, then by force) and removes its profile.
@@ -44,12 +51,18 @@ public:
 
     // Sends a command to the browser (empty `sessionId`) or to an attached
     // target's session. Once the connection is closed every answer still
-    // awaited, and every later command, is answered with an error.
+    // awaited, and every later command, is answered with an error; so is one
+    // not answered within `answerLimitMs` (0: no limit of its own, for a
+    // command whose wait is bounded by its caller).
     void Send(const QString &method, const QJsonObject &params = {}, const QString &sessionId = {},
-              TAnswer answer = {});
+              TAnswer answer = {}, int answerLimitMs = kAnswerLimitMs);
 
     // The arguments every start passes, besides the profile folder.
     static QStringList FixedArguments();
+    // Removes the profiles that runs which were killed left behind: ours
+    // only, and only those whose maker is no longer alive. The first start of
+    // each process does it.
+    static void RemoveProfilesOfDeadRuns();
 
 signals:
     void Event(const QString &method, const QJsonObject &params, const QString &sessionId);
@@ -58,7 +71,18 @@ signals:
     void Closed(const QString &reason);
 
 private:
+    struct TPendingAnswer {
+        TAnswer Answer;
+        QString Method;
+        qint64 Deadline = 0; // on FClock; 0: none
+        int LimitMs = 0;
+    };
     void OnReadable();
+    void OnErrorOutput();
+    void ExpireAnswers();
+    // Why the browser ended, once it has: its exit status and the end of
+    // its error output; empty while it runs.
+    QString EndOfBrowser();
     void OnWritable();
     void FlushWrites();
     void Dispatch(const QByteArray &message);
@@ -74,7 +98,13 @@ private:
     QByteArray FIncoming;
     QByteArray FOutgoing;
     qint64 FNextId = 0;
-    std::map<qint64, TAnswer> FAnswers;
+    std::map<qint64, TPendingAnswer> FAnswers;
+    QTimer *FAnswerWatch = nullptr; // ticks while an answer with a deadline is awaited
+    QElapsedTimer FClock;
+    int FErrorFd = -1; // the browser's standard error, unless it goes to ours
+    QSocketNotifier *FErrorNotifier = nullptr;
+    QByteArray FErrorOutput; // its last kKeptErrorOutputBytes
+    bool FReaped = false;    // its exit status has been collected
     bool FClosed = false;
     QString FError;
     std::unique_ptr<QTemporaryDir> FProfile;

@@ -252,8 +252,9 @@ const std::array kOptions = std::to_array<TAnalyzeOption>({
     {.Name = "--no-validate", .Value = nullptr, .Use = Run, .Apply = noValidate,
      .Help = "do not send the pages to the markup validator"},
     {.Name = "--page-timeout", .Value = "SECONDS", .Use = Run, .Apply = pageTimeout,
-     .Help = "how long a page may load before an interactive page\n"
-             "is measured as it is (0.1 to 3600, default 30)"},
+     .Help = "how long a page may load before it is measured as it\n"
+             "is; one still loading is stopped there first (0.1 to\n"
+             "3600, default 30)"},
     {.Name = "--page-limit", .Value = "SECONDS", .Use = Run, .Apply = pageLimit,
      .Help = "how long a page may take in all before it is measured\n"
              "as a page that could not be loaded, and how long the\n"

@@ -4,14 +4,21 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "programs/cli/cli_output.h"
 
 namespace {
 
 // Why the JSON cannot be written to `target` (before anything is loaded);
-// empty when it can. A folder that does not exist yet is made when the JSON
-// is written (it may be inside the --output folder the run creates), so the
-// nearest folder that does exist decides.
+// empty when it can. Found by doing it: the folders missing on the way and
+// the file are made, then removed again, so a folder that looks writable by
+// its mode yet takes no file (a read-only or virtual file system) is found
+// now, not after the whole run. An existing file is opened for appending,
+// which leaves it as it is.
 QString jsonTargetProblem(const QString &target)
 {
     if (target == u"-")
@@ -19,16 +26,42 @@ QString jsonTargetProblem(const QString &target)
     const QFileInfo file(target);
     if (file.isDir())
         return QStringLiteral("it is a folder");
-    if (file.exists())
-        return file.isWritable() ? QString() : QStringLiteral("it is not writable");
+    if (file.exists()) {
+        QFile existing(target);
+        if (!existing.open(QIODevice::WriteOnly | QIODevice::Append))
+            return QStringLiteral("it is not writable (%1)").arg(existing.errorString());
+        return QString();
+    }
+    QStringList missing; // the folders to make, outermost first
     QFileInfo ancestor(file.absolutePath());
-    while (!ancestor.exists() && !ancestor.isSymLink() && !ancestor.isRoot())
+    while (!ancestor.exists() && !ancestor.isSymLink() && !ancestor.isRoot()) {
+        missing.prepend(ancestor.absoluteFilePath());
         ancestor.setFile(ancestor.absolutePath());
+    }
     if (!ancestor.isDir())
         return QStringLiteral("\"%1\" is not a folder").arg(ancestor.filePath());
-    if (!ancestor.isWritable())
-        return QStringLiteral("the folder \"%1\" is not writable").arg(ancestor.filePath());
-    return QString();
+    QString problem;
+    QStringList made;
+    for (const QString &folder : missing) {
+        if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {
+            problem = QStringLiteral("cannot create the folder \"%1\": %2")
+                          .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+            break;
+        }
+        made.prepend(folder);
+    }
+    if (problem.isEmpty()) {
+        QFile probe(file.absoluteFilePath());
+        if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            probe.close();
+            probe.remove();
+        } else {
+            problem = QStringLiteral("cannot create a file in \"%1\": %2").arg(file.absolutePath(), probe.errorString());
+        }
+    }
+    for (const QString &folder : made)
+        ::rmdir(QFile::encodeName(folder).constData());
+    return problem;
 }
 
 } // namespace

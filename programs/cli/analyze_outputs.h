@@ -4,6 +4,7 @@
 // done.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "programs/cli/analyze_arguments.h"
 #include "programs/cli/cli_command.h"

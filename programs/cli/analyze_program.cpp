@@ -50,15 +50,15 @@ extern "C" void onInterrupt(int)
 }
 
 // The browser (--browser, else the stored setting), looked for before
-// anything is loaded; false, having said why, when there is none.
-bool chooseBrowser(TAnalyzeArguments &parsed, const TCliStreams &streams)
+// anything is loaded; when there is none, why, having said so.
+QString chooseBrowser(TAnalyzeArguments &parsed, const TCliStreams &streams)
 {
     QString &browser = parsed.Request.Options.BrowserProgram;
     if (browser.isEmpty())
         browser = StoredBrowserProgram();
     QString noBrowser;
     if (!FindBrowserProgram(browser, &noBrowser).isEmpty())
-        return true;
+        return QString();
     const QString message = QStringLiteral("%1; install the package \"%2\" (apt-get install %2) or name one "
                                            "with --browser PATH")
                                 .arg(noBrowser, QLatin1String(kBrowserPackage));
@@ -71,7 +71,7 @@ bool chooseBrowser(TAnalyzeArguments &parsed, const TCliStreams &streams)
         outcome.Kind = TAnalysisOutcome::Refused;
         lines.Finished(outcome);
     }
-    return false;
+    return message;
 }
 
 // A problem of the Analyze command in the command line's terms, with what to
@@ -153,31 +153,36 @@ int finishedRunStatus(const TAnalyzeArguments &parsed, const TAnalysisOutcome &o
 
 int runAnalyze(const QStringList &args, const TCliStreams &streams)
 {
+    // With --json, scripts read standard output: a refusal is told there too.
+    const bool jsonErrors = CliJsonAsked(args) && !args.contains(u"--progress-lines"_qs);
+    const auto refuse = [&](const QString &message, int status) {
+        CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: %1\n").arg(message));
+        if (jsonErrors)
+            CliWriteErrorJson(streams.out, message);
+        return status;
+    };
     TAnalyzeArguments parsed;
     // The stored branding and services, the base every run's options start from.
     const QString stored = Apply_Stored_Settings(parsed.Request);
-    if (!stored.isEmpty()) {
-        CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: stored setting %1: %2\n")
-                                  .arg(QLatin1String(SettingName::CaCertificates), stored));
-        return CliInputError;
-    }
-    if (const std::optional<TAnalyzeRefusal> refusal = Read_Analyze_Arguments(args, parsed)) {
-        CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: %1\n").arg(refusal->Message));
-        return refusal->Status;
-    }
+    if (!stored.isEmpty())
+        return refuse(QStringLiteral("stored setting %1: %2").arg(QLatin1String(SettingName::CaCertificates), stored),
+                      CliInputError);
+    if (const std::optional<TAnalyzeRefusal> refusal = Read_Analyze_Arguments(args, parsed))
+        return refuse(refusal->Message, refusal->Status);
     const QString refused = Analyze_Output_Problem(parsed);
-    if (!refused.isEmpty()) {
-        CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: %1\n").arg(refused));
-        return CliInputError;
-    }
+    if (!refused.isEmpty())
+        return refuse(refused, CliInputError);
 
     if (parsed.ProgressLines && parsed.Json == u"-") {
         CliWrite(streams.err, QByteArray("pagewright-cli analyze: --json - does not go with --progress-lines\n"));
         return CliUsageError;
     }
 
-    if (!chooseBrowser(parsed, streams))
+    if (const QString noBrowser = chooseBrowser(parsed, streams); !noBrowser.isEmpty()) {
+        if (jsonErrors)
+            CliWriteErrorJson(streams.out, noBrowser);
         return CliInputError;
+    }
 
     gInterrupted = false;
     std::signal(SIGINT, onInterrupt);
@@ -215,6 +220,8 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
             messages.ShowInformation(problem.Text);
         else
             CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: %1\n").arg(commandLineProblem(problem)));
+        if (jsonErrors)
+            CliWriteErrorJson(streams.out, commandLineProblem(problem));
         return finish(TAnalysisOutcome::Refused, CliInputError);
     }
 
@@ -281,6 +288,10 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     const int status = outcome.Kind == TAnalysisOutcome::Finished
                            ? finishedRunStatus(parsed, outcome, jsonWritten, failedChecks, streams)
                            : unfinishedRunStatus(outcome.Kind, streams);
+    if (jsonErrors && outcome.Kind != TAnalysisOutcome::Finished && outcome.Kind != TAnalysisOutcome::Cancelled)
+        CliWriteErrorJson(streams.out, console.LastMessage().isEmpty()
+                                           ? QStringLiteral("the analysis ended: %1").arg(Outcome_Kind_Name(outcome.Kind))
+                                           : console.LastMessage());
     if (parsed.ProgressLines)
         lines.Finished(outcome);
     return status;

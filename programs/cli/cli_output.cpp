@@ -1,6 +1,8 @@
 #include "programs/cli/cli_output.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cerrno>
 
@@ -98,4 +100,20 @@ int CliCommandFailure(std::FILE *err, const char *command, const QString &messag
 {
     CliWrite(err, QStringLiteral("pagewright-cli %1: %2\n").arg(QLatin1String(command), message));
     return status;
+}
+
+bool CliJsonAsked(const QStringList &args)
+{
+    for (const QString &argument : args) {
+        if (argument == u"--")
+            break;
+        if (argument == u"--json" || argument.startsWith(u"--json="))
+            return true;
+    }
+    return false;
+}
+
+void CliWriteErrorJson(std::FILE *stream, const QString &message)
+{
+    CliWrite(stream, QJsonDocument(QJsonObject{{QStringLiteral("error"), message}}).toJson(QJsonDocument::Indented));
 }

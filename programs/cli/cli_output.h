@@ -2,6 +2,7 @@
 // Writing text to the terminal: UTF-8, Linux line ends.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -23,6 +24,13 @@ QString CliWriteOutput(std::FILE *stream, const QByteArray &bytes);
 
 // Backslash, CR and LF written as \\, \r and \n, so one value stays one line.
 QString CliEscapeLine(const QString &text);
+
+// Whether the arguments ask for JSON (--json), read before they are checked,
+// so that even a refusal of them can be told in JSON.
+bool CliJsonAsked(const QStringList &args);
+// A refusal or failure as JSON, {"error": "..."}, for scripts that read the
+// JSON instead of standard error.
+void CliWriteErrorJson(std::FILE *stream, const QString &message);
 
 // A command's failure: "pagewright-cli COMMAND: MESSAGE" on standard error.
 // Returns `status`.

@@ -78,11 +78,13 @@ void TConsoleProgress::CloseProgress()
 
 void TConsoleProgress::ShowInformation(const QString &text)
 {
+    FLastMessage = text;
     CliWrite(FStream, text + u'\n');
 }
 
 void TConsoleProgress::ShowStop(const QString &text)
 {
+    FLastMessage = text;
     CliWrite(FStream, QStringLiteral("pagewright-cli analyze: ") + text + u'\n');
 }
 

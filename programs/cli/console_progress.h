@@ -20,6 +20,8 @@ public:
 
     void ShowInformation(const QString &text) override;
     void ShowStop(const QString &text) override;
+    // The last message shown; empty when none was.
+    const QString &LastMessage() const { return FLastMessage; }
 
 private:
     void Show(const QString &stage);
@@ -32,4 +34,5 @@ private:
     int FSteps = 0;      // steps done of all stages
     int FTotalSteps = 1;
     TSwitchedOffSteps FOff;
+    QString FLastMessage;
 };

@@ -3,7 +3,9 @@
 // Kubernetes OpenAPI schemas), then what the monitoring CronJob needs
 // to work (an Indexed Job whose pod count matches the shard count it passes,
 // a pod that ends, the shared volume writable by many nodes, the settings
-// ConfigMap and the popularity Secret mounted).
+// ConfigMap and the popularity Secret mounted), and that its pod is admitted
+// under the "restricted" Pod Security standard and runs a pinned image with
+// bounded local storage and no service-account token.
 //
 //   node validate.cjs FILE.yaml...
 // Exit status: 0 valid, 1 invalid, 2 wrong usage or unreadable file.
@@ -52,8 +54,48 @@ function checkCronJob(object, all, problems) {
     if (volume.configMap && !all.find(o => o.kind === 'ConfigMap' && o.metadata.name === volume.configMap.name))
       problems.push(`${where}: ConfigMap ${volume.configMap.name} is not in the files`);
   }
+  checkRestrictedPod(pod, where, problems);
   if (!(pod.volumes || []).some(v => v.configMap)) problems.push(`${where}: no ConfigMap with the search settings`);
   if (!(pod.volumes || []).some(v => v.secret)) problems.push(`${where}: no Secret with the popularity word`);
+}
+
+// The "restricted" Pod Security standard (which includes "baseline"), as far
+// as a pod template shows it, plus the house rules for a batch pod: a pinned
+// image, an ephemeral-storage limit, no service-account token.
+const kRestrictedVolumes = new Set(['configMap', 'csi', 'downwardAPI', 'emptyDir', 'ephemeral',
+                                    'persistentVolumeClaim', 'projected', 'secret']);
+
+function checkRestrictedPod(pod, where, problems) {
+  const podContext = pod.securityContext || {};
+  for (const host of ['hostNetwork', 'hostPID', 'hostIPC'])
+    if (pod[host]) problems.push(`${where}: ${host} is not allowed`);
+  for (const volume of pod.volumes || []) {
+    const type = Object.keys(volume).find(key => key !== 'name');
+    if (!kRestrictedVolumes.has(type)) problems.push(`${where}: volume ${volume.name} of type ${type} is not allowed`);
+  }
+  if (pod.automountServiceAccountToken !== false)
+    problems.push(`${where}: automountServiceAccountToken is not false (the pod needs no API access)`);
+  const seccomp = c => c.seccompProfile && ['RuntimeDefault', 'Localhost'].includes(c.seccompProfile.type);
+  for (const container of [...(pod.initContainers || []), ...(pod.containers || [])]) {
+    const name = `${where}: container ${container.name}`;
+    const context = container.securityContext || {};
+    if (context.privileged) problems.push(`${name}: privileged`);
+    if (context.allowPrivilegeEscalation !== false) problems.push(`${name}: allowPrivilegeEscalation is not false`);
+    if (context.runAsNonRoot !== true && podContext.runAsNonRoot !== true) problems.push(`${name}: runAsNonRoot is not true`);
+    if (context.runAsUser === 0 || (context.runAsUser === undefined && podContext.runAsUser === 0))
+      problems.push(`${name}: runs as user 0`);
+    if (!seccomp(context) && !seccomp(podContext))
+      problems.push(`${name}: no seccompProfile RuntimeDefault or Localhost`);
+    const capabilities = context.capabilities || {};
+    if (!(capabilities.drop || []).includes('ALL')) problems.push(`${name}: capabilities do not drop ALL`);
+    for (const added of capabilities.add || [])
+      if (added !== 'NET_BIND_SERVICE') problems.push(`${name}: adds capability ${added}`);
+    const image = String(container.image || '');
+    const tag = image.includes('@') ? 'digest' : (image.split('/').pop().split(':')[1] || '');
+    if (!tag || tag === 'latest') problems.push(`${name}: image ${image} is not pinned to a version`);
+    const limits = (container.resources && container.resources.limits) || {};
+    if (!limits['ephemeral-storage']) problems.push(`${name}: no ephemeral-storage limit`);
+  }
 }
 
 function main(files) {

@@ -91,6 +91,10 @@
         <source>Can not use the folder %1: %2 was not written by Pagewright and is left as it is.</source>
         <translation>Der Ordner %1 kann nicht verwendet werden: %2 wurde nicht von Pagewright geschrieben und bleibt unverändert.</translation>
     </message>
+    <message id="strBrowserNotStarted">
+        <source>The browser that loads the pages could not be started: %1</source>
+        <translation>Der Browser, der die Seiten lädt, konnte nicht gestartet werden: %1</translation>
+    </message>
     <message id="strTitleFullReport">
         <source>Optimization Report</source>
         <translation>Optimierungsbericht</translation>

@@ -88,6 +88,6 @@ void TLocalHttpServer::Answer(QTcpSocket *socket, const TRecordedRequest &reques
     answer += "Connection: keep-alive\r\n\r\n";
     answer += reply.Body;
     socket->write(answer);
-    if (cut != FCutShort.cend())
+    if (cut != FCutShort.cend() && !FHeldOpen.contains(path))
         socket->disconnectFromHost();
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
@@ -45,6 +46,13 @@ public:
         FCutShort.insert(path, announcedLength);
         Serve(path, html);
     }
+    // Announces `announcedLength` bytes, sends `html` (fewer) and keeps the
+    // connection open: the page never finishes loading.
+    void ServeHeldOpen(const QByteArray &path, const QByteArray &html, int announcedLength)
+    {
+        FHeldOpen.insert(path);
+        ServeCutShort(path, html, announcedLength);
+    }
     void Serve(const QByteArray &path, const QByteArray &html) { FReplies.insert(path, TCannedReply{200, "text/html; charset=utf-8", html, {}, false}); }
 
     const QList<TRecordedRequest> &Requests() const { return FRequests; }
@@ -58,6 +66,7 @@ private:
     QTcpServer FServer;
     QHash<QByteArray, TCannedReply> FReplies;
     QHash<QByteArray, int> FCutShort; // path: the length announced
+    QSet<QByteArray> FHeldOpen;       // cut short, with the connection left open
     QList<TRecordedRequest> FRequests;
     QHash<QTcpSocket *, QByteArray> FPending; // bytes received so far per connection
 };

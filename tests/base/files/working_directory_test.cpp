@@ -75,6 +75,27 @@ TEST_F(WorkingDirectories, LeftoverDirectoriesAreKeptAndOrphanedOnesReused)
     EXPECT_EQ(ReadFile(Indexed(ReportsRoot(), 0) + "/Full Report.html"), "x");
 }
 
+// A folder a killed run left, holding nothing but its staging folder (and
+// the lock of its dead owner), is removed by the next run; a run going on,
+// and a folder holding anything else, keep theirs.
+TEST_F(WorkingDirectories, FoldersOfDeadRunsAreRemovedOthersKept)
+{
+    QString reason;
+    const QString staging = QStringLiteral("/") + QLatin1String(STAGING_FOLDER_NAME);
+    for (int index : {0, 1, 2}) // as a run makes them
+        for (const QString &folder : {Indexed(ReportsRoot(), index) + staging, Indexed(ReportsRoot(), index) + staging + "/Report_Files"})
+            ASSERT_TRUE(Make_Own_Folder(folder, reason)) << reason.toStdString();
+    QLockFile running(Indexed(ReportsRoot(), 1) + "/" + WORKING_DIRECTORY_LOCK_FILE_NAME);
+    ASSERT_TRUE(running.tryLock(0));
+    WriteFile(Indexed(ReportsRoot(), 2) + "/Full Report.html");
+
+    ASSERT_TRUE(Create_Working_Directory());
+    EXPECT_EQ(Get_Working_Directory().toStdString(), Indexed(ReportsRoot(), 0).toStdString());
+    EXPECT_TRUE(QDir(Indexed(ReportsRoot(), 0)).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(Indexed(ReportsRoot(), 1) + staging));
+    EXPECT_TRUE(QFileInfo::exists(Indexed(ReportsRoot(), 2) + staging));
+}
+
 TEST_F(WorkingDirectories, FailuresNameTheFolderAndTheReason)
 {
     // The data location is a file and so is the temporary folder.

@@ -158,6 +158,14 @@ TEST(Audits, RobotsTxt)
     EXPECT_EQ(result.Details, QStringList({u"Line 3: \"bogus\": not a directive (no \":\")"_qs,
                                            u"robots.txt disallows this page for all other crawlers, googlebot, "
                                            u"bingbot, slurp"_qs}));
+
+    // A file cut at the size crawlers read passes, and says it was cut.
+    input.Robots.Body = "user-agent: *\nallow: /\n";
+    input.Robots.Cut = true;
+    const TAuditResult cut = Audit_Robots_Txt(input);
+    EXPECT_EQ(cut.Verdict, TAuditVerdict::Pass);
+    EXPECT_EQ(cut.Details, QStringList({u"robots.txt is larger than 512 KiB: only its lines up to there were read, "
+                                        u"as crawlers read no further"_qs}));
 }
 
 TEST(Audits, Canonical)

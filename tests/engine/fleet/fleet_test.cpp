@@ -8,8 +8,13 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <QElapsedTimer>
+
 #include <cmath>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/ini/ini_file.h"
 #include "base/settings/monitored_projects.h"
@@ -200,6 +205,65 @@ TEST(ProjectMonitorKey, PeekAgreesWithTheFullReader)
     EXPECT_FALSE(Peek_Project_Monitor_Key(dir.filePath(u"missing.pgwr"_qs)).Enabled);
 }
 
+// Names that are no regular file are never read (a FIFO would block, a
+// device never end): each is reported, and the readable projects are due.
+TEST(DueFolderProjects, ProjectsThatCannotBeReadAreReportedNotRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fine = dir.filePath(u"fine.pgwr"_qs);
+    writeFile(fine, monitored(""));
+    const QString fifo = dir.filePath(u"fifo.pgwr"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, dir.filePath(u"link-to-fifo.pgwr"_qs)));
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_qs, dir.filePath(u"zero.pgwr"_qs)));
+    ASSERT_TRUE(QFile::link(u"/dev/urandom"_qs, dir.filePath(u"random.pgwr"_qs)));
+    const QString locked = dir.filePath(u"locked.pgwr"_qs);
+    writeFile(locked, monitored(""));
+    ASSERT_TRUE(QFile::setPermissions(locked, {}));
+    const bool root = ::geteuid() == 0; // root reads the file whatever its mode
+    // A name whose bytes are not UTF-8.
+    const QByteArray latin1Name = QFile::encodeName(dir.path()) + "/caf\xe9.pgwr";
+    {
+        const int fd = ::open(latin1Name.constData(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, monitored("").constData(), size_t(monitored("").size())), monitored("").size());
+        ::close(fd);
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    QList<TUnreadableProject> unreadable;
+    const QStringList due = Due_Folder_Projects(dir.path(), TProjectShard(), QDateTime::currentDateTimeUtc(),
+                                                TDueRhythm::Scheduled, &unreadable);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(due, root ? QStringList({fine, locked}) : QStringList({fine}));
+    QStringList reported;
+    for (const TUnreadableProject &project : unreadable) {
+        reported << QFileInfo(project.Project).fileName() + u": "_qs + project.Reason;
+    }
+    const QStringList expected = {
+        u"caf\ufffd.pgwr: its path is not valid UTF-8, so it cannot be opened; rename it"_qs,
+        u"fifo.pgwr: it is a FIFO (named pipe), not a regular file"_qs,
+        u"link-to-fifo.pgwr: it is a FIFO (named pipe), not a regular file"_qs,
+        u"random.pgwr: it is a device, not a regular file"_qs,
+        u"zero.pgwr: it is a device, not a regular file"_qs,
+    };
+    QStringList sorted = reported;
+    sorted.sort();
+    QStringList withLocked = expected;
+    if (!root)
+        withLocked.append(u"locked.pgwr: cannot be read: Permission denied"_qs);
+    withLocked.sort();
+    EXPECT_EQ(sorted, withLocked);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner);
+
+    // A claim never reads such a file either.
+    QString error;
+    EXPECT_EQ(Claim_Folder_Project(fifo, QDateTime::currentDateTimeUtc(), error), TClaimResult::Failed);
+    EXPECT_TRUE(error.contains(u"FIFO"_qs)) << error.toStdString();
+}
+
 TEST(ProjectMonitorKey, SwitchingOnGoesBeforeTheHistoryAndKeepsIt)
 {
     QTemporaryDir dir;
@@ -247,13 +311,19 @@ TEST(DueRule, DueTwentyFourWholeHoursAfterTheLastMeasurement)
         const char *label;
         qint64 msecsEarlier;
         bool due;
+        bool dueForASchedule; // a run started at a fixed time each day
     };
-    for (const Case &c : {Case{"just now", 0, false}, Case{"23 hours 59 minutes ago", 24 * 3600000LL - 60000, false},
-                          Case{"one millisecond short", 24 * 3600000LL - 1, false},
-                          Case{"exactly 24 hours ago", 24 * 3600000LL, true},
-                          Case{"25 hours ahead (clock set back)", -25 * 3600000LL, true}}) {
+    for (const Case &c : {Case{"just now", 0, false, false},
+                          Case{"19 hours 59 minutes ago", 20 * 3600000LL - 60000, false, false},
+                          Case{"exactly 20 hours ago", 20 * 3600000LL, false, true},
+                          Case{"yesterday's run, a few seconds later today", 24 * 3600000LL - 5000, false, true},
+                          Case{"one millisecond short", 24 * 3600000LL - 1, false, true},
+                          Case{"exactly 24 hours ago", 24 * 3600000LL, true, true},
+                          Case{"25 hours ahead (clock set back)", -25 * 3600000LL, true, true}}) {
         const QDateTime then = now.addMSecs(-c.msecsEarlier);
         EXPECT_EQ(Is_Measurement_Due(then, now), c.due) << c.label;
+        EXPECT_EQ(Is_Measurement_Due(then, now, TDueRhythm::Scheduled), c.dueForASchedule) << c.label << ", scheduled";
+        EXPECT_EQ((TProjectMonitorKey{true, then}.IsDue(now, TDueRhythm::Scheduled)), c.dueForASchedule) << c.label;
         EXPECT_EQ(Is_Measurement_Due(Listed_Measuring_Time(DateTimeFromQDateTime(then)), now), c.due)
             << c.label << ", as the list keeps it";
         EXPECT_EQ((TProjectMonitorKey{true, then}.IsDue(now)), c.due) << c.label << ", as the file keeps it";

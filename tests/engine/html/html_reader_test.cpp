@@ -25,7 +25,13 @@ TEST_P(ReaderTree, BuildsExpectedTree)
     EXPECT_EQ(ParseAndDump(GetParam().html), GetParam().tree) << GetParam().label;
 }
 
-QString WithNul() { return QStringLiteral("<p>a") + QChar(0) + QStringLiteral("b</p><i>c</i>"); }
+// NUL characters in text, in an attribute value and in a script.
+QString WithNuls()
+{
+    const QChar nul(0);
+    return QStringLiteral("<p>a") + nul + QStringLiteral("b</p><i title=\"t") + nul + QStringLiteral("\">c</i><script>x")
+        + nul + QStringLiteral("</script><b>d</b>");
+}
 
 INSTANTIATE_TEST_SUITE_P(EndTagRepair, ReaderTree, testing::Values(
     ReaderCase{"end tag of ancestor closes the inner ones", "<div><span>x</div>y", "div(span(\"x\")) \"y\""},
@@ -44,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(EndTagRepair, ReaderTree, testing::Values(
     ReaderCase{"lone </ at the end", "a</", "\"a\""},
     ReaderCase{"< and a space start a tag", "a < b", "\"a \"  b"},
     ReaderCase{"empty page", "", ""},
-    ReaderCase{"page ends at a NUL character", WithNul(), "p(\"a\")"}));
+    ReaderCase{"a NUL character reads as U+FFFD and the page goes on", WithNuls(),
+               "p(\"a?b\") i[title=t?](\"c\") script(\"x?\") b(\"d\")"}));
 
 INSTANTIATE_TEST_SUITE_P(WhitespaceCleanUp, ReaderTree, testing::Values(
     ReaderCase{"blank text after block elements goes", "<ul>\n  <li>a</li>\n</ul>", "ul(li(\"a\"))"},

@@ -185,7 +185,8 @@ TEST(AnalysisApi, StoredServicesFillTheRequest)
 }
 
 // The request names the browser that loads its pages; a later request with
-// another one gets that one.
+// another one gets that one. A browser that cannot be started ends the run,
+// saying why, rather than measuring every page as an empty one.
 TEST(AnalysisApi, TheRequestsBrowserLoadsItsPages)
 {
     TLocalHttpServer server;
@@ -201,12 +202,15 @@ TEST(AnalysisApi, TheRequestsBrowserLoadsItsPages)
 
     TAnalysisRequest request = offlineRequest(server.Url(u"/mine"_qs), work.path());
     request.Options.BrowserProgram = u"/no/such/browser"_qs;
-    EXPECT_EQ(analysis.Run(request).Kind, TAnalysisOutcome::Finished);
+    EXPECT_EQ(analysis.Run(request).Kind, TAnalysisOutcome::Refused);
+    EXPECT_TRUE(loadErrors.isEmpty());
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].contains(u"could not be started"_qs)) << ui.Messages[0].toStdString();
+    EXPECT_TRUE(ui.Messages[0].contains(u"\"/no/such/browser\""_qs)) << ui.Messages[0].toStdString();
     request.Options.BrowserProgram.clear(); // the usual browser on PATH
     EXPECT_EQ(analysis.Run(request).Kind, TAnalysisOutcome::Finished);
-    ASSERT_EQ(loadErrors.size(), 2);
-    EXPECT_TRUE(loadErrors[0].contains(u"\"/no/such/browser\""_qs)) << loadErrors[0].toStdString();
-    EXPECT_EQ(loadErrors[1], QString());
+    ASSERT_EQ(loadErrors.size(), 1);
+    EXPECT_EQ(loadErrors[0], QString());
 }
 
 // A validator that cannot be had has not checked the page: "Not checked" with

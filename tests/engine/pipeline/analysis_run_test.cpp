@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/types.h>
 
 #include "platform/browser/browser_control.h"
@@ -247,7 +248,9 @@ TEST_F(AnalysePipeline, CancelEndsARunThatNeverLoads)
 }
 
 // Loads that would never end on their own: each ends as a failed load that
-// says why, and the run goes on to the next page.
+// says why, or, for a document that began and never finished (its answer
+// cut short), is measured as parsed at its time-out; the run goes on to the
+// next page.
 TEST_F(AnalysePipeline, EveryLoadEndsAndAFailedOneSaysWhy)
 {
     FOptions.PageLimitMs = 2000;
@@ -263,7 +266,10 @@ TEST_F(AnalysePipeline, EveryLoadEndsAndAFailedOneSaysWhy)
     ASSERT_EQ(FPages.size(), 5u);
     EXPECT_TRUE(FPages[0].LoadError.contains(u"within 2 seconds"_qs)) << FPages[0].LoadError.toStdString();
     EXPECT_EQ(FPages[0].BodyWords, 0u);
-    for (size_t n = 1; n < 4; ++n)
+    if (FPages[1].LoadError.isEmpty()) { // else not even begun by the time-out on a busy machine
+        EXPECT_EQ(FPages[1].BodyWords, 2u); // "cut short"
+    }
+    for (size_t n = 2; n < 4; ++n)
         EXPECT_FALSE(FPages[n].LoadError.isEmpty()) << FPages[n].Url.toStdString();
     EXPECT_TRUE(FPages[4].LoadError.isEmpty()) << FPages[4].LoadError.toStdString();
     EXPECT_EQ(FPages[4].BodyCount, 2u);
@@ -322,6 +328,50 @@ TEST_F(AnalysePipeline, APageTheEngineCannotFinishEndsSoonAfterItsTimeOut)
         << FPages[0].LoadError.toStdString();
     EXPECT_TRUE(FPages[1].LoadError.isEmpty()) << FPages[1].LoadError.toStdString();
     EXPECT_EQ(FPages[1].BodyCount, 2u);
+}
+
+// A page that never finishes loading is stopped at its time-out and measured
+// as parsed so far (or, when the engine does not answer, fails saying why);
+// either way it ends within the time-out and 5 seconds, well before the page
+// limit.
+TEST_F(AnalysePipeline, APageThatNeverFinishesEndsAtItsTimeOut)
+{
+    FOptions.DocumentReadyTimeoutMs = 3000;
+    FOptions.PageLimitMs = 120000;
+    // The answer claims more bytes than it sends and holds the connection.
+    FServer.ServeHeldOpen("/held", "<html><head><title>Held coffee</title></head><body><p>coffee beans</p><p>more",
+                          100000);
+    QByteArray deep = "<!DOCTYPE html><html><head><title>Deep</title></head><body>";
+    constexpr int kDepth = 200000;
+    for (int level = 0; level < kDepth; ++level)
+        deep += "<div>c ";
+    for (int level = 0; level < kDepth; ++level)
+        deep += "</div>";
+    FServer.Serve("/deep", deep + "</body></html>");
+    struct Case {
+        const char *path;
+        bool measured; // else it may also fail, saying why
+    };
+    for (const Case &c : {Case{"/held", true}, Case{"/deep", false}}) {
+        SCOPED_TRACE(c.path);
+        FPages.clear();
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_EQ(Run(FServer.Url(QString::fromLatin1(c.path)), u"coffee"_qs), TAnalysisOutcome::Finished);
+        const qint64 elapsed = clock.elapsed();
+        std::printf("%s: the run took %.1f s with a 3 s page time-out\n", c.path, elapsed / 1000.0);
+        // The browser's start and the welcome page come on top of the page.
+        EXPECT_LT(elapsed, 3000 + 5000 + 5000);
+        ASSERT_EQ(FPages.size(), 1u);
+        if (c.measured) {
+            EXPECT_TRUE(FPages[0].LoadError.isEmpty()) << FPages[0].LoadError.toStdString();
+            EXPECT_EQ(FPages[0].TitleCount, 1u);
+            EXPECT_EQ(FPages[0].BodyCount, 1u);
+        } else {
+            // Measured as parsed, or failed with the engine's reason.
+            std::printf("%s: %s\n", c.path, FPages[0].LoadError.isEmpty() ? "measured" : qPrintable(FPages[0].LoadError));
+        }
+    }
 }
 
 // A validator that never answers costs the page its verdict, not the run.

@@ -147,3 +147,18 @@ TEST(PageAudits, CanonicalToTheRootAndARedirectToAMissingPage)
     const std::vector<TPageAudits> audits = RunPages({site.Url(u"/deep/page"_qs), site.Url(u"/gone"_qs)});
     expect(audits, {{0, TAuditId::Canonical, Fail}, {0, TAuditId::HttpStatus, Pass}, {1, TAuditId::HttpStatus, Fail}});
 }
+
+// The page as a crawler's browser sees it: a style sheet inside <noscript>
+// (which hides the page from visitors without scripts) hides nothing from
+// the checks, so the images and their missing alt texts count. A page whose
+// redirects never end fails http-status.
+TEST(PageAudits, NoscriptStylesHideNothingAndARedirectLoopFails)
+{
+    TLocalHttpServer site;
+    site.Serve("/hidden", page(kGoodHead + "<noscript><style>table,div,span,p,img{display:none}</style></noscript>",
+                               "<div><p>Roasting coffee.</p><img src=\"c.png\"></div>"));
+    site.Serve("/loop", TCannedReply{302, "text/html", {}, "Location: /loop2\r\n", false});
+    site.Serve("/loop2", TCannedReply{302, "text/html", {}, "Location: /loop\r\n", false});
+    const std::vector<TPageAudits> audits = RunPages({site.Url(u"/hidden"_qs), site.Url(u"/loop"_qs)});
+    expect(audits, {{0, TAuditId::ImageAlt, Fail}, {1, TAuditId::HttpStatus, Fail}});
+}

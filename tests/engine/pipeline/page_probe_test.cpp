@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "tests/support/local_http_server.h"
+#include "engine/audits/page_audits_run.h"
 #include "engine/audits/page_probe.h"
 
 namespace {
@@ -55,14 +56,41 @@ TEST(PageProbe, FollowsRedirectsToTheFinalAnswerAndItsSitesRobotsTxt)
     EXPECT_EQ(request->Method, QByteArray("GET"));
 }
 
+// A page whose redirects never end has no final answer: it fails http-status.
+TEST(PageProbe, ARedirectLoopIsNoAnswer)
+{
+    TLocalHttpServer server;
+    server.Serve("/a", reply(302, "Location: /b\r\n"));
+    server.Serve("/b", reply(302, "Location: /a\r\n"));
+    server.Serve("/elsewhere", reply(301, "Location: ftp://example.org/x\r\n"));
+    for (const char *path : {"/a", "/elsewhere"}) {
+        SCOPED_TRACE(path);
+        TPageProbe page;
+        ASSERT_TRUE(probe(page, server.Url(QString::fromLatin1(path))));
+        EXPECT_FALSE(page.Answer().Received);
+        EXPECT_FALSE(page.Answer().Error.isEmpty());
+        TAuditInput input;
+        input.PageAddress = server.Url(QString::fromLatin1(path));
+        input.Answer = page.Answer();
+        const TAuditResult result = Audit_Http_Status(input);
+        EXPECT_EQ(result.Verdict, TAuditVerdict::Fail) << result.Details.join(u"; ").toStdString();
+    }
+}
+
 TEST(PageProbe, MissingRobotsTxtServerErrorsAndOversizedFiles)
 {
-    struct Case { const char *what; TCannedReply robots; bool serve; int status; qsizetype bytes; };
-    const QByteArray huge(kMaxRobotsTxtBytes + 4096, '#');
+    struct Case { const char *what; TCannedReply robots; bool serve; int status; qsizetype bytes; bool cut; };
+    // Lines of 100 bytes: the limit falls inside one of them.
+    QByteArray huge;
+    while (huge.size() <= kMaxRobotsTxtBytes + 4096)
+        huge += "Disallow: /" + QByteArray(88, 'x') + '\n';
+    const qsizetype wholeLines = (kMaxRobotsTxtBytes / 100) * 100;
+    const QByteArray exact = huge.left(kMaxRobotsTxtBytes - 1) + '\n';
     const Case cases[] = {
-        {"none", {}, false, 404, -1},
-        {"server error", TCannedReply{503, "text/plain", "busy", {}, false}, true, 503, -1},
-        {"oversized: cut at the limit", TCannedReply{200, "text/plain", huge, {}, false}, true, 200, kMaxRobotsTxtBytes},
+        {"none", {}, false, 404, -1, false},
+        {"server error", TCannedReply{503, "text/plain", "busy", {}, false}, true, 503, -1, false},
+        {"oversized: cut at its last whole line", TCannedReply{200, "text/plain", huge, {}, false}, true, 200, wholeLines, true},
+        {"exactly the limit: whole", TCannedReply{200, "text/plain", exact, {}, false}, true, 200, kMaxRobotsTxtBytes, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -75,8 +103,10 @@ TEST(PageProbe, MissingRobotsTxtServerErrorsAndOversizedFiles)
         EXPECT_EQ(page.Answer().Status, 200);
         EXPECT_TRUE(page.Robots().Received);
         EXPECT_EQ(page.Robots().Status, c.status);
+        EXPECT_EQ(page.Robots().Cut, c.cut);
         if (c.bytes >= 0) {
             EXPECT_EQ(page.Robots().Body.size(), c.bytes);
+            EXPECT_TRUE(page.Robots().Body.endsWith('\n'));
         }
     }
 }

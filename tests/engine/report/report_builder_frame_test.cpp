@@ -303,7 +303,7 @@ TEST_F(ReportFrame, AddressesAreEscapedAndShownWithoutCredentials)
                               + QStringLiteral("?q=") + escaped + QStringLiteral("\"")));
     EXPECT_TRUE(full.contains(QStringLiteral("href=\"file:///home/u/") + escaped + QStringLiteral(".html\"")));
     EXPECT_TRUE(full.contains(QStringLiteral(">") + escaped + QStringLiteral(".example</a>")));
-    EXPECT_TRUE(full.contains(QStringLiteral("?uri=http://shop.example/a") + escaped));
+    EXPECT_TRUE(full.contains(QStringLiteral("?uri=http://shop.example/a%22%3E%3Cimg%20src%3Dx%20onerror%3Dalert%281%29%3E")));
 }
 
 TEST_F(ReportFrame, BrandingReplacesTheProductLine)

@@ -63,6 +63,17 @@ TEST(ResultPageReader, RealWorldMarkupLosesNoResult)
     EXPECT_EQ(reading.NextPageHref, QStringLiteral("/search?p=fellow&page=2&b=11&amp;x"));
 }
 
+// A NUL byte early in a saved result page costs no result after it.
+TEST(ResultPageReader, ANulCharacterLosesNoResult)
+{
+    const QList<QByteArray> links = {"https://www.example.org/pricing", "http://other.org/a?b=1"};
+    for (TSearchEngine engine : {seGoogle, seYahoo, seBing}) {
+        const QString markup = page(engine, links, "");
+        const QString withNul = markup.left(markup.indexOf(u'>') + 1) + QChar(0) + markup.mid(markup.indexOf(u'>') + 1);
+        EXPECT_EQ(ReadResultPage(withNul, SearchFamilyRules(engine)).Links.size(), 2) << SearchEngineName(engine).toStdString();
+    }
+}
+
 TEST(ResultPageReader, ChangedMarkupOrNoHtmlYieldsNoResults)
 {
     for (const QString &text : {QStringLiteral("%PDF-1.4 binary junk \x01\x02"), QStringLiteral("{\"json\": true}"),

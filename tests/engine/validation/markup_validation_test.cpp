@@ -77,7 +77,7 @@ TEST_F(MarkupValidationTest, NoAnswerPageAndUnreachableServiceHaveTheirVerdicts)
     EXPECT_EQ(ValidateAndWait("http://example.org/"), "Page not found");
 }
 
-TEST_F(MarkupValidationTest, PageAddressIsSentUnescapedAfterTheBodyIsEmptied)
+TEST_F(MarkupValidationTest, PageAddressIsSentAsOneQueryValueAfterTheBodyIsEmptied)
 {
     Server.Serve("/page.html", "<html><body>Analysed page</body></html>");
     Server.Serve("/check", AnswerPage("<p class='success'>ok</p>"));
@@ -89,7 +89,7 @@ TEST_F(MarkupValidationTest, PageAddressIsSentUnescapedAfterTheBodyIsEmptied)
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->Method, "GET");
     EXPECT_EQ(request->Target,
-              "/check?uri=http://example.org/list?a=1&b=2&charset=(detect+automatically)&doctype=Inline&group=0");
+              "/check?uri=http://example.org/list%3Fa%3D1%26b%3D2&charset=(detect+automatically)&doctype=Inline&group=0");
 }
 
 // A local page is uploaded, and its answer kept beside the report.

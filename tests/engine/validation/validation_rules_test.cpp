@@ -10,14 +10,29 @@
 
 #include <gtest/gtest.h>
 
+#include <QUrl>
+#include <QUrlQuery>
+
 namespace {
 
 TEST(ValidationServiceTest, RequestAndBaseAddresses)
 {
     const TValidationService standard;
-    EXPECT_EQ(ValidationRequestUrl(standard, "http://example.org/a b?x=1&y=2"),
-              "http://validator.w3.org/check?uri=http://example.org/a b?x=1&y=2"
-              "&charset=(detect+automatically)&doctype=Inline&group=0");
+    // The address is one query value, whatever it carries.
+    const struct {
+        const char *page, *uri;
+    } cases[] = {
+        {"http://example.org/ok?a=1&b=2", "http://example.org/ok%3Fa%3D1%26b%3D2"},
+        {"http://example.org/a b?q=c++#top", "http://example.org/a%20b%3Fq%3Dc%2B%2B%23top"},
+        {"http://example.org/x%2Fy", "http://example.org/x%252Fy"},
+        {"http://example.org/k\u00e4se", "http://example.org/k%C3%A4se"},
+    };
+    for (const auto &c : cases) {
+        const QString request = ValidationRequestUrl(standard, QString::fromUtf8(c.page));
+        EXPECT_EQ(request, QStringLiteral("http://validator.w3.org/check?uri=") + QLatin1String(c.uri)
+                               + "&charset=(detect+automatically)&doctype=Inline&group=0");
+        EXPECT_EQ(QUrlQuery(QUrl(request)).queryItemValue("uri", QUrl::FullyDecoded), QString::fromUtf8(c.page));
+    }
     EXPECT_EQ(ValidationBaseHref(standard), "https://validator.w3.org/nu/");
 
     TValidationService local;

@@ -1,10 +1,13 @@
 // The browser control against pages served on 127.0.0.1.
 #include "platform/browser/browser_control.h"
 #include "platform/browser/browser_identity.h"
+#include "platform/browser/devtools_pipe.h"
 #include "tests/support/browser_test_support.h"
 #include "tests/support/local_http_server.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QJsonDocument>
@@ -14,6 +17,7 @@
 
 #include <csignal>
 #include <set>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -310,6 +314,55 @@ TEST(BrowserProcess, ListensOnNoPortAndRemovesItsProfile)
     }
     EXPECT_FALSE(QFileInfo::exists(profile));
     EXPECT_TRUE(WaitUntil([&] { return BrowserProcesses(group).isEmpty(); }, 3000));
+}
+
+// A killed run leaves its profile; the next one removes it, and only those
+// whose maker is gone: not a live run's, not one without an owner stamp.
+TEST(BrowserProcess, ProfilesOfDeadRunsAreRemoved)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QFile self(u"/proc/self/stat"_qs);
+    ASSERT_TRUE(self.open(QIODevice::ReadOnly));
+    const QByteArray stat = self.readAll();
+    const QByteArray started = stat.mid(stat.lastIndexOf(')') + 2).split(' ').at(19);
+    const struct {
+        const char *name;
+        QByteArray owner; // empty: no stamp
+        bool kept;
+    } profiles[] = {
+        {"pagewright-browser-dead", "2147483646 12345\n", false},
+        {"pagewright-browser-reused-pid", QByteArray::number(::getpid()) + " 1\n", false},
+        {"pagewright-browser-alive", QByteArray::number(::getpid()) + ' ' + started + '\n', true},
+        {"pagewright-browser-unstamped", {}, true},
+        {"another-program-dead", "2147483646 12345\n", true},
+    };
+    for (const auto &profile : profiles) {
+        const QString folder = runtime.filePath(QLatin1String(profile.name));
+        ASSERT_TRUE(QDir().mkpath(folder + u"/Default"_qs));
+        if (!profile.owner.isEmpty()) {
+            QFile owner(folder + u"/pagewright-owner"_qs);
+            ASSERT_TRUE(owner.open(QIODevice::WriteOnly));
+            owner.write(profile.owner);
+        }
+    }
+    TDevToolsPipe::RemoveProfilesOfDeadRuns();
+    for (const auto &profile : profiles)
+        EXPECT_EQ(QFileInfo::exists(runtime.filePath(QLatin1String(profile.name))), profile.kept) << profile.name;
+    qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+// A page with more HTML than is analysed fails, saying why, before its
+// renderer takes gigabytes for it.
+TEST_F(BrowserControlTest, APageOverTheHtmlBoundFails)
+{
+    Server.Serve("/huge", QByteArray("<html><body>") + QByteArray(TBrowserControl::kMaxPageHtmlBytes + 1024, 'a'));
+    const TLoadOutcome outcome = LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/huge")); }, 60000);
+    ASSERT_TRUE(outcome.Completed);
+    EXPECT_FALSE(outcome.Ok);
+    EXPECT_TRUE(Browser.LastLoadError().contains(u"larger than 64 MiB of HTML"_qs)) << Browser.LastLoadError().toStdString();
 }
 
 TEST_F(BrowserControlTest, ReadyStateIsLoadingUntilTheNewDocumentExistsAndStopEndsTheLoad)

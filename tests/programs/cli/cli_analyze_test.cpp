@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -129,6 +130,11 @@ TEST(CliAnalyze, HelpWithoutTheAnalysisProgram)
         EXPECT_TRUE(run.out.startsWith("Usage: pagewright-cli analyze --page ADDRESS --keyword TEXT [options]\n"));
         EXPECT_TRUE(run.out.contains("--page-timeout SECONDS"));
     }
+    // Without it a run is refused, in JSON too when JSON was asked for.
+    run = RunCliProcess(program, {u"analyze"_qs, u"--page"_qs, u"x"_qs, u"--json"_qs, u"-"_qs});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(QJsonDocument::fromJson(run.out).object()[u"error"].toString().contains(u"analysis program is missing"_qs))
+        << run.out.toStdString();
 }
 
 TEST(CliAnalyze, RefusesWithTheCommandsMessages)
@@ -377,6 +383,11 @@ TEST_F(CliAnalyzeOwnSettings, RefusesUnusableInputBeforeAnyWork)
         {{u"--page"_qs, u"examples/site"_qs}, 2, u"is a folder"_qs},
         {{u"--page"_qs, page, u"--json"_qs, page + u"/out.json"_qs}, 2, u"index.html\" is not a folder"_qs},
         {{u"--page"_qs, page, u"--json"_qs, u"examples"_qs}, 2, u"it is a folder"_qs},
+        // Folders whose mode allows writing, on file systems that take no file.
+        {{u"--page"_qs, page, u"--json"_qs, u"/proc/x/r.json"_qs}, 2, u"cannot create the folder \"/proc/x\""_qs},
+        {{u"--page"_qs, page, u"--json"_qs, u"/proc/r.json"_qs}, 2, u"cannot create a file in \"/proc\""_qs},
+        {{u"--page"_qs, u"javascript:alert(1)"_qs, u"--json"_qs, u"-"_qs}, 2, u"cannot be analysed"_qs},
+        {{u"--page"_qs, page, u"--json"_qs, u"-"_qs, u"--page-timeout"_qs, u"nan"_qs}, 1, u"0.1 to 3600"_qs},
         {{u"--page"_qs, page, u"--output"_qs, u"/"_qs}, 2, u"file system root"_qs},
         {{u"--page"_qs, page, u"--output"_qs, u"/tmp/.."_qs}, 2, u"file system root"_qs},
         {{u"--page"_qs, page, u"--keyword"_qs, u"   "_qs}, 2, u"--keyword number 2 holds a keyword of blanks only"_qs},
@@ -396,8 +407,16 @@ TEST_F(CliAnalyzeOwnSettings, RefusesUnusableInputBeforeAnyWork)
         const std::string what = c.arguments.join(u' ').toStdString();
         EXPECT_EQ(run.status, c.status) << what << "\n" << run.err.toStdString();
         EXPECT_TRUE(QString::fromUtf8(run.err).contains(c.message)) << what << "\n" << run.err.toStdString();
-        EXPECT_TRUE(run.out.isEmpty()) << what;
+        // With --json the reason is also the JSON on standard output.
+        if (c.arguments.contains(u"--json"_qs)) {
+            const QJsonObject error = QJsonDocument::fromJson(run.out).object();
+            EXPECT_EQ(error.keys(), QStringList{u"error"_qs}) << what << "\n" << run.out.toStdString();
+            EXPECT_TRUE(error[u"error"].toString().contains(c.message)) << what << "\n" << run.out.toStdString();
+        } else {
+            EXPECT_TRUE(run.out.isEmpty()) << what;
+        }
     }
+    EXPECT_FALSE(QFileInfo::exists(u"/proc/x"_qs));
 }
 
 // --project starts from a project's inputs and keeps the report in the
@@ -508,6 +527,45 @@ TEST_F(CliAnalyzeOwnSettings, AnErrorAnswerForYourPageIsWarnedOfAndEndsWithStatu
     EXPECT_TRUE(report.readAll().contains("<div class=\"pw-alert\" role=\"alert\">Your page " + missing.toUtf8()
                                           + " answered with HTTP status 404"));
     EXPECT_TRUE(analyze({u"--help"_qs}).out.contains("3 your page answered with an HTTP error"));
+}
+
+// A browser that ends at once, or starts and never answers, fails the run
+// with status 2 and the browser's reason, instead of measuring every page as
+// an empty one; the JSON says why too.
+TEST_F(CliAnalyzeOwnSettings, ABrowserThatCannotServeFailsTheRun)
+{
+    struct Case {
+        const char *what;
+        QByteArray script;
+        const char *said;
+        int withinMs;
+    };
+    const Case cases[] = {
+        {"ends at once", "#!/bin/sh\necho 'cannot open display: nowhere' >&2\nexit 1\n",
+         "ended unexpectedly (exit status 1: cannot open display: nowhere)", 20000},
+        {"never answers", "#!/bin/sh\nexec sleep 600\n", "was not ready within 30 seconds of its start", 60000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString browser = FWork.filePath(u"browser.sh"_qs);
+        QFile file(browser);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.script);
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QElapsedTimer clock;
+        clock.start();
+        const CliRun run = analyze({u"--page"_qs, u"examples/site/index.html"_qs, u"--keyword"_qs, u"coffee"_qs,
+                                    u"--no-validate"_qs, u"--no-search"_qs, u"--no-rank"_qs, u"--browser"_qs, browser,
+                                    u"--output"_qs, FWork.filePath(u"out"_qs), u"--json"_qs, u"-"_qs},
+                                   90000);
+        EXPECT_LT(clock.elapsed(), c.withinMs);
+        EXPECT_EQ(run.status, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("could not be started")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.said)) << run.err.toStdString();
+        EXPECT_TRUE(QJsonDocument::fromJson(run.out).object()[u"error"].toString().contains(QLatin1String(c.said)))
+            << run.out.toStdString();
+    }
 }
 
 // Working directories: runs without --output never share one; a folder held

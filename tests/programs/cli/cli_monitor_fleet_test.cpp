@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +16,9 @@
 
 #include <memory>
 #include <vector>
+
+#include <cstdio>
+#include <sys/stat.h>
 
 #include "tests/support/result_pages.h"
 #include "tests/support/stand_in_server.h"
@@ -210,4 +215,36 @@ TEST_F(CliMonitorFleet, ShardsOfTheMonitoredListShareItsDueProjects)
     EXPECT_EQ(measured, listed);
     for (const QJsonValue &entry : jsonArray(cli({"monitor", "--list", "--json"}).out))
         EXPECT_FALSE(entry.toObject()[u"due"_qs].toBool(true));
+}
+
+// Project names that cannot be read as project files (a FIFO, a link to a
+// device, a name that is not UTF-8) stall nothing: each is reported and the
+// run exits 2, and the readable project is measured.
+TEST_F(CliMonitorFleet, UnreadableProjectsAreReportedAndTheRestMeasured)
+{
+    const QString good = path(u"projects/good.pgwr"_qs);
+    createProject(good, true);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"projects/fifo.pgwr"_qs)).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_qs, path(u"projects/zero.pgwr"_qs)));
+    const QByteArray latin1 = QFile::encodeName(path(u"projects"_qs)) + "/caf\xe9.pgwr";
+    ASSERT_TRUE(QFile::copy(good, path(u"projects/plain.tmp"_qs)));
+    ASSERT_EQ(::rename(QFile::encodeName(path(u"projects/plain.tmp"_qs)).constData(), latin1.constData()), 0);
+
+    const CliRun run = cli(QStringList{"monitor", "--due", "--projects", path(u"projects"_qs), "--json"} + FSearch);
+    EXPECT_EQ(run.status, 2) << run.err.toStdString();
+    QStringList reported;
+    bool goodMeasured = false;
+    for (const QJsonValue &entry : jsonArray(run.out)) {
+        const QJsonObject project = entry.toObject();
+        const QString name = QFileInfo(project[u"project"_qs].toString()).fileName();
+        if (name == u"good.pgwr")
+            goodMeasured = project[u"error"_qs].isNull() && project[u"positions"_qs].toArray().size() == 12;
+        else
+            reported << name + u": "_qs + project[u"error"_qs].toString();
+    }
+    EXPECT_TRUE(goodMeasured) << run.out.toStdString();
+    reported.sort();
+    EXPECT_EQ(reported, QStringList({u"caf\ufffd.pgwr: its path is not valid UTF-8, so it cannot be opened; rename it"_qs,
+                                     u"fifo.pgwr: it is a FIFO (named pipe), not a regular file"_qs,
+                                     u"zero.pgwr: it is a device, not a regular file"_qs}));
 }
