@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds pagewright-cli and the analysis
 # program its analyze command runs, and runs the main job: the headless
-# analysis of the bundled example site (no network needed).
+# analysis of the bundled example site, its markup validated by the local
+# checker (no network needed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,7 @@ build/programs/cli/pagewright-cli analyze \
   --competitor examples/site/competitor2.html \
   --keyword "home coffee roasting" \
   --keyword "green coffee beans" \
-  --no-validate --no-search --no-rank \
+  --no-search --no-rank \
   --output "$out" \
   --json "$out/result.json"
 echo "Measurements: $out/result.json"

@@ -15,6 +15,7 @@
 //     LoadInterfaceLanguage(StoredInterfaceLanguage()); // base/settings/stored_settings.h
 //
 // Every named text (base/text/named_text.h) then reads the loaded language.
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -40,3 +41,28 @@ bool LoadInterfaceLanguage(const QString &name);
 
 // The name of the language in effect ("English" until another is loaded).
 QString CurrentInterfaceLanguage();
+
+// The conventions that go with the interface language (decimal mark, date
+// order): German for German, US English for English, so that a page never
+// mixes the language of its words with another country's numbers.
+QLocale Interface_Locale();
+
+// The ISO 639 code of the interface language ("en", "de"), for <html lang>.
+QString Interface_Language_Code();
+
+// The language a language name is written in itself ("German" -> "Deutsch"),
+// as the language list shows it; `name` itself for a name no locale knows.
+QString Native_Language_Name(const QString &name);
+
+// The first of the user's locale variables, in the order the C library reads
+// them for messages (`language` = LANGUAGE, a colon-separated list; `lcAll` =
+// LC_ALL; `lcMessages` = LC_MESSAGES; `lang` = LANG), that names one of `available` (language names as AvailableLanguages
+// gives them); "English" when none does. "C" and "POSIX" mean English.
+QString Language_From_Locale_Variables(const QString &language, const QString &lcAll,
+                                       const QString &lcMessages, const QString &lang,
+                                       const QStringList &available);
+
+// The interface language a program starts with: the stored choice, or on a
+// first start (no choice stored, `storedChoice` empty) the one the user's
+// locale variables name.
+QString Start_Interface_Language(const QString &storedChoice);

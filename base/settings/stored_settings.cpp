@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "base/files/local_checker_files.h"
 #include "base/settings/general_settings.h"
 #include "base/settings/reg_location.h"
 #include "base/settings/registry_error.h"
@@ -17,7 +18,8 @@ const std::vector<TStoredSetting> kSettings = {
     {Brand, REG_SETTINGS_GROUP, "", "the brand name shown in reports", false},
     {Url, REG_SETTINGS_GROUP, "", "the brand's web address shown in reports", false},
     {InterfaceLanguage, "", "English", "the language of windows and reports (see the list below)", false},
-    {Validator, REG_SETTINGS_GROUP, "http://validator.w3.org/check", "the markup validator's check address", false},
+    {Validator, REG_SETTINGS_GROUP, kOnlineValidatorDefault,
+     "the markup validator: local (the checker on this machine) or an online check address", false},
     {GoogleHost, REG_SETTINGS_GROUP, "www.google.com", "host that searches for the main Google domain go to",
      false},
     {BingHost, REG_SETTINGS_GROUP, "www.bing.com", "host that Bing searches go to (may carry a port)", false},
@@ -65,7 +67,16 @@ QString StoredSettingValue(const TStoredSetting &setting)
 {
     const TSettingsValues stored = Open_Reg_Location();
     const QString key = keyOf(setting);
-    return stored.Contains(key) ? stored.Value(key).toString() : QString::fromLatin1(setting.Default);
+    return stored.Contains(key) ? stored.Value(key).toString() : StoredSettingDefault(setting);
+}
+
+QString StoredSettingDefault(const TStoredSetting &setting)
+{
+    // The checker on this machine where it is installed: nothing leaves the
+    // machine and nothing waits for a network.
+    if (QLatin1String(setting.Name) == QLatin1String(Validator) && Local_Checker_Installed())
+        return QLatin1String(kLocalValidatorSetting);
+    return QString::fromLatin1(setting.Default);
 }
 
 QString StoredSettingProblem(const TStoredSetting &setting, const QString &value)
@@ -124,6 +135,13 @@ TServiceSettings TServiceSettings::Load()
 QString StoredBrowserProgram()
 {
     return valueOf(SettingName::Browser);
+}
+
+QString StoredInterfaceLanguageChoice()
+{
+    // The value as stored, not the setting's default.
+    const TStoredSetting &setting = *FindStoredSetting(QString::fromLatin1(SettingName::InterfaceLanguage));
+    return Open_Reg_Location().Value(keyOf(setting)).toString().trimmed();
 }
 
 QString StoredInterfaceLanguage()

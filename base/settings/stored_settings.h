@@ -27,6 +27,9 @@ const TStoredSetting *FindStoredSetting(const QString &name);
 
 // The stored value, or the setting's default when none is stored.
 QString StoredSettingValue(const TStoredSetting &setting);
+// What applies while nothing is stored: `Default`, except for the validator,
+// which is "local" where the local checker is installed.
+QString StoredSettingDefault(const TStoredSetting &setting);
 // Why `value` cannot be stored for the setting; empty when it can.
 QString StoredSettingProblem(const TStoredSetting &setting, const QString &value);
 // Throw TRegistryError when the store cannot be written. Storing a secret
@@ -52,9 +55,14 @@ inline constexpr char NotificationService[] = "notification-service";
 inline constexpr char Browser[] = "browser";
 }
 
+// The validator setting's two kinds of value: the checker on this machine,
+// and the online service used where that is not installed.
+inline constexpr char kLocalValidatorSetting[] = "local";
+inline constexpr char kOnlineValidatorDefault[] = "http://validator.w3.org/check";
+
 // The outside addresses and the search pacing as the programs use them.
 struct TServiceSettings {
-    QString Validator;           // the markup validator's check address
+    QString Validator;           // "local", or the markup validator's check address
     QString GoogleHost;          // host searches of the main Google domain go to
     QString BingHost;            // host every Bing search goes to
     QString PopularityHost;      // the popularity service; empty: no look-ups
@@ -73,3 +81,6 @@ QString StoredBrowserProgram();
 
 // The stored interface language; "English" when none is stored.
 QString StoredInterfaceLanguage();
+// The stored interface language as chosen; empty when none is stored (a
+// first start, which follows the user's locale: Start_Interface_Language).
+QString StoredInterfaceLanguageChoice();

@@ -1,4 +1,5 @@
 #include "engine/history/monitoring_report.h"
+#include "base/lang/language.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,6 +90,7 @@ void Set_Monitoring_Variables(TSimpleTemplateEngine &engine, const TProjectMonit
                               const QDateTime &now, const QString &timeFormat)
 {
     engine.SetVariable(QStringLiteral("chartcount"), QString::number(info.ChartCount()));
+    engine.SetVariable(QStringLiteral("lang"), Interface_Language_Code());
     engine.SetVariable(QStringLiteral("time_format"), html(timeFormat));
     engine.SetVariable(QStringLiteral("strMonitoringTitle"), html(HistoryText(THistoryText::strMonitoringTitle)));
     engine.SetVariable(QStringLiteral("strMonitoringSubtitle"), html(HistoryText(THistoryText::strMonitoringSubtitle)));

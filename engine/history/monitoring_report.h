@@ -34,6 +34,6 @@ QString Write_Monitoring_Page(const QString &projectFile, const QString &folder)
 
 // The page in the working directory's "Monitoring" folder (the current
 // working directory, created when there is none). Throws
-// TMonitoringReportError ("Can not create working directory" and why) when
+// TMonitoringReportError ("Cannot create the working directory" and why) when
 // no working directory can be had.
 QString GenerateMonitoringReport(const QString &projectFile);

@@ -1,4 +1,5 @@
 #include "engine/history/project_monitoring_info.h"
+#include "base/lang/language.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -327,7 +328,8 @@ QString TProjectMonitoringInfo::GetChartJsDataArr(int idx, const QList<bool> &Fo
 
 QString TProjectMonitoringInfo::GetChartJsDateFormat()
 {
-    return GetChartJsDateFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+    // The interface language's date order, as the page's words.
+    return GetChartJsDateFormat(Interface_Locale().dateFormat(QLocale::ShortFormat));
 }
 
 QString TProjectMonitoringInfo::GetChartJsDateFormat(const QString &shortDateFormat)

@@ -30,14 +30,19 @@ QString Get_URL_Replaced_Symbols(const QString &path)
     return replaceSeparators(path);
 }
 
-QString JoinedLines(const QStringList &items)
+QString JoinedLinesAsWritten(const QStringList &items)
 {
     QString text;
     for (const QString &item : items) {
         text += item;
         text += u"\r\n";
     }
-    return StrToLowerW(text);
+    return text;
+}
+
+QString JoinedLines(const QStringList &items)
+{
+    return StrToLowerW(JoinedLinesAsWritten(items));
 }
 
 QString Place_Text(const TPageSnapshot &page, const QString &address, TTagType tag)
@@ -157,4 +162,9 @@ int Count_Outbound_Links(const TPageSnapshot &page)
 QString Download_Time(qint64 downloading, qint64 downloaded)
 {
     return Download_Time_Text(downloaded - downloading);
+}
+
+QString Written_Place_Text(const TPageSnapshot &page, TTagType tag)
+{
+    return tag == tttTitle ? JoinedLinesAsWritten(page.Title) : QString();
 }

@@ -18,6 +18,12 @@ QString Get_URL_Replaced_Symbols(const QString &path);
 
 // One line per item, each followed by CR LF, lower-cased (no items: empty).
 QString JoinedLines(const QStringList &items);
+// The same with the letters as written.
+QString JoinedLinesAsWritten(const QStringList &items);
+
+// A place's text as the page writes it, for showing (the title; empty for
+// the other places). Letter for letter as long as the measured text.
+QString Written_Place_Text(const TPageSnapshot &page, TTagType tag);
 
 // The text measured in one place of the page at `address`.
 QString Place_Text(const TPageSnapshot &page, const QString &address, TTagType tag);

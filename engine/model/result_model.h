@@ -129,6 +129,9 @@ public:
     QString wsMeta_Description;
     QString wsMeta_Keywords;
     QString wsBody;
+    // The title as the page writes it (wsTitle is lower-cased for measuring);
+    // the report shows this one. Empty when not known.
+    QString wsTitle_Written;
     // Why the page could not be loaded (or was cut short); empty when it loaded.
     QString wsLoad_Error;
     // The status of the page's HTTP answer after redirects; 0 when there is

@@ -1,5 +1,6 @@
 #include "engine/pipeline/analysis_run.h"
 
+#include <future>
 #include <QDir>
 #include <QFileInfo>
 
@@ -19,6 +20,10 @@
 #include "base/settings/stored_settings.h"
 #include "base/text/analysis_text_table.h"
 #include "base/url/proxy_setting.h"
+#include "engine/validation/checker_request.h"
+#include "engine/validation/checker_service.h"
+#include "engine/validation/local_checker.h"
+#include "engine/validation/local_validation.h"
 #include "engine/validation/markup_validation.h"
 #include "engine/validation/validation_texts.h"
 #include "platform/browser/browser_control.h"
@@ -78,6 +83,8 @@ void TFm_Analyse::CreateBrowser()
     FBrowser.reset(); // its late answers die with it
     FBrowser = std::make_unique<TBrowserControl>(TBrowserStartOptions{FOptions.BrowserProgram, FProxy});
     FBrowserProgram = FOptions.BrowserProgram;
+    // The local checker is sent the bytes the browser received.
+    FBrowser->SetKeepDocumentBytes(LocalValidation() ? kCheckerMaxPageBytes : 0);
     // The page measured is the page at the address, not one its refresh leads to.
     FBrowser->SetFollowDocumentNavigations(false);
     connect(FBrowser.get(), &TBrowserControl::NavigateComplete, this, &TFm_Analyse::OnNavigateComplete);
@@ -118,6 +125,9 @@ void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
 
     FAnalyse_Result = std::make_unique<clAnalyse_Result>();
     FAudits.Reset(int(FPage_List.size()));
+    FReceived.assign(size_t(FPage_List.size()), {});
+    FMessagesShown.clear();
+    FWaitingForChecker = false;
     for (qsizetype p = 1; p < FPage_List.size(); ++p)
         FAnalyse_Result->Add_Page();
     for (auto &page : FAnalyse_Result->Page)
@@ -133,9 +143,17 @@ void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
     }
     FOutcome = TAnalysisOutcome::Finished;
     FBrowserServed = false;
+    // The checker starts (or is found) while the pages load.
+    if (LocalValidation()) {
+        FLocalChecker = std::make_unique<TLocalChecker>();
+        connect(FLocalChecker.get(), &TLocalChecker::Ready, this, &TFm_Analyse::OnLocalCheckerAnswer);
+        connect(FLocalChecker.get(), &TLocalChecker::Failed, this, &TFm_Analyse::OnLocalCheckerAnswer);
+        FLocalChecker->Start();
+    }
     // The browser starts while the working directory is made ready.
     if (!FBrowser || FBrowserProgram != FOptions.BrowserProgram)
         CreateBrowser();
+    FBrowser->SetKeepDocumentBytes(LocalValidation() ? kCheckerMaxPageBytes : 0);
     if (PrepareWorkingDirectory())
         ContinueWithWorkingDirectory();
 }
@@ -306,6 +324,14 @@ void TFm_Analyse::OnValidationLimit()
 {
     if (FAnalyse_Stop || FBrowserDownloadMode != bdmPageValidation)
         return;
+    if (LocalValidation()) {
+        FCheckerRequest.reset(); // its late answer finds nothing to do
+        PageNotChecked(LocalCheckerProblem(QStringLiteral("it did not answer within %1 seconds")
+                                               .arg(QString::number(FOptions.ValidationLimitMs / 1000.0)),
+                                           QStringLiteral("see %1; the next analysis starts it anew")
+                                               .arg(FLocalChecker->Place().LogFile)));
+        return;
+    }
     ++FRun;
     FDocumentReadyTimeout.stop();
     FDocumentLoadTimeout = false;
@@ -385,7 +411,10 @@ void TFm_Analyse::HandleDocumentLoaded()
         FinishCurrentPage();
         break;
     case bdmPageValidation:
-        FinishCurrentPageValidation();
+        // The local checker is asked without the browser: what it shows now
+        // is no answer page.
+        if (!LocalValidation())
+            FinishCurrentPageValidation();
         break;
     }
 }
@@ -417,14 +446,32 @@ void TFm_Analyse::FinishCurrentPage()
     page.setURL(FPage_List.at(FCurrent_Page));
     page.setDownload_ms(qMax<qint64>(0, FDownloaded - FDownloading));
     page.setLoad_Error(FPageLoadError);
+    // A long run keeps its checker from ending for idleness before its turn.
+    if (FLocalChecker && FLocalChecker->IsReady())
+        FLocalChecker->MarkUsed();
+    if (FPageLoadError.isEmpty()) {
+        TReceivedPage &received = FReceived[size_t(FCurrent_Page)];
+        received.Bytes = FBrowser->LastDocumentBytes();
+        received.TooLarge = FBrowser->LastDocumentTooLarge();
+        for (const auto &header : FBrowser->LastResponseHeaders())
+            if (header.first.compare(QLatin1String("content-type"), Qt::CaseInsensitive) == 0)
+                received.ContentType = header.second;
+    }
 
     // The screenshot shows the page as loaded, before measuring changes it.
     const int run = FRun;
-    const QString screenshot = QDir(FFolder.Staging())
-                                   .filePath(QLatin1String(REPORT_FILES_FOLDER) + QStringLiteral("/Page_T%1.JPG").arg(FCurrent_Page));
-    FBrowser->SaveScreenshotWhenPainted(screenshot, [this, run](bool) {
+    const QDir pictures(QDir(FFolder.Staging()).filePath(QLatin1String(REPORT_FILES_FOLDER)));
+    const QString screenshot = pictures.filePath(Page_Thumbnail_Name(FCurrent_Page));
+    const QString picture = pictures.filePath(Page_Picture_Name(FCurrent_Page));
+    FBrowser->SaveScreenshotWhenPainted(screenshot, [this, run, picture](bool saved) {
         if (!Current(run))
             return;
+        // The sharp picture the report shows, beside the small thumbnail:
+        // written on another thread while the page is measured.
+        if (saved)
+            FPictureWrites.push_back(std::async(std::launch::async, [rendering = FBrowser->Render(), picture] {
+                return Save_Scaled_Jpeg(rendering, picture, QSize(PAGE_PICTURE_WIDTH, PAGE_PICTURE_HEIGHT), 85);
+            }));
         FBrowser->RunScript(QString::fromUtf8(kPageSnapshotScript), [this, run](const QVariant &answer) {
             if (!Current(run))
                 return;
@@ -448,6 +495,7 @@ void TFm_Analyse::MeasureCurrentPage(const QByteArray &snapshotJson)
     for (qsizetype k = 0; k < FKeyword_List.size(); ++k)
         for (int tag = tttNone; tag <= tttBodyTop; ++tag)
             Analyse_Page_Content(page, texts, FKeyword_List[k], FColor_List[k], TTagType(tag), int(k));
+    page.wsTitle_Written = Written_Place_Text(snapshot, tttTitle);
     AfterCurrentPageMeasured();
 }
 
@@ -482,9 +530,88 @@ void TFm_Analyse::StartCurrentPageValidation()
     FBrowserDownloadMode = bdmPageValidation;
     FDocumentReadyTimeout.stop();
     FDocumentLoadTimeout = false;
+    if (LocalValidation()) {
+        StartLocalPageValidation();
+        return;
+    }
     if (FOptions.ValidationLimitMs > 0)
         FValidationLimit.start(FOptions.ValidationLimitMs);
     InitializeCurrentPageValidation(*FBrowser, FOptions.Validation, FPage_List.at(FCurrent_Page));
+}
+
+void TFm_Analyse::StartLocalPageValidation()
+{
+    if (!FLocalChecker->IsReady() && !FLocalChecker->HasFailed()) {
+        FWaitingForChecker = true; // OnLocalCheckerAnswer goes on
+        return;
+    }
+    FWaitingForChecker = false;
+    if (FLocalChecker->HasFailed()) {
+        PageNotChecked(FLocalChecker->Problem());
+        return;
+    }
+    const TReceivedPage &received = FReceived[size_t(FCurrent_Page)];
+    const TCheckerPost post = LocalCheckerPost(FPage_List.at(FCurrent_Page), received.Bytes, received.ContentType,
+                                               received.TooLarge, kCheckerMaxPageBytes);
+    if (!post.Problem.isEmpty()) {
+        PageNotChecked(QStringLiteral("%1 was not checked for markup errors: %2.")
+                           .arg(FPage_List.at(FCurrent_Page), post.Problem));
+        return;
+    }
+    if (!FLocalChecker->MarkUsed()) {
+        PageNotChecked(LocalCheckerProblem(QStringLiteral("it stopped during the analysis"),
+                                           QStringLiteral("see %1; the next analysis starts it anew")
+                                               .arg(FLocalChecker->Place().LogFile)));
+        return;
+    }
+    if (FOptions.ValidationLimitMs > 0)
+        FValidationLimit.start(FOptions.ValidationLimitMs);
+    // Straight to the checker and back: the browser is not needed to read a
+    // page made for reading.
+    FCheckerRequest = std::make_unique<TCheckerRequest>();
+    connect(FCheckerRequest.get(), &TCheckerRequest::Finished, this, &TFm_Analyse::FinishLocalPageValidation);
+    FCheckerRequest->Start(FLocalChecker->Port(), post.Body, post.ContentType);
+}
+
+void TFm_Analyse::FinishLocalPageValidation()
+{
+    // Called from the request's own signal: it goes once that is over.
+    TCheckerRequest *request = FCheckerRequest.release();
+    if (!request)
+        return;
+    request->deleteLater();
+    if (FAnalyse_Stop)
+        return;
+    if (!request->Error().isEmpty()) {
+        PageNotChecked(LocalCheckerProblem(QStringLiteral("it did not answer (%1)").arg(request->Error()),
+                                           QStringLiteral("see %1; the next analysis starts it anew")
+                                               .arg(FLocalChecker->Place().LogFile)));
+        return;
+    }
+    const QString answer = QString::fromUtf8(request->Answer().Body);
+    clPage &page = *FAnalyse_Result->Page[size_t(FCurrent_Page)];
+    page.setValidation_Result(TValidationVerdict::FromFindings(FLocalChecker->CheckAddress(),
+                                                               LocalAnswerFindings(answer)).Result());
+    // Every page's answer is kept: the checker's address is gone with it.
+    page.setValidation_URL(SaveLocalValidationAnswer(answer, FFolder.Staging(), FCurrent_Page,
+                                                     FLocalChecker->Place().StyleSheet));
+    AfterCurrentPageValidated();
+}
+
+void TFm_Analyse::OnLocalCheckerAnswer()
+{
+    if (FWaitingForChecker && !FAnalyse_Stop)
+        StartLocalPageValidation();
+}
+
+void TFm_Analyse::PageNotChecked(const QString &message)
+{
+    FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_Result({TValidationResult::NotChecked});
+    if (!FMessagesShown.contains(message)) {
+        FMessagesShown.append(message);
+        FMessages.ShowInformation(message);
+    }
+    AfterCurrentPageValidated();
 }
 
 void TFm_Analyse::FinishCurrentPageValidation()
@@ -578,8 +705,16 @@ void TFm_Analyse::BackgroundLookupDelivered()
     WriteReportAndClose();
 }
 
+void TFm_Analyse::WaitForPictures()
+{
+    for (std::future<bool> &write : FPictureWrites)
+        write.wait();
+    FPictureWrites.clear();
+}
+
 void TFm_Analyse::WriteReportAndClose()
 {
+    WaitForPictures(); // the pictures are in the folder the report commits
     FAudits.StoreInto(*FAnalyse_Result);
     if (!FAnalyse_Result->Page.empty() && FAnalyse_Result->Page.front()->Is_Error_Answer())
         FErrorAnswerStatus = FAnalyse_Result->Page.front()->Http_Status();
@@ -640,6 +775,10 @@ void TFm_Analyse::FormClose()
     }
     FColor_List.clear();
     FAudits.Reset(0); // probes still under way stop here
+    FCheckerRequest.reset();
+    FLocalChecker.reset();
+    FWaitingForChecker = false;
+    FReceived.clear();
     FAnalyse_Stop = true;
     TAnalysisOutcome outcome;
     outcome.Kind = FOutcome;
@@ -651,6 +790,7 @@ void TFm_Analyse::FormClose()
     if (FOutcome == TAnalysisOutcome::Finished)
         outcome.ErrorAnswerStatus = FErrorAnswerStatus;
     FLockRetry.stop();
+    WaitForPictures(); // nothing writes into the folder once it is let go
     FFolder.Release();
     // A run that got a working directory hands it to the project's file.
     if (FLockWorkingDirectory && !FOptions.ProjectFile.isEmpty())

@@ -5,6 +5,8 @@
 // Event-driven on the user-interface thread: Begin_Analyse returns at once
 // and RunFinished tells when the run is over.
 #include "engine/pipeline/analyse_progress.h"
+#include <future>
+#include <vector>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
@@ -22,6 +24,8 @@
 class IAnalyseMessages;
 class IAnalyseProgress;
 class TBrowserControl;
+class TCheckerRequest;
+class TLocalChecker;
 struct TValidationVerdict;
 
 enum TBrowserDownloadMode { bdmInitialization, bdmPageDownload, bdmPageValidation };
@@ -87,6 +91,13 @@ private:
     void MeasureCurrentPage(const QByteArray &snapshotJson);
     void AfterCurrentPageMeasured();
     void StartCurrentPageValidation();
+    // The local checker's part of it: sends the page's bytes once the
+    // checker answers; a page it cannot check is "Not checked".
+    void StartLocalPageValidation();
+    void OnLocalCheckerAnswer();
+    void FinishLocalPageValidation();
+    // "Not checked" for the current page, with the message saying why.
+    void PageNotChecked(const QString &message);
     void FinishCurrentPageValidation();
     void StoreValidationVerdict(const TValidationVerdict &verdict);
     // The current page was not checked because the validator could not be had.
@@ -118,6 +129,8 @@ private:
     void HandleDocumentLoaded();
     // True while the callback of run `run` may still act.
     bool Current(int run) const { return run == FRun && !FAnalyse_Stop; }
+    // The run validates with the checker on this machine.
+    bool LocalValidation() const { return FOptions.Validate && FOptions.Validation.IsLocal(); }
 
     IAnalyseProgress &FProgress;
     IAnalyseMessages &FMessages;
@@ -127,6 +140,10 @@ private:
     QString FBrowserProgram; // the program FBrowser was started with
     QTimer FDocumentReadyTimeout;
     QTimer FPageLimit;       // PageLimitMs for the page being loaded
+    // The sharp page pictures being written (awaited before the report
+    // commits the folder and before the folder is let go).
+    std::vector<std::future<bool>> FPictureWrites;
+    void WaitForPictures();
     QTimer FValidationLimit; // ValidationLimitMs for the page being validated
     bool FPageLimitGrace = false; // the limit passed; a last look whether the page is interactive
     QString FPageLoadError;  // why the current page failed to load
@@ -160,6 +177,18 @@ private:
     std::function<bool()> FLookupsDelivered;
     std::function<QString(clAnalyse_Result &, const QString &)> FReportWriter;
     std::function<void(const clAnalyse_Result &)> FResultHandler;
+    // The local checker, asked for at the start of a run that validates
+    // with it; the bytes of each page as the browser received them.
+    std::unique_ptr<TLocalChecker> FLocalChecker;
+    std::unique_ptr<TCheckerRequest> FCheckerRequest; // the check under way
+    bool FWaitingForChecker = false;
+    QStringList FMessagesShown; // each message once per run
+    struct TReceivedPage {
+        QByteArray Bytes;
+        QString ContentType;
+        bool TooLarge = false;
+    };
+    std::vector<TReceivedPage> FReceived;
     // The technical checks' probes and snapshots; the report waits for them
     // like for the background lookups.
     TPageAuditCollector FAudits;

@@ -24,7 +24,7 @@ const QStringList &reportFileNames()
         QLatin1String(REPORT_FULL_FILE),      QLatin1String(REPORT_QUALITY_FILE),
         QLatin1String(REPORT_KEYWORDS_FILE),  QLatin1String(REPORT_CHARTS_FILE),
         QLatin1String(REPORT_WORDCLOUD_FILE), QLatin1String(REPORT_SPIDER_FILE),
-        QLatin1String(REPORT_SUGGESTIONS_FILE)};
+        QLatin1String(REPORT_SUGGESTIONS_FILE), QLatin1String(REPORT_TECHNICAL_FILE)};
     return names;
 }
 

@@ -57,6 +57,7 @@ public:
     ReportRun(TReportContext &context, const TReportSectionBuilders &sections)
         : context(context), sections(sections), pages(context.Number_of_Pages())
     {
+        context.HasTechnicalChecks = sections.Technical != nullptr;
     }
 
     QString FullReport()
@@ -83,13 +84,13 @@ public:
         return text;
     }
 
-    // Header, thumbnails, one section and the footer, built in that order.
+    // A one-line header, one section and the footer. The page pictures lead
+    // the complete report only: a view opens on its own data.
     template <typename BuildSection>
     QString View(const TitlePair &titles, BuildSection buildSection)
     {
         const QString footer = Add_Table_Footer(context);
         QString text = Load_Header_Of_Report(context, pages, titles.Title(), titles.Subtitle(), false);
-        text += Add_Pages_Thumbnails(context, pages);
         text += buildSection();
         text += footer;
         return text;
@@ -99,12 +100,13 @@ public:
     {
         const QString none;
         Write(REPORT_QUALITY_FILE,
-              View(QualityTitles, [&] {
-                  QString quality = sections.Quality(context, pages, none, none);
-                  if (sections.Technical)
-                      quality += Add_Spacing(context) + sections.Technical(context, pages);
-                  return quality;
-              }));
+              View(QualityTitles, [&] { return sections.Quality(context, pages, none, none); }));
+        if (sections.Technical) {
+            // The block carries its own title.
+            const QString footer = Add_Table_Footer(context);
+            Write(REPORT_TECHNICAL_FILE, Load_Header_Of_Report(context, pages, none, none, false)
+                                             + sections.Technical(context, pages) + footer);
+        }
         Write(REPORT_KEYWORDS_FILE,
               View(KeywordTitles, [&] { return sections.KeywordDensity(context, pages, none, none); }));
         Write(REPORT_CHARTS_FILE,

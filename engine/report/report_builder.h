@@ -26,7 +26,19 @@ inline constexpr char REPORT_CHARTS_FILE[] = "Keyword Density Charts.html";
 inline constexpr char REPORT_WORDCLOUD_FILE[] = "Word_Cloud_View.html";
 inline constexpr char REPORT_SPIDER_FILE[] = "Search_Spider_View.html";
 inline constexpr char REPORT_SUGGESTIONS_FILE[] = "Suggestion for improvement.html";
+// The technical checks' own view, written when the report has that block.
+inline constexpr char REPORT_TECHNICAL_FILE[] = "Technical Checks.html";
 inline constexpr char REPORT_FILES_FOLDER[] = "Report_Files";
+
+// The pictures of page `page` (0, 1, 2) inside REPORT_FILES_FOLDER: the small
+// thumbnail "Page_T<n>.JPG" (147 x 109) that stored reports name, and the
+// sharp picture "Page_<n>.JPG" the report shows.
+QString Page_Thumbnail_Name(int page);
+QString Page_Picture_Name(int page);
+// The sharp picture's size: twice the widest the report shows it (360 x 270
+// CSS pixels), within the browser's 1024 x 768 capture.
+inline constexpr int PAGE_PICTURE_WIDTH = 720;
+inline constexpr int PAGE_PICTURE_HEIGHT = 540;
 
 // Writes every report file for `pAnalyse_Result` with the given environment
 // and section builders; returns the full path of "Full Report.html".

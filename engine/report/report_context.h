@@ -59,6 +59,9 @@ public:
     // Empty until a section first needs it (EnsureKeywordSuggestionLists).
     QList<TSuggestionList> GSuggestions_Keyword;
 
+    // The report has the technical checks' block (the header links to it).
+    bool HasTechnicalChecks = false;
+
     // The highest page index (0, 1 or 2): the number of competitors.
     int Number_of_Pages() const;
     // The highest keyword index of the user's page (-1 without keywords).

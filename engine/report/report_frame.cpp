@@ -7,6 +7,7 @@
 #include "engine/report/report_templates.h"
 #include "engine/report/report_text.h"
 #include "engine/report/suggestion_register.h"
+#include "base/lang/language.h"
 #include "base/template/simple_template_engine.h"
 #include "base/url/url_functions.h"
 
@@ -39,6 +40,16 @@ QString Error_Answer_Warning(const TReportContext &context)
 }
 
 } // namespace
+
+QString Page_Thumbnail_Name(int page)
+{
+    return QStringLiteral("Page_T%1.JPG").arg(page);
+}
+
+QString Page_Picture_Name(int page)
+{
+    return QStringLiteral("Page_%1.JPG").arg(page);
+}
 
 QString Product_Web_Site()
 {
@@ -85,6 +96,7 @@ QString Load_Header_Of_Report(TReportContext &context, int Number_of_Pages, cons
     if (presentable.isEmpty())
         presentable = QStringLiteral("HTML");
     engine.SetVariable(QStringLiteral("presentableurl"), presentable);
+    engine.SetVariable(QStringLiteral("lang"), Interface_Language_Code());
     const QString brandUrl = settings.GetFullBrandUrl();
     engine.SetVariable(QStringLiteral("brand_url"), Html_Escape_Text(brandUrl.isEmpty() ? Product_Web_Site() : brandUrl));
     engine.SetVariable(QStringLiteral("logo_img"), Report_Logo_Image_Name(context.Environment));
@@ -98,6 +110,8 @@ QString Load_Header_Of_Report(TReportContext &context, int Number_of_Pages, cons
     engine.SetVariable(QStringLiteral("strSpiderView"), ReportText(TReportText::strSpiderView));
     engine.SetVariable(QStringLiteral("strKeywordCloud"), ReportText(TReportText::strKeywordCloud));
     engine.SetVariable(QStringLiteral("strSuggestions"), ReportText(TReportText::strSuggestions));
+    engine.SetVariable(QStringLiteral("strTechnicalChecks"), ReportText(TReportText::strTechnicalChecks));
+    engine.SetVariable(QStringLiteral("has_technical"), context.HasTechnicalChecks ? Yes : QString());
 
     SetCompetitorFlags(engine, Number_of_Pages);
     const int highest = context.Highest_Keyword_Index();
@@ -124,9 +138,9 @@ QString Add_Pages_Thumbnails(TReportContext &context, int Number_of_Pages)
         for (int page = 0; page < 3; ++page) {
             const QString n = QString::number(page + 1);
             engine.SetVariable(QStringLiteral("url") + n, Html_Escape_Text(Web_site_address(context, page)));
-            engine.SetVariable(QStringLiteral("imgurl") + n,
-                               QStringLiteral("Report_Files/Page_T") + QString::number(page)
-                                   + QStringLiteral(".JPG"));
+            const QString folder = QLatin1String(REPORT_FILES_FOLDER) + u'/';
+            engine.SetVariable(QStringLiteral("imgurl") + n, folder + Page_Thumbnail_Name(page));
+            engine.SetVariable(QStringLiteral("imgsharp") + n, folder + Page_Picture_Name(page));
             engine.SetVariable(QStringLiteral("presentableurl") + n, Set_Pages_URL(context, page));
         }
         fragment = Run_Report_Template(context, engine, QStringLiteral("Report thumbnails.txt"));

@@ -1,6 +1,7 @@
 // Percentages for display (Remove_Zero) and the user's decimal separator.
 #include "engine/report/report_context.h"
 #include "engine/report/report_numbers.h"
+#include "base/lang/language.h"
 
 #include <QLocale>
 
@@ -103,6 +104,7 @@ QString Remove_Zero(const TReportContext &context, double Value)
 
 QChar User_Decimal_Separator()
 {
-    const QString point = QLocale::system().decimalPoint();
+    // The interface language's mark: one convention with the page's words.
+    const QString point = Interface_Locale().decimalPoint();
     return point.isEmpty() ? QLatin1Char('.') : point.at(0);
 }

@@ -11,5 +11,5 @@
 QString Remove_Zero(double Value, QChar DecimalSeparator);
 // The same with the run's decimal separator.
 QString Remove_Zero(const TReportContext &context, double Value);
-// The user's decimal separator (from the system locale).
+// The decimal mark of the interface language.
 QChar User_Decimal_Separator();

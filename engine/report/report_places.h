@@ -11,8 +11,8 @@ inline constexpr int REPORT_TAG_COUNT = REPORT_PLACE_COUNT;
 // keyword.
 const clValue *Pointer_To_Current_Tag(const TReportContext &context, int Index_of_Tag,
                                       int Index_of_Keyword, int Index_of_Page);
-// Row titles of the report's tables ("Domain name", ..., "Body top"); empty
-// outside 0..10. Fixed texts (not translated).
+// Row titles of the report's tables ("Domain name", ..., "Body top"), in the
+// interface language; empty outside 0..10.
 QString Tag_List(int Index_of_Tag);
 // Names of the places inside suggestion sentences ("domain name", ...,
 // "body top"); empty outside 0..10.

@@ -17,16 +17,6 @@
 
 namespace {
 
-// The four parts of the composed weight and prominence suggestions.
-constexpr const char *Sugg_Keyword_Weight[4] = {
-    "Try increasing ", "keyword weight", " in your ",
-    " tag to match the results of your competitors, but also make sure the text reads naturally. If you can not do "
-    "this in a way that the text is meaningful and reads naturally, simply skip this suggestion."};
-constexpr const char *Sugg_Keyword_Prominence[4] = {
-    "Try increasing ", "keyword prominence", " in your ",
-    " tag to match the results of your competitors, but also make sure the text reads naturally. If you can not do "
-    "this in a way that the text is meaningful and reads naturally, simply skip this suggestion."};
-
 // The body weight (percent) from which a keyword counts as stuffed.
 constexpr double Keyword_Stuffing_Threshold = 5;
 
@@ -47,9 +37,26 @@ QString Too_High_Warning(const TReportContext &context, double weight)
                  .arg(Remove_Zero(context, weight), Remove_Zero(context, Keyword_Stuffing_Threshold));
 }
 
-QString Part(const char *const parts[4], int index)
+// The weight and prominence suggestions: %1 the measure (a link to what it
+// means, or its plain name in a tip), %2 the place.
+QString Increase_To_Match(const QString &measure, const QString &place)
 {
-    return QString::fromLatin1(parts[index]);
+    return ReportText(TReportText::Sugg_Increase_To_Match_Competitors).arg(measure, place);
+}
+
+QString Increase_In_Place(const QString &measure, const QString &place)
+{
+    return ReportText(TReportText::Sugg_Increase_In_Place).arg(measure, place);
+}
+
+QString Weight_Word()
+{
+    return ReportText(TReportText::strKeywordWeightWord);
+}
+
+QString Prominence_Word()
+{
+    return ReportText(TReportText::strKeywordProminenceWord);
 }
 
 QString What_Is_Keyword_Weight()
@@ -175,9 +182,8 @@ bool Competitor_Clearly_Ahead(const TReportContext &context, int Index_of_Tag, i
 
 QString Weight_Less_Than_Competitor_Text(int Index_of_Tag)
 {
-    const QString link = Link_with_popup_message(Part(Sugg_Keyword_Weight, 1), What_Is_Keyword_Weight());
-    return Part(Sugg_Keyword_Weight, 0) + link + Part(Sugg_Keyword_Weight, 2) + Tag_List2(Index_of_Tag)
-           + QStringLiteral("</b>") + Part(Sugg_Keyword_Weight, 3);
+    const QString link = Link_with_popup_message(Weight_Word(), What_Is_Keyword_Weight());
+    return Increase_To_Match(link, Tag_List2(Index_of_Tag) + QStringLiteral("</b>"));
 }
 
 TCheckResult Set_Keyword_Weight(TReportContext &context, int Index_of_Tag, int Index_of_Keyword, int Index_of_Page)
@@ -207,8 +213,7 @@ TCheckResult Set_Keyword_Weight(TReportContext &context, int Index_of_Tag, int I
         if (!Competitor_Clearly_Ahead(context, tag, Index_of_Keyword))
             return cell;
         if (Is_One_Of(place, {tttTitle, tttH1, tttH2H6, tttBold, tttBody, tttImgAlt})) {
-            const QString tip = Part(Sugg_Keyword_Weight, 0) + Part(Sugg_Keyword_Weight, 1)
-                                + Part(Sugg_Keyword_Weight, 2) + tagName + Part(Sugg_Keyword_Weight, 3);
+            const QString tip = Increase_To_Match(Weight_Word(), tagName);
             Raise_Keyword(context, cell, Index_of_Keyword, tip, Weight_Less_Than_Competitor_Text(tag), tagName,
                           "keyword_weight_less_than_comp");
         } else if (place == tttBodyTop) {
@@ -217,12 +222,9 @@ TCheckResult Set_Keyword_Weight(TReportContext &context, int Index_of_Tag, int I
                           "keyword_weight_in_body_top_less_than_comp");
         }
     } else if (place == tttTitle || place == tttH1) {
-        const QString tagWord = ReportText(TReportText::strTag);
-        const QString link = Link_with_popup_message(Part(Sugg_Keyword_Weight, 1), What_Is_Keyword_Weight());
-        const QString text = Part(Sugg_Keyword_Weight, 0) + link + Part(Sugg_Keyword_Weight, 2) + tagName
-                             + QStringLiteral("</b> ") + tagWord;
-        const QString tip = Part(Sugg_Keyword_Weight, 0) + Part(Sugg_Keyword_Weight, 1)
-                            + Part(Sugg_Keyword_Weight, 2) + tagName + QLatin1Char(' ') + tagWord;
+        const QString link = Link_with_popup_message(Weight_Word(), What_Is_Keyword_Weight());
+        const QString text = Increase_In_Place(link, tagName + QStringLiteral("</b>"));
+        const QString tip = Increase_In_Place(Weight_Word(), tagName);
         Raise_Keyword(context, cell, Index_of_Keyword, tip, text, tagName, "keyword_weight_too_low");
     }
     return cell;
@@ -243,23 +245,20 @@ TCheckResult Set_Keyword_Prominence(TReportContext &context, int Index_of_Tag, i
     const TTagType place = Report_Place(tag);
     const QString tagName = Tag_List2(tag);
     const bool competitors = Has_Competitor(context, 1) || Has_Competitor(context, 2);
-    const QString link = Link_with_popup_message(Part(Sugg_Keyword_Prominence, 1), What_Is_Keyword_Prominence());
-    const QString start = Part(Sugg_Keyword_Prominence, 0);
-    const QString middle = Part(Sugg_Keyword_Prominence, 2);
+    const QString link = Link_with_popup_message(Prominence_Word(), What_Is_Keyword_Prominence());
     if (!competitors && p < 50) {
         if (place != tttTitle && place != tttH1)
             return cell;
-        const QString text = start + link + middle + tagName + QStringLiteral(" tag");
-        const QString tip = start + Part(Sugg_Keyword_Prominence, 1) + middle + tagName + QStringLiteral(" tag");
+        const QString text = Increase_In_Place(link, tagName);
+        const QString tip = Increase_In_Place(Prominence_Word(), tagName);
         Raise_Keyword(context, cell, Index_of_Keyword, tip, text, tagName, "keyword_prominence_too_low");
     } else {
         const bool behind = (Has_Competitor(context, 1) && Prominence_Of(Value(context, tag, Index_of_Keyword, 1)) > p)
                             || (Has_Competitor(context, 2) && Prominence_Of(Value(context, tag, Index_of_Keyword, 2)) > p);
         if (!behind || !Is_One_Of(place, {tttTitle, tttH1, tttH2H6, tttBold, tttBody, tttImgAlt, tttBodyTop}))
             return cell;
-        const QString end = Part(Sugg_Keyword_Prominence, 3);
-        const QString text = start + link + middle + tagName + end;
-        const QString tip = start + Part(Sugg_Keyword_Prominence, 1) + middle + tagName + end;
+        const QString text = Increase_To_Match(link, tagName);
+        const QString tip = Increase_To_Match(Prominence_Word(), tagName);
         Raise_Keyword(context, cell, Index_of_Keyword, tip, text, tagName, "keyword_prominence_less_than_comp");
     }
     cell.Value = shown + QStringLiteral(" % ");
@@ -313,8 +312,7 @@ QString Add_Keyword_Density_Analysis(TReportContext &Context, int Number_of_Page
     set(QStringLiteral("sectioncountdec"), QStringLiteral("8"));
     set(QStringLiteral("rowspan"), QStringLiteral("54"));
     for (int row = 0; row < int(Density_Table_Order.size()); ++row)
-        set(QStringLiteral("title") + QString::number(row),
-            QString::fromLatin1(Place(Density_Table_Order[size_t(row)]).Title));
+        set(QStringLiteral("title") + QString::number(row), Tag_List(Report_Index(Density_Table_Order[size_t(row)])));
 
     const bool urlHidden = Url_Row_Hidden(Context);
     for (int k = 0; k <= highestKeyword; ++k) {
@@ -377,7 +375,20 @@ int CountSectionsWithChartNeeded(const TReportContext &context, int Index_of_Key
     return count;
 }
 
-TChartData GetChartData(const TReportContext &context, int Index_of_Keyword, int Index_of_Tag)
+double Chart_Group_Scale(const TReportContext &context, int Index_of_Keyword)
+{
+    double highest = 0;
+    for (int tag = 0; tag < REPORT_PLACE_COUNT; ++tag) {
+        if (!SectionNeedsChart(context, Index_of_Keyword, tag))
+            continue;
+        for (int page = 0; page < 3; ++page)
+            if (context.PageAt(page))
+                highest = std::max(highest, Frequency_Of(Value(context, tag, Index_of_Keyword, page)));
+    }
+    return highest;
+}
+
+TChartData GetChartData(const TReportContext &context, int Index_of_Keyword, int Index_of_Tag, double GroupScale)
 {
     TChartData chart;
     const int tag = Index_of_Tag;
@@ -396,10 +407,13 @@ TChartData GetChartData(const TReportContext &context, int Index_of_Keyword, int
         chart.Color = QStringLiteral("red");
         scale = f[2];
     }
+    if (GroupScale > 0)
+        scale = GroupScale;
     for (int page = 0; page < 3; ++page) {
         if (!context.PageAt(page))
             continue;
-        chart.Percent[size_t(page)] = Remove_Zero(context, f[page]) + QLatin1Char('%');
+        // Spaced as in the tables; the space does not break.
+        chart.Percent[size_t(page)] = Remove_Zero(context, f[page]) + QStringLiteral("\u00A0%");
         if (scale > 0) // rounded half to even, as the bars always were
             chart.Width[size_t(page)] = QString::number(qint64(std::nearbyint(f[page] / scale * 150)) + 3);
     }
@@ -456,8 +470,10 @@ QString Add_Keyword_Density_Charts(TReportContext &Context, int Number_of_Pages,
     set(QStringLiteral("strBackToTop"), Label_Back_To_Top());
     set(QStringLiteral("strYourWebPage"), ReportText(TReportText::strYourWebPage));
     set(QStringLiteral("strCompetitor"), ReportText(TReportText::strCompetitor));
+    // The density table's narrow columns carry the short form.
+    set(QStringLiteral("strCompetitorShort"), ReportText(TReportText::strCompetitorShort));
     set(QStringLiteral("keywordcount"), QString::number(highestKeyword));
-    set(QStringLiteral("sectioncount"), QStringLiteral("10"));
+    set(QStringLiteral("sectioncount"), QString::number(Density_Table_Order.size() - 1));
     for (int page = 0; page <= lastPage; ++page)
         if (const clPage *p = Context.PageAt(page))
             set(Page_Var("domain", page), Html_Escape_Text(ExtractDomainName(p->wsURL)));
@@ -467,13 +483,16 @@ QString Add_Keyword_Density_Charts(TReportContext &Context, int Number_of_Pages,
         set(QStringLiteral("keyword") + key, Keyword_Display(Context, k));
         set(QStringLiteral("rowspan") + key, QString::number(5 * CountSectionsWithChartNeeded(Context, k)));
         bool first = true;
-        for (int tag = 0; tag < REPORT_PLACE_COUNT; ++tag) {
+        const double groupScale = Chart_Group_Scale(Context, k);
+        // Rows in the density table's order, numbered as its rows are.
+        for (int row = 0; row < int(Density_Table_Order.size()); ++row) {
+            const int tag = Report_Index(Density_Table_Order[size_t(row)]);
             if (!SectionNeedsChart(Context, k, tag))
                 continue;
-            const QString cell = QString::number(tag) + QLatin1Char('|') + key;
-            const TChartData chart = GetChartData(Context, k, tag);
+            const QString cell = QString::number(row) + QLatin1Char('|') + key;
+            const TChartData chart = GetChartData(Context, k, tag, groupScale);
             set(QStringLiteral("visiblesec") + cell, QStringLiteral("y"));
-            set(QStringLiteral("title") + QString::number(tag), Tag_List(tag));
+            set(QStringLiteral("title") + QString::number(row), Tag_List(tag));
             for (int page = 0; page < 3; ++page) {
                 const QString column = QString::number(page + 1) + QLatin1Char('_') + cell;
                 set(QStringLiteral("chwidth") + column, chart.Width[size_t(page)]);

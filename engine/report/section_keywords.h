@@ -42,4 +42,11 @@ struct TChartData {
     QString Color;                  // "green" or "red"
     QString Suggestion;             // text for the chart (not registered)
 };
-TChartData GetChartData(const TReportContext &context, int Index_of_Keyword, int Index_of_Tag);
+// `GroupScale` above 0 sizes the bars against it (the highest weight charted
+// for the keyword, so that bars of different rows compare); otherwise
+// against the row's own scale.
+TChartData GetChartData(const TReportContext &context, int Index_of_Keyword, int Index_of_Tag,
+                        double GroupScale = 0);
+// The highest weight of any page in any charted row of the keyword: one
+// scale for the keyword's chart group.
+double Chart_Group_Scale(const TReportContext &context, int Index_of_Keyword);

@@ -208,7 +208,7 @@ QString Set_Alexa_Rank(const TReportContext &context, int Index_of_Page)
     if (page->iAlexaRank > 0)
         return Link_snippet(QString::fromLatin1(Rank_Site_Info_Address) + ExtractDomainName(page->wsURL),
                             QString::number(page->iAlexaRank) + QLatin1Char(' '));
-    return QStringLiteral("N/A ");
+    return ReportText(TReportText::strNotAvailable) + QLatin1Char(' ');
 }
 
 QString Set_Google_Position(const TReportContext &context, int Index_of_Page, const TSearchResult &result)
@@ -303,6 +303,10 @@ QString Add_Quality_and_Performance(TReportContext &Context, int Number_of_Pages
     set(QStringLiteral("strKeyword"), Label_Keyword());
     set(QStringLiteral("strSearchEnginePosition"), ReportText(TReportText::strSearchEnginePosition));
     set(QStringLiteral("strKeywordPresence"), ReportText(TReportText::strKeywordPresence));
+    for (const auto &[name, place] : {std::pair{"strPlaceTitle", tttTitle}, {"strPlaceMetaDescription", tttMetaDescription},
+                                      {"strPlaceH1", tttH1}, {"strPlaceH2H6", tttH2H6}, {"strPlaceBodyTop", tttBodyTop},
+                                      {"strPlaceBody", tttBody}, {"strPlaceBold", tttBold}, {"strPlaceImgAlt", tttImgAlt}})
+        set(QLatin1String(name), Tag_List(Report_Index(place)));
     set(QStringLiteral("strBackToTop"), Label_Back_To_Top());
     Set_Page_Column_Variables(engine, Number_of_Pages);
 

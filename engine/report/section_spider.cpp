@@ -105,6 +105,26 @@ QString Mark_Keywords(const QString &html, const QStringList &keywords)
     return text;
 }
 
+// `marked` (an escaped, lower-cased text with keyword spans) with the letters
+// of `written` (the same text escaped as the page writes it). Escaped texts
+// hold no raw "<", so every "<" of `marked` opens an inserted tag.
+QString With_Written_Letters(const QString &marked, const QString &written)
+{
+    QString out;
+    out.reserve(marked.size());
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < marked.size(); ++i) {
+        if (marked[i] == u'<') {
+            const qsizetype end = marked.indexOf(u'>', i);
+            out += QStringView(marked).mid(i, end - i + 1);
+            i = end;
+        } else {
+            out += written[j++];
+        }
+    }
+    return out;
+}
+
 QString Set_Text(const TReportContext &context, int Index_of_Page, TSpiderViewTag tag)
 {
     const clPage *page = context.PageAt(Index_of_Page);
@@ -120,7 +140,14 @@ QString Set_Text(const TReportContext &context, int Index_of_Page, TSpiderViewTa
     QStringList keywords = Keywords_Of_Page(context, Index_of_Page);
     for (QString &keyword : keywords)
         keyword = Html_Escape_Text(keyword);
-    return Mark_Keywords(Html_Escape_Text(*text), keywords);
+    const QString marked = Mark_Keywords(Html_Escape_Text(*text), keywords);
+    // The title as written, marked where its lower-cased form has the keyword.
+    if (tag == svtTitle && !page->wsTitle_Written.isEmpty() && page->wsTitle_Written.size() == text->size()) {
+        const QString written = Html_Escape_Text(page->wsTitle_Written);
+        if (written.size() == Html_Escape_Text(*text).size())
+            return With_Written_Letters(marked, written);
+    }
+    return marked;
 }
 
 QString Word_Cloud_Text(const TReportContext &context, int Index_of_Page)
@@ -148,11 +175,17 @@ QString Add_Search_Spider_View(TReportContext &Context, int Nummbers_of_Pages, c
     set(QStringLiteral("strBackToTop"), Label_Back_To_Top());
     set(QStringLiteral("strYourWebPage"), ReportText(TReportText::strYourWebPage));
     set(QStringLiteral("strCompetitor"), ReportText(TReportText::strCompetitor));
+    // A text the page lacks says so rather than leaving an empty box.
+    const QString none = QStringLiteral("<span class=\"muted\">%1</span>").arg(ReportText(TReportText::strNoText));
+    auto shown = [&](int page, TSpiderViewTag tag) {
+        const QString text = Set_Text(Context, page, tag);
+        return text.trimmed().isEmpty() && Context.PageAt(page) ? none : text;
+    };
     for (int page = 0; page <= std::min(Nummbers_of_Pages, 2); ++page) {
-        set(QStringLiteral("title") + QString::number(page + 1), Set_Text(Context, page, svtTitle));
-        set(QStringLiteral("meta_description") + QString::number(page + 1), Set_Text(Context, page, svtMetaDescription));
-        set(QStringLiteral("meta_keywords") + QString::number(page + 1), Set_Text(Context, page, svtMetaKeywords));
-        set(QStringLiteral("body") + QString::number(page + 1), Set_Text(Context, page, svtBody));
+        set(QStringLiteral("title") + QString::number(page + 1), shown(page, svtTitle));
+        set(QStringLiteral("meta_description") + QString::number(page + 1), shown(page, svtMetaDescription));
+        set(QStringLiteral("meta_keywords") + QString::number(page + 1), shown(page, svtMetaKeywords));
+        set(QStringLiteral("body") + QString::number(page + 1), shown(page, svtBody));
         if (page > 0)
             set(QStringLiteral("has_competitor") + QString::number(page), QStringLiteral("y"));
     }

@@ -422,6 +422,8 @@ void TBrowserControl::BeginNavigation()
     FLastLoadError.clear();
     FLastHttpStatus = 0;
     FLastResponseHeaders.clear();
+    FLastDocumentBytes.clear();
+    FLastDocumentTooLarge = false;
     FAnsweredAuth.clear();
     FRefusal.clear();
     FDocumentRequest.clear();
@@ -598,6 +600,11 @@ void TBrowserControl::OnRequestPaused(const QJsonObject &params)
                 return;
             }
         }
+        const int status = params.value(QStringLiteral("responseStatusCode")).toInt();
+        if (FKeepDocumentBytes > 0 && status >= 200 && status < 300) {
+            KeepDocumentBytes(requestId, params);
+            return;
+        }
     }
     if (!mainFrame || answered) {
         SendToPage(QStringLiteral("Fetch.continueRequest"), {{QStringLiteral("requestId"), requestId}});
@@ -641,6 +648,37 @@ void TBrowserControl::OnRequestPaused(const QJsonObject &params)
     FOwnNavigationOpen = true;
     emit DownloadBegin();
     SendToPage(QStringLiteral("Fetch.continueRequest"), {{QStringLiteral("requestId"), requestId}});
+}
+
+void TBrowserControl::KeepDocumentBytes(const QString &requestId, const QJsonObject &params)
+{
+    auto goOn = [this, requestId] {
+        SendToPage(QStringLiteral("Fetch.continueRequest"), {{QStringLiteral("requestId"), requestId}});
+    };
+    // A length announced over the limit is not read at all.
+    for (const QJsonValue &header : params.value(QStringLiteral("responseHeaders")).toArray()) {
+        if (header[QStringLiteral("name")].toString().compare(QLatin1String("content-length"), Qt::CaseInsensitive) == 0
+            && header[QStringLiteral("value")].toString().trimmed().toLongLong() > FKeepDocumentBytes) {
+            FLastDocumentTooLarge = true;
+            goOn();
+            return;
+        }
+    }
+    const quint64 load = FLoad;
+    SendToPage(QStringLiteral("Fetch.getResponseBody"), {{QStringLiteral("requestId"), requestId}},
+               [this, load, goOn](const QJsonObject &result, const QString &error) {
+                   if (load == FLoad && error.isEmpty()) {
+                       const QString body = result.value(QStringLiteral("body")).toString();
+                       QByteArray bytes = result.value(QStringLiteral("base64Encoded")).toBool()
+                           ? QByteArray::fromBase64(body.toLatin1())
+                           : body.toUtf8();
+                       if (bytes.size() > FKeepDocumentBytes)
+                           FLastDocumentTooLarge = true;
+                       else
+                           FLastDocumentBytes = std::move(bytes);
+                   }
+                   goOn();
+               });
 }
 
 void TBrowserControl::OnAuthRequired(const QJsonObject &params)
@@ -871,6 +909,19 @@ bool TBrowserControl::SaveScreenshot(const QString &path) const
         return false;
     return FRendering.scaled(kScreenshotWidth, kScreenshotHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .save(path, "JPG");
+}
+
+bool Save_Scaled_Jpeg(const QImage &image, const QString &path, QSize size, int quality)
+{
+    if (image.isNull())
+        return false;
+    const QSize target = size.boundedTo(image.size());
+    return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path, "JPG", quality);
+}
+
+bool TBrowserControl::SaveRendering(const QString &path, QSize size, int quality) const
+{
+    return Save_Scaled_Jpeg(FRendering, path, size, quality);
 }
 
 void TBrowserControl::SaveScreenshotWhenPainted(const QString &path, std::function<void(bool saved)> done)

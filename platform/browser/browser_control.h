@@ -93,6 +93,13 @@ public:
     // there was none, as for files) and its header lines as the server sent them.
     int LastHttpStatus() const { return FLastHttpStatus; }
     const THeaders &LastResponseHeaders() const { return FLastResponseHeaders; }
+    // Keeps the bytes of the main document of each web page loaded (as the
+    // server sent them, before any decoding of characters), up to `maxBytes`;
+    // 0, the default, keeps none. A larger document is not kept and is marked
+    // as too large.
+    void SetKeepDocumentBytes(qint64 maxBytes) { FKeepDocumentBytes = maxBytes; }
+    const QByteArray &LastDocumentBytes() const { return FLastDocumentBytes; }
+    bool LastDocumentTooLarge() const { return FLastDocumentTooLarge; }
 
     // "Chromium 156.0.8078.149" once the browser has answered; empty before.
     QString BrowserVersion() const { return FBrowserVersion; }
@@ -119,6 +126,9 @@ public:
     // Render() scaled smoothly to 147 x 109 and saved as JPEG at `path`;
     // false when there is no rendering or the file cannot be written.
     bool SaveScreenshot(const QString &path) const;
+    // Render() scaled smoothly to `size` (never larger than the rendering)
+    // and saved as a JPEG of the given quality; false as above.
+    bool SaveRendering(const QString &path, QSize size, int quality) const;
     // Renders the document as it stands now (the browser waits for its next
     // frame), then does SaveScreenshot; `done` gets its outcome. Gives up
     // after kPaintWaitMs.
@@ -178,6 +188,8 @@ private:
     void StartLoad(const QUrl &url, std::optional<TPost> post);
     void OnNavigateAnswer(quint64 load, const QJsonObject &result, const QString &error);
     void OnRequestPaused(const QJsonObject &params);
+    // Reads the paused main document's body into FLastDocumentBytes, then lets it go on.
+    void KeepDocumentBytes(const QString &requestId, const QJsonObject &params);
     void OnAuthRequired(const QJsonObject &params);
     void OnFrameNavigated(const QJsonObject &frame);
     void OnResponseReceived(const QJsonObject &params);
@@ -227,6 +239,9 @@ private:
     QString FLastLoadError;
     int FLastHttpStatus = 0;
     THeaders FLastResponseHeaders;
+    qint64 FKeepDocumentBytes = 0;
+    QByteArray FLastDocumentBytes;
+    bool FLastDocumentTooLarge = false;
     QString FCurrentLoader;           // the main document's loader id
     std::vector<QString> FAnsweredAuth; // requests already given credentials once
     QString FRefusal;                 // why the load under way was refused by us
@@ -246,3 +261,8 @@ private:
 
     QImage FRendering;
 };
+
+// `image` scaled smoothly to `size` (never larger than the image) and saved as
+// a JPEG of the given quality at `path`; false for a null image or a file that
+// cannot be written. Safe on any thread (it touches nothing but its arguments).
+bool Save_Scaled_Jpeg(const QImage &image, const QString &path, QSize size, int quality);

@@ -247,8 +247,9 @@ const std::array kOptions = std::to_array<TAnalyzeOption>({
     {.Name = "--json", .Value = "FILE", .Use = Run, .WithRequest = true, .Apply = json,
      .Help = "write the results as JSON to FILE (\"-\" for standard output)"},
     {.Name = "--validator", .Value = "URL", .Use = Run, .Apply = validator,
-     .Help = "the markup validator's check address\n"
-             "(default http://validator.w3.org/check)"},
+     .Help = "the markup validator: local (the checker on this\n"
+             "machine) or an online check address (default: the\n"
+             "stored setting validator)"},
     {.Name = "--no-validate", .Value = nullptr, .Use = Run, .Apply = noValidate,
      .Help = "do not send the pages to the markup validator"},
     {.Name = "--page-timeout", .Value = "SECONDS", .Use = Run, .Apply = pageTimeout,

@@ -193,7 +193,7 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
     static char name[] = "pagewright-cli";
     static char *argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    LoadInterfaceLanguage(StoredInterfaceLanguage()); // failures leave English
+    LoadInterfaceLanguage(Start_Interface_Language(StoredInterfaceLanguageChoice())); // failures leave English
 
     // With --progress-lines everything the run has to say goes as JSON lines
     // to standard output, for the window that started this program; else

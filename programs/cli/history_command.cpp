@@ -137,7 +137,7 @@ int runCharts(const QStringList &args, const TCliStreams &streams)
             // The project's working directory, so that the main window shows this page.
             if (!Find_Project_Working_Directory(file)) {
                 if (!Create_Working_Directory())
-                    return failure(streams, "charts", QStringLiteral("Can not create working directory\n%1")
+                    return failure(streams, "charts", QStringLiteral("Cannot create the working directory\n%1")
                                                           .arg(Working_Directory_Error()), 3);
                 Lock_Working_Directory(file);
             }

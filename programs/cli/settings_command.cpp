@@ -34,8 +34,8 @@ const char *helpText()
             "Settings:\n");
         for (const TStoredSetting &setting : StoredSettings()) {
             text += QStringLiteral("  %1  %2").arg(QLatin1String(setting.Name), -20).arg(QLatin1String(setting.Help));
-            if (*setting.Default)
-                text += QStringLiteral(" (default %1)").arg(QLatin1String(setting.Default));
+            if (const QString fallback = StoredSettingDefault(setting); !fallback.isEmpty())
+                text += QStringLiteral(" (default %1)").arg(fallback);
             text += u'\n';
         }
         text += QStringLiteral("\nLanguages: %1\n").arg(AvailableLanguages().join(QStringLiteral(", ")));

@@ -64,7 +64,7 @@ int Run_Pagewright(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Pagewright"));
     QApplication::setOrganizationName(QStringLiteral("Tallowby"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.pagewright.Pagewright"));
-    LoadInterfaceLanguage(StoredInterfaceLanguage()); // failures leave English
+    LoadInterfaceLanguage(Start_Interface_Language(StoredInterfaceLanguageChoice())); // failures leave English
     QApplication::setApplicationDisplayName(MainText(TMainText::strAppTitle));
 
     TWindowDialogs dialogs;

@@ -42,8 +42,9 @@
 #include "base/settings/monitored_projects.h"
 #include "base/settings/registry_error.h"
 #include "base/settings/stored_settings.h"
-#include "ui/notify/notification_center.h"
 #include "engine/report/report_text_table.h"
+#include "engine/validation/local_checker.h"
+#include "ui/notify/notification_center.h"
 
 namespace {
 
@@ -64,8 +65,11 @@ const TCommandEntry kCommands[] = {
     {"CmdSaveReport", TMainText::strCmdSaveReport, QKeySequence::UnknownKey, "export-report"},
     {"CmdProjectSettings", TMainText::strCmdProjectSettings, QKeySequence::UnknownKey, "settings"},
     {"CmdOptions", TMainText::strCmdOptions, QKeySequence::UnknownKey, "settings"},
-    {"CmdExit", TMainText::strCmdExit, QKeySequence::UnknownKey, nullptr},
-    {"CmdHelp", TMainText::strCmdHelp, QKeySequence::HelpContents, "help"},
+    {"CmdExit", TMainText::strCmdExit, QKeySequence::UnknownKey, nullptr}, // Ctrl+Q, set below
+    // F1 opens the guide that ships with the program; the documentation on
+    // the web stays one menu entry away.
+    {"CmdGuide", TMainText::strCmdGuide, QKeySequence::HelpContents, "help"},
+    {"CmdHelp", TMainText::strCmdHelp, QKeySequence::UnknownKey, nullptr},
     {"CmdSupport", TMainText::strCmdSupport, QKeySequence::UnknownKey, nullptr},
     {"CmdTwitter", TMainText::strCmdTwitter, QKeySequence::UnknownKey, nullptr},
     {"CmdAbout", TMainText::strCmdAbout, QKeySequence::UnknownKey, nullptr},
@@ -81,7 +85,7 @@ struct TViewEntry {
 };
 const TViewEntry kViews[] = {
     {"CmdFullReport", TMainText::strCmdFullReport},   {"CmdQuality", TMainText::strCmdQuality},
-    {"CmdDensity1", TMainText::strCmdDensity1},       {"CmdDensity2", TMainText::strCmdDensity2},
+    {"CmdTechnical", TMainText::strCmdTechnical},     {"CmdDensity1", TMainText::strCmdDensity1},       {"CmdDensity2", TMainText::strCmdDensity2},
     {"CmdSpiderView", TMainText::strCmdSpiderView},   {"CmdKeywordCloud", TMainText::strCmdKeywordCloud},
     {"CmdSuggestions", TMainText::strCmdSuggestions},
 };
@@ -135,7 +139,9 @@ TFm_Main::TFm_Main(IWindowDialogs &dialogs, QWidget *parent)
       FDialogs(dialogs)
 {
     setObjectName(QStringLiteral("Fm_Main"));
-    setMinimumSize(369, 520);
+    // Small enough for a maximized window on a small screen at 200 %: the
+    // input panel scrolls, the tabs shorten their captions.
+    setMinimumSize(320, 300);
     resize(1280, 772);
     FMessages = std::make_unique<TWindowMessages>(FDialogs, this);
     FProgress = new TFm_Progress(this);
@@ -173,8 +179,14 @@ TFm_Main::TFm_Main(IWindowDialogs &dialogs, QWidget *parent)
     SelectTab(tabWelcome);
     tabChanged(tabWelcome);
 
+    const TServiceSettings services = TServiceSettings::Load();
+    // The local markup checker takes a while to start: it starts now, so that
+    // the first analysis finds it running.
+    if (services.Validator == QLatin1String(kLocalValidatorSetting))
+        TLocalChecker::StartInBackground();
+
     // The maker's news; without a service address there is none.
-    const QString newsService = TServiceSettings::Load().NotificationService;
+    const QString newsService = services.NotificationService;
     if (!newsService.isEmpty()) {
         TNotificationCenterOptions news;
         news.Model.OpenAddress = Open_External_Address;
@@ -189,6 +201,13 @@ TFm_Main::~TFm_Main()
     // pane's page before its profile.
     FAnalysis.reset();
     delete FBrowserPage;
+}
+
+int TFm_Main::ShownPanelWidth() const
+{
+    const int needed = FPanel->minimumSizeHint().width()
+                       + FPanelScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FPanelScroll);
+    return std::max(kShownPanelWidth, needed);
 }
 
 bool TFm_Main::PanelShown() const
@@ -210,6 +229,8 @@ void TFm_Main::buildActions()
             action->setShortcut(entry.Shortcut);
         addAction(action);
     }
+    // Ctrl+Q on every desktop: not every platform theme binds the standard Quit key.
+    Command("CmdExit")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(Command("CmdFileNew"), &QAction::triggered, this, &TFm_Main::NewProject);
     connect(Command("CmdOpenProject"), &QAction::triggered, this, [this] { OpenProject(QString()); });
     connect(Command("CmdFileSave"), &QAction::triggered, this, [this] { Save_Project(false, false); });
@@ -222,6 +243,7 @@ void TFm_Main::buildActions()
     });
     connect(Command("CmdOptions"), &QAction::triggered, this, [this] { FDialogs.ShowOptions(this); });
     connect(Command("CmdExit"), &QAction::triggered, this, &QWidget::close);
+    connect(Command("CmdGuide"), &QAction::triggered, this, [this] { SelectTab(tabGuide); });
     connect(Command("CmdHelp"), &QAction::triggered, this,
             [] { Open_External_Address(QLatin1String(PRODUCT_DOCUMENTATION_URL)); });
     connect(Command("CmdSupport"), &QAction::triggered, this,
@@ -250,13 +272,12 @@ void TFm_Main::buildMenusAndToolBar()
         else
             FActionsMenu->addSeparator();
     }
-    // "Follow Us" and Help on the right of the menu bar.
+    // Help on the right of the menu bar; "Follow Us" lives in it only.
     auto *right = new QMenuBar(menuBar());
     right->setObjectName(QStringLiteral("RightMenu"));
-    right->addAction(Command("CmdTwitter"));
     FHelpMenu = right->addMenu(QString());
     FHelpMenu->setObjectName(QStringLiteral("SM_Help"));
-    for (const char *name : {"CmdHelp", "CmdSupport", "", "CmdTwitter", "CmdAbout"}) {
+    for (const char *name : {"CmdGuide", "CmdHelp", "CmdSupport", "", "CmdTwitter", "CmdAbout"}) {
         if (*name)
             FHelpMenu->addAction(Command(name));
         else
@@ -336,7 +357,7 @@ QWidget *TFm_Main::buildInputPanel()
     pageButtons->addWidget(FOpenInBrowser);
     pageButtons->addStretch();
     layout->addLayout(pageButtons);
-    connect(FUseFilePath, &QPushButton::clicked, this, &TFm_Main::useFilePath);
+    connect(FUseFilePath, &QPushButton::clicked, this, [this] { useFilePath(FPageAddress); });
     connect(FOpenInBrowser, &QPushButton::clicked, this, &TFm_Main::openPageInBrowser);
 
     layout->addSpacing(10);
@@ -394,6 +415,15 @@ QWidget *TFm_Main::buildInputPanel()
         label->setBuddy(FCompetitors[size_t(i)]);
         layout->addWidget(label);
         layout->addWidget(FCompetitors[size_t(i)]);
+        // A local competitor page is chosen the way the user's own page is.
+        auto *filePath = new QPushButton(actionIcon("file-path"), QString(), FPanel);
+        filePath->setObjectName(QStringLiteral("btnUseFilePathCompetitor%1").arg(i + 1));
+        FCompetitorFilePaths[size_t(i)] = filePath;
+        auto *row = new QHBoxLayout;
+        row->addWidget(filePath);
+        row->addStretch();
+        layout->addLayout(row);
+        connect(filePath, &QPushButton::clicked, this, [this, i] { useFilePath(FCompetitors[size_t(i)]); });
     }
     auto *who = linkLabel("competitors");
     who->setObjectName(QStringLiteral("lblWhoAreCompetitors"));
@@ -423,6 +453,10 @@ QWidget *TFm_Main::buildReportSide()
     FTabs->setObjectName(QStringLiteral("tcTabs"));
     FTabs->setDocumentMode(true);
     FTabs->setExpanding(false);
+    // Every tab stays in view: where the bar is too narrow the captions are
+    // shortened rather than tabs pushed behind scroll arrows.
+    FTabs->setUsesScrollButtons(false);
+    FTabs->setElideMode(Qt::ElideRight);
     for (int i = 0; i < 4; ++i)
         FTabs->addTab(QString());
     layout->addWidget(FTabs);
@@ -530,6 +564,13 @@ void TFm_Main::retranslate()
         button->setAccessibleName(MainText(TMainText::strMoreCommands));
     FUseFilePath->setText(MainText(TMainText::strUseFilePath));
     FUseFilePath->setAccessibleName(FUseFilePath->text());
+    for (int i = 0; i < kProjectCompetitors; ++i) {
+        QPushButton *button = FCompetitorFilePaths[size_t(i)];
+        button->setText(MainText(TMainText::strUseFilePath));
+        // Two more buttons of the same caption: the name says whose box it fills.
+        button->setAccessibleName(MainText(TMainText::strUseFilePath) + QStringLiteral(" (")
+                                  + MainText(TMainText::strCompetitorWebsiteN).arg(i + 1).chopped(1) + u')');
+    }
     FOpenInBrowser->setText(MainText(TMainText::strOpenPageInBrowser));
     FOpenInBrowser->setAccessibleName(FOpenInBrowser->text());
     FAnalyzeButton->setText(MainText(TMainText::strCmdAnalyse));
@@ -549,10 +590,26 @@ void TFm_Main::retranslate()
     FMonitoring->setAccessibleName(FMonitoring->text());
     FBrowser->setAccessibleName(MainText(TMainText::strTabReport));
     updateCaption();
+    fitPanel();
+}
+
+void TFm_Main::fitPanel()
+{
+    if (PanelShown())
+        FPanelScroll->setFixedWidth(ShownPanelWidth());
+}
+
+void TFm_Main::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Fonts and style are settled once the window is shown.
+    fitPanel();
 }
 
 void TFm_Main::changeEvent(QEvent *event)
 {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitPanel();
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     // Some window managers (openbox) drop the maximized state a window asks
@@ -591,12 +648,17 @@ void TFm_Main::markModified()
 {
     if (FLoadingInputs)
         return;
+    const bool was = Document.Project_Modified;
     Document.Project_Modified = true;
+    if (!was)
+        updateCaption();
 }
 
 void TFm_Main::updateCaption()
 {
-    setWindowTitle(Document.Caption(MainText(TMainText::strAppTitle)));
+    // Unsaved changes show as a leading "*", as in the desktop's editors.
+    const QString caption = Document.Caption(MainText(TMainText::strAppTitle));
+    setWindowTitle(Document.Project_Modified ? u'*' + caption : caption);
 }
 
 QString TFm_Main::ownPage(const QString &namedPath)

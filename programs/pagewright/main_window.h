@@ -51,10 +51,14 @@ public:
     TEngineSelections SelectedEngines; // indexed by TSearchEngine
 
     enum TTab { tabWelcome, tabGuide, tabReport, tabMonitoring };
-    enum TView { vFullReport, vQuality, vDensity1, vDensity2, vSpiderView, vKeywordCloud, vSuggestions, ViewCount };
+    enum TView {
+        vFullReport, vQuality, vTechnical, vDensity1, vDensity2, vSpiderView, vKeywordCloud, vSuggestions, ViewCount
+    };
     enum TSaveResult { srCancelled = 0, srDeclined = 1, srSaved = 2 };
-    // The input panel's width when it is shown.
+    // The input panel's width when it is shown: the designed width, or more
+    // where its captions need it (a longer language, a larger font).
     static constexpr int kShownPanelWidth = 369;
+    int ShownPanelWidth() const;
     bool PanelShown() const;
 
     // The command line: a project path, then "-monitor" in any letter case.
@@ -115,8 +119,11 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // Sizes the shown input panel to its captions (after they or the fonts change).
+    void fitPanel();
     void buildActions();
     void buildMenusAndToolBar();
     QWidget *buildInputPanel();
@@ -135,7 +142,8 @@ private:
     void checkView(TView view);
     void closeModalDialogs();
     void chooseColor(int index);
-    void useFilePath();
+    // Lets the user pick a local HTML file for `box`.
+    void useFilePath(QComboBox *box);
     void openPageInBrowser();
     void searchKeyword(int index, const QString &engineAddress);
     void togglePanel();
@@ -170,6 +178,7 @@ private:
     QPushButton *FAnalyzeButton = nullptr;
     QPushButton *FUseFilePath = nullptr;
     QPushButton *FOpenInBrowser = nullptr;
+    std::array<QPushButton *, kProjectCompetitors> FCompetitorFilePaths{};
     std::array<QLabel *, 12> FPanelLabels{};
     QTabBar *FTabs = nullptr;
     QWidget *FViewBar = nullptr;

@@ -113,8 +113,12 @@ void TFm_Main::inputsFromProject(const TProjectData &project)
 TFm_Main::TSaveResult TFm_Main::Save_Project(bool askFirst, bool saveAs)
 {
     if (askFirst) {
-        switch (FDialogs.AskYesNoCancel(this, MainText(TMainText::strAppTitle),
-                                        MainText(TMainText::strSaveChangesQuestion), QMessageBox::Warning)) {
+        // The question names the project it is about, once it has a name.
+        const QString question = Document.Project_File.isEmpty()
+                                     ? MainText(TMainText::strSaveChangesQuestion)
+                                     : MainText(TMainText::strSaveChangesToProject)
+                                           .arg(QFileInfo(Document.Project_File).completeBaseName());
+        switch (FDialogs.AskYesNoCancel(this, MainText(TMainText::strAppTitle), question, QMessageBox::Warning)) {
         case IWindowDialogs::No:
             return srDeclined;
         case IWindowDialogs::Cancel:

@@ -34,6 +34,8 @@ QString TFm_Main::View_File_Name(TView view)
         return QLatin1String(REPORT_FULL_FILE);
     case vQuality:
         return QLatin1String(REPORT_QUALITY_FILE);
+    case vTechnical:
+        return QLatin1String(REPORT_TECHNICAL_FILE);
     case vDensity1:
         return QLatin1String(REPORT_KEYWORDS_FILE);
     case vDensity2:
@@ -136,6 +138,10 @@ void TFm_Main::updateViewBar()
                               && QFileInfo(QDir(Get_Working_Directory()).filePath(QLatin1String(REPORT_KEYWORDS_FILE))).isFile();
     for (QAbstractButton *button : FViews->buttons())
         button->setVisible(tab == tabReport);
+    // A report written before the technical checks had a view has none.
+    if (tab == tabReport && reportExists)
+        FViews->button(vTechnical)->setVisible(
+            QFileInfo(QDir(Get_Working_Directory()).filePath(View_File_Name(vTechnical))).isFile());
     FMonitoring->setVisible(tab == tabMonitoring);
     FViewBar->setVisible((tab == tabReport && reportExists) || tab == tabMonitoring);
 }
@@ -198,10 +204,11 @@ void TFm_Main::togglePanel()
     const int width = FPanelScroll->width();
     const bool collapsing = width >= 100;
     // Five steps, 10 ms apart, each a fifth of the way.
-    const int step = (collapsing ? -width : kShownPanelWidth - width) / 5;
+    const int shown = ShownPanelWidth();
+    const int step = (collapsing ? -width : shown - width) / 5;
     for (int i = 1; i <= 5; ++i)
-        QTimer::singleShot(i * 10, this, [this, width, step, i, collapsing] {
-            FPanelScroll->setFixedWidth(i == 5 ? (collapsing ? 0 : kShownPanelWidth) : width + step * i);
+        QTimer::singleShot(i * 10, this, [this, width, step, i, collapsing, shown] {
+            FPanelScroll->setFixedWidth(i == 5 ? (collapsing ? 0 : shown) : width + step * i);
         });
     const QString icon = Get_Application_Path()
                          + (collapsing ? QStringLiteral("icons/actions/expand-panel.svg")
@@ -221,13 +228,13 @@ void TFm_Main::chooseColor(int index)
     saveCustomColors();
 }
 
-void TFm_Main::useFilePath()
+void TFm_Main::useFilePath(QComboBox *box)
 {
     const QString file = FDialogs.OpenFileName(this, MainText(TMainText::strOpenTitle), QString(),
                                                MainText(TMainText::strHtmlFilesFilter) + QStringLiteral(";;")
                                                    + MainText(TMainText::strAllFilesFilter));
     if (!file.isEmpty())
-        FPageAddress->setEditText(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString());
+        box->setEditText(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString());
 }
 
 void TFm_Main::openPageInBrowser()

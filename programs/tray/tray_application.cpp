@@ -95,7 +95,7 @@ int Run_Pagewright_Tray(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Pagewright"));
     QApplication::setOrganizationName(QStringLiteral("Tallowby"));
     QApplication::setQuitOnLastWindowClosed(false);
-    LoadInterfaceLanguage(StoredInterfaceLanguage());
+    LoadInterfaceLanguage(Start_Interface_Language(StoredInterfaceLanguageChoice()));
     QApplication::setApplicationDisplayName(TrayText(TTrayText::strTrayTitle));
 
     TSearchSettings settings;

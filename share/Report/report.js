@@ -27,11 +27,25 @@ function ShowSFI(href) {
 
 var PwTip = null;
 var PwTipOwner = null;
+var PwTipLeaving = null;
 
 function PwHideTip() {
+  PwStayTip();
   if (PwTip && PwTip.parentNode) PwTip.parentNode.removeChild(PwTip);
   PwTip = null;
   PwTipOwner = null;
+}
+
+/* The tip goes when the pointer leaves its word and does not reach the tip
+   within a moment (the tip's own links stay reachable). */
+function PwLeaveTip() {
+  PwStayTip();
+  PwTipLeaving = window.setTimeout(PwHideTip, 250);
+}
+
+function PwStayTip() {
+  if (PwTipLeaving !== null) window.clearTimeout(PwTipLeaving);
+  PwTipLeaving = null;
 }
 
 /* The tip text is markup written by the report builder. It is rebuilt from a
@@ -69,7 +83,7 @@ function PwCopyAllowed(from, to) {
 }
 
 function PwShowTip(link) {
-  if (PwTipOwner === link) return;
+  if (PwTipOwner === link) { PwStayTip(); return; }
   PwHideTip();
   var text = link.getAttribute('data-tip');
   if (!text) return;
@@ -83,7 +97,8 @@ function PwShowTip(link) {
       window.pageXOffset + document.documentElement.clientWidth - tip.offsetWidth - 12));
   tip.style.left = left + 'px';
   tip.style.top = (r.bottom + window.pageYOffset + 6) + 'px';
-  tip.addEventListener('mouseleave', PwHideTip);
+  tip.addEventListener('mouseenter', PwStayTip);
+  tip.addEventListener('mouseleave', PwLeaveTip);
   PwTip = tip;
   PwTipOwner = link;
 }
@@ -97,6 +112,7 @@ document.addEventListener('DOMContentLoaded', function () {
     link.removeAttribute('title');
     link.addEventListener('click', function (e) { e.preventDefault(); PwShowTip(this); });
     link.addEventListener('mouseenter', function () { PwShowTip(this); });
+    link.addEventListener('mouseleave', PwLeaveTip);
   }
   document.addEventListener('click', function (e) {
     if (PwTip && !PwTip.contains(e.target) && !(PwTipOwner && PwTipOwner.contains(e.target))) PwHideTip();

@@ -24,7 +24,7 @@
         <translation>Fügen Sie mindestens eine Webseite hinzu</translation>
     </message>
     <message id="strCanNotCreateWorkingDirectory">
-        <source>Can not create working directory</source>
+        <source>Cannot create the working directory</source>
         <translation>Das Arbeitsverzeichnis kann nicht angelegt werden</translation>
     </message>
     <message id="strDomainLabel">
@@ -88,7 +88,7 @@
         <translation>Der Ordner %1 wird von einer anderen Analyse verwendet.</translation>
     </message>
     <message id="strForeignEntry">
-        <source>Can not use the folder %1: %2 was not written by Pagewright and is left as it is.</source>
+        <source>Cannot use the folder %1: %2 was not written by Pagewright and is left as it is.</source>
         <translation>Der Ordner %1 kann nicht verwendet werden: %2 wurde nicht von Pagewright geschrieben und bleibt unverändert.</translation>
     </message>
     <message id="strBrowserNotStarted">
@@ -108,7 +108,7 @@
         <translation>Qualität und Leistung</translation>
     </message>
     <message id="strSubtitleQuality">
-        <source>Check the quality performance of your and competiting web page</source>
+        <source>Check the quality and performance of your web page and your competitors' pages</source>
         <translation>Prüfen Sie Qualität und Leistung Ihrer Webseite und der Ihrer Mitbewerber</translation>
     </message>
     <message id="strTitleKeywords">
@@ -153,7 +153,7 @@
     </message>
     <message id="SeoGuidePath">
         <source>/guide/SeoGuide.html</source>
-        <translation>/guide/SeoGuide.html</translation>
+        <translation>/guide/SeoGuide_de.html</translation>
     </message>
     <message id="strReportCreatedWith">
         <source>Report created with &lt;a href="%1" target="_blank"&gt;Pagewright&lt;/a&gt;</source>
@@ -270,10 +270,6 @@
     <message id="strWhatIsKeywordProminence">
         <source>Keyword prominence specifies the location (i.e. placement) of a given keyword. The higher up in the page a particular word is, the more prominent it is and thus the more weight that word is assigned by the search engine when that word matches a keyword search done by a search engine user.</source>
         <translation>Die Keyword-Prominenz beschreibt, wo ein Keyword auf der Seite steht. Je weiter oben ein Wort auf der Seite steht, desto prominenter ist es und desto mehr Gewicht gibt ihm die Suchmaschine, wenn es zu einer Suchanfrage eines Nutzers passt.</translation>
-    </message>
-    <message id="strTag">
-        <source>tag</source>
-        <translation>Tag</translation>
     </message>
     <message id="strWordCount">
         <source>Word Count</source>
@@ -396,19 +392,19 @@
         <translation>Ergänzen Sie Text, sodass Ihre Seite mindestens 200 Wörter enthält. Mehr als 1000 Wörter bringen allerdings keine weitere Verbesserung. Achten Sie darauf, dass Ihre Inhalte relevant und einzigartig sind. Übernehmen Sie keine Inhalte von anderen Seiten, denn als Duplikat kann Ihre Seite aus den Suchergebnissen ausgeschlossen werden.</translation>
     </message>
     <message id="Sugg_Empty_Meta_Description_General">
-        <source>Use META description tag to describe your page in 15 to 30 words. Make sure that each page of your website contains unique META description. Some search engines may use META description when displaying your page in search results. Good description will increase likehood that potential visitor will click on your link.</source>
+        <source>Use META description tag to describe your page in 15 to 30 words. Make sure that each page of your website contains unique META description. Some search engines may use META description when displaying your page in search results. Good description will increase the likelihood that a potential visitor will click on your link.</source>
         <translation>Beschreiben Sie Ihre Seite mit dem META-Description-Tag in 15 bis 30 Wörtern. Achten Sie darauf, dass jede Seite Ihrer Website eine eigene META-Beschreibung hat. Manche Suchmaschinen zeigen die META-Beschreibung in den Suchergebnissen an. Eine gute Beschreibung erhöht die Wahrscheinlichkeit, dass potenzielle Besucher auf Ihren Link klicken.</translation>
     </message>
     <message id="Sugg_Short_Meta_Description">
-        <source>Your META description is very short. Describe your page in 15 to 30 words. Make sure that each page of your website contains unique META description. Some search engines may use META description when displaying search results. Good description will increase likehood that potential visitor will click on your link.</source>
+        <source>Your META description is very short. Describe your page in 15 to 30 words. Make sure that each page of your website contains unique META description. Some search engines may use META description when displaying search results. Good description will increase the likelihood that a potential visitor will click on your link.</source>
         <translation>Ihre META-Beschreibung ist sehr kurz. Beschreiben Sie Ihre Seite in 15 bis 30 Wörtern. Achten Sie darauf, dass jede Seite Ihrer Website eine eigene META-Beschreibung hat. Manche Suchmaschinen zeigen die META-Beschreibung in den Suchergebnissen an. Eine gute Beschreibung erhöht die Wahrscheinlichkeit, dass potenzielle Besucher auf Ihren Link klicken.</translation>
     </message>
     <message id="Sugg_Long_Meta_Description">
-        <source>Your META description is rather long. It is best to describe your page in 15 to 30 words. Make sure that each page of your website contains unique META description. Some search engines may use META description when displaying search results. Good description will increase likehood that potential visitor will click on your link.</source>
+        <source>Your META description is rather long. It is best to describe your page in 15 to 30 words. Make sure that each page of your website contains unique META description. Some search engines may use META description when displaying search results. Good description will increase the likelihood that a potential visitor will click on your link.</source>
         <translation>Ihre META-Beschreibung ist recht lang. Am besten beschreiben Sie Ihre Seite in 15 bis 30 Wörtern. Achten Sie darauf, dass jede Seite Ihrer Website eine eigene META-Beschreibung hat. Manche Suchmaschinen zeigen die META-Beschreibung in den Suchergebnissen an. Eine gute Beschreibung erhöht die Wahrscheinlichkeit, dass potenzielle Besucher auf Ihren Link klicken.</translation>
     </message>
     <message id="Sugg_Page_Download_Time">
-        <source>Your web page is &lt;b&gt;very&lt;/b&gt; slow. Make your web page faster by optimizing the code or reducing the amount of information, especially the number and size of images. Average visitor will abandon a website if it does not load within 7 seconds.</source>
+        <source>Your web page is &lt;b&gt;very&lt;/b&gt; slow. Make your web page faster by optimizing the code or reducing the amount of information, especially the number and size of images. An average visitor will abandon a website if it does not load within 7 seconds.</source>
         <translation>Ihre Webseite ist &lt;b&gt;sehr&lt;/b&gt; langsam. Machen Sie sie schneller, indem Sie den Code optimieren oder die Datenmenge verringern, vor allem Anzahl und Größe der Bilder. Ein durchschnittlicher Besucher verlässt eine Website, wenn sie nicht innerhalb von 7 Sekunden geladen ist.</translation>
     </message>
     <message id="Sugg_W3C_Errors">
@@ -420,11 +416,11 @@
         <translation>Ihre Seite hat keine Backlinks (eingehende Links). Suchmaschinen bewerten Seiten, auf die andere Websites verlinken, höher als Seiten ohne Backlinks. Ganz ohne Backlinks kann Ihre Seite sogar vollständig aus dem Index der Suchmaschine entfernt werden.</translation>
     </message>
     <message id="Sugg_few_inbound_Links">
-        <source>Your page has less backlinks (incoming links) than your competitors. The search engines rank pages that are linked to from other sites higher than pages without backlinks. The more relevant links from &lt;b&gt;popular, high quality websites&lt;/b&gt; your site gets, the more valuable it will be considered by search engines.</source>
+        <source>Your page has fewer backlinks (incoming links) than your competitors. The search engines rank pages that are linked to from other sites higher than pages without backlinks. The more relevant links from &lt;b&gt;popular, high quality websites&lt;/b&gt; your site gets, the more valuable it will be considered by search engines.</source>
         <translation>Ihre Seite hat weniger Backlinks (eingehende Links) als Ihre Mitbewerber. Suchmaschinen bewerten Seiten, auf die andere Websites verlinken, höher als Seiten ohne Backlinks. Je mehr relevante Links von &lt;b&gt;beliebten, hochwertigen Websites&lt;/b&gt; Ihre Website erhält, desto wertvoller erscheint sie den Suchmaschinen.</translation>
     </message>
     <message id="Sugg_too_many_outbound_links">
-        <source>Remove some outbound links. Search engines may penalize you if you display too many outbound links on your page as it makes your page look like a so called link farm. We recommend to have less than 50 outbound links.</source>
+        <source>Remove some outbound links. Search engines may penalize you if you display too many outbound links on your page as it makes your page look like a so called link farm. We recommend having fewer than 50 outbound links.</source>
         <translation>Entfernen Sie einige ausgehende Links. Suchmaschinen können Sie abstrafen, wenn Ihre Seite zu viele ausgehende Links enthält, denn dann wirkt sie wie eine sogenannte Linkfarm. Wir empfehlen weniger als 50 ausgehende Links.</translation>
     </message>
     <message id="Sugg_Not_Keyword_In_Title">
@@ -432,7 +428,7 @@
         <translation>Nehmen Sie das Keyword in den Seitentitel auf und achten Sie zugleich darauf, dass der Titel kurz, zutreffend und aussagekräftig ist. Stopfen Sie den Titel nicht künstlich mit allen denkbaren Keywords voll: Das schwächt die Gewichtung der einzelnen Keywords und lässt Ihre Webseite in den Suchergebnissen, in denen oft der Seitentitel angezeigt wird, unprofessionell wirken.</translation>
     </message>
     <message id="Sugg_Not_Keyword_In_Meta_Description">
-        <source>If possible, add your keyword to your META description text. While this is less important for better ranking, it may be good for your clickthrough. Some search engines may use META description when displaying your page in search results. Having your keyword in your META description will increase likehood that potential visitor will click on your link.</source>
+        <source>If possible, add your keyword to your META description text. While this is less important for better ranking, it may be good for your clickthrough. Some search engines may use META description when displaying your page in search results. Having your keyword in your META description will increase the likelihood that a potential visitor will click on your link.</source>
         <translation>Nehmen Sie Ihr Keyword nach Möglichkeit in die META-Beschreibung auf. Für das Ranking ist das weniger wichtig, es kann aber die Klickrate verbessern. Manche Suchmaschinen zeigen die META-Beschreibung in den Suchergebnissen an. Steht Ihr Keyword in der META-Beschreibung, steigt die Wahrscheinlichkeit, dass potenzielle Besucher auf Ihren Link klicken.</translation>
     </message>
     <message id="Sugg_Not_Keyword_In_H1">
@@ -472,7 +468,7 @@
         <translation>&lt;b&gt;Warnung:&lt;/b&gt; Ihre Keyword-Dichte ist insgesamt recht hoch. Sie liegt noch im akzeptablen Bereich, dennoch sollten Sie prüfen, ob Ihr Text sich natürlich liest und kein künstliches Keyword-Stuffing enthält.</translation>
     </message>
     <message id="Sugg_Keyword_Weight_Too_High_In_Body">
-        <source>&lt;b&gt;Warning:&lt;/b&gt; Your overall keyword density is unusually high. You risk to get penalized by search engines for keyword stuffing. Either add more meaningful content or remove some occurences of the keyword.</source>
+        <source>&lt;b&gt;Warning:&lt;/b&gt; Your overall keyword density is unusually high. You risk being penalized by search engines for keyword stuffing. Either add more meaningful content or remove some occurrences of the keyword.</source>
         <translation>&lt;b&gt;Warnung:&lt;/b&gt; Ihre Keyword-Dichte ist insgesamt ungewöhnlich hoch. Sie riskieren, von Suchmaschinen wegen Keyword-Stuffing abgestraft zu werden. Ergänzen Sie weitere aussagekräftige Inhalte oder entfernen Sie einige Vorkommen des Keywords.</translation>
     </message>
     <message id="Sugg_Keyword_Stuffing_Threshold">
@@ -496,7 +492,7 @@
         <translation>Seitentext</translation>
     </message>
     <message id="strMonitoringNoneFoundInResults">
-        <source>None of sites found in top search results.</source>
+        <source>None of the sites was found in the top search results.</source>
         <translation>Keine der Seiten wurde in den obersten Suchergebnissen gefunden.</translation>
     </message>
     <message id="strMonitoringNotFoundInResults">
@@ -652,7 +648,7 @@
         <translation>Farbe von Keyword %1</translation>
     </message>
     <message id="strHowChooseKeywords">
-        <source>How do I choose best keywords?</source>
+        <source>How do I choose the best keywords?</source>
         <translation>Wie wähle ich die besten Keywords?</translation>
     </message>
     <message id="strCompetitors">
@@ -720,7 +716,7 @@
         <translation>Position der Website in Suchmaschinen überwachen</translation>
     </message>
     <message id="strSaveChangesQuestion">
-        <source>Do you want to save the changes to project?</source>
+        <source>Do you want to save the changes to the project?</source>
         <translation>Möchten Sie die Änderungen am Projekt speichern?</translation>
     </message>
     <message id="strMonitoringNeedsSave">
@@ -901,15 +897,15 @@ Den Ordner öffnen?</translation>
     </message>
     <message id="WelcomePath">
         <source>/guide/Welcome.html</source>
-        <translation>/guide/Welcome.html</translation>
+        <translation>/guide/Welcome_de.html</translation>
     </message>
     <message id="EmptyPath">
         <source>/guide/Empty.html</source>
-        <translation>/guide/Empty.html</translation>
+        <translation>/guide/Empty_de.html</translation>
     </message>
     <message id="MonitoringOffPath">
         <source>/guide/MonitoringOff.html</source>
-        <translation>/guide/MonitoringOff.html</translation>
+        <translation>/guide/MonitoringOff_de.html</translation>
     </message>
     <message id="strAboutCaption">
         <source>About</source>
@@ -956,8 +952,8 @@ Den Ordner öffnen?</translation>
         <translation>Abbrechen</translation>
     </message>
     <message id="strOptionsCaption">
-        <source>Options</source>
-        <translation>Optionen</translation>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
     </message>
     <message id="strOptionsGeneralTab">
         <source>General</source>
@@ -1314,6 +1310,98 @@ Den Ordner öffnen?</translation>
     <message id="Sugg_Audit_Readability">
         <source>The text of your web page is hard to read: use shorter sentences and paragraphs, simpler words and a subheading at least every 300 words.</source>
         <translation>Der Text Ihrer Webseite ist schwer zu lesen: Verwenden Sie kürzere Sätze und Absätze, einfachere Wörter und mindestens alle 300 Wörter eine Zwischenüberschrift.</translation>
+    </message>
+    <message id="strCmdGuide">
+        <source>SEO Jumpstart Guide</source>
+        <translation>SEO-Schnellstart</translation>
+    </message>
+    <message id="strSaveChangesToProject">
+        <source>Do you want to save the changes to the project "%1"?</source>
+        <translation>Möchten Sie die Änderungen am Projekt „%1“ speichern?</translation>
+    </message>
+    <message id="strCmdTechnical">
+        <source>Technical checks</source>
+        <translation>Technische Prüfungen</translation>
+    </message>
+    <message id="strNoText">
+        <source>(none)</source>
+        <translation>(keine Angabe)</translation>
+    </message>
+    <message id="strKeywordWeightWord">
+        <source>keyword weight</source>
+        <translation>Keyword-Gewichtung</translation>
+    </message>
+    <message id="strKeywordProminenceWord">
+        <source>keyword prominence</source>
+        <translation>Keyword-Prominenz</translation>
+    </message>
+    <message id="Sugg_Increase_In_Place">
+        <source>Try increasing %1 in your %2 tag</source>
+        <translation>Erhöhen Sie die %1 in Ihrem %2-Tag</translation>
+    </message>
+    <message id="Sugg_Increase_To_Match_Competitors">
+        <source>Try increasing %1 in your %2 tag to match the results of your competitors, but also make sure the text reads naturally. If you cannot do this in a way that the text is meaningful and reads naturally, simply skip this suggestion.</source>
+        <translation>Erhöhen Sie die %1 in Ihrem %2-Tag, um mit Ihren Mitbewerbern gleichzuziehen, aber achten Sie darauf, dass sich der Text natürlich liest. Wenn das nicht gelingt, ohne dass der Text an Sinn oder Lesbarkeit verliert, überspringen Sie diesen Vorschlag einfach.</translation>
+    </message>
+    <message id="strNotAvailable">
+        <source>N/A</source>
+        <translation>k. A.</translation>
+    </message>
+    <message id="strPlaceDomain">
+        <source>Domain name</source>
+        <translation>Domainname</translation>
+    </message>
+    <message id="strPlaceDomainInSentence">
+        <source>domain name</source>
+        <translation>Domainnamen</translation>
+    </message>
+    <message id="strPlaceURL">
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message id="strPlaceTitle">
+        <source>TITLE</source>
+        <translation>TITLE</translation>
+    </message>
+    <message id="strPlaceMetaDescription">
+        <source>META description</source>
+        <translation>META-Beschreibung</translation>
+    </message>
+    <message id="strPlaceMetaKeywords">
+        <source>META keywords</source>
+        <translation>META-Keywords</translation>
+    </message>
+    <message id="strPlaceH1">
+        <source>H1</source>
+        <translation>H1</translation>
+    </message>
+    <message id="strPlaceH2H6">
+        <source>H2 - H6</source>
+        <translation>H2 - H6</translation>
+    </message>
+    <message id="strPlaceBold">
+        <source>BOLD &amp;amp; STRONG</source>
+        <translation>BOLD &amp;amp; STRONG</translation>
+    </message>
+    <message id="strPlaceBody">
+        <source>BODY</source>
+        <translation>BODY</translation>
+    </message>
+    <message id="strPlaceImgAlt">
+        <source>IMG ALT</source>
+        <translation>IMG ALT</translation>
+    </message>
+    <message id="strPlaceBodyTop">
+        <source>Body top</source>
+        <translation>Textanfang</translation>
+    </message>
+    <message id="strPlaceBodyTopInSentence">
+        <source>body top</source>
+        <translation>Textanfang</translation>
+    </message>
+    <message id="strCompetitorShort">
+        <source>Comp.</source>
+        <translation>Mitb.</translation>
     </message>
 </context>
 </TS>

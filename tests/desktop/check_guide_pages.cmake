@@ -9,7 +9,9 @@ cmake_minimum_required(VERSION 3.25)
 #   command the program understands;
 # - no id is given twice in a page (a link would land on the first);
 # - the style sheet imports nothing and loads no url().
-set(pages Welcome.html SeoGuide.html Empty.html MonitoringOff.html)
+# Each page also in German ("_de"), named by the German texts of the page paths.
+set(pages Welcome.html SeoGuide.html Empty.html MonitoringOff.html
+          Welcome_de.html SeoGuide_de.html Empty_de.html MonitoringOff_de.html)
 set(commands "pagewright:enable-monitoring")
 set(failures "")
 macro(fail text)
@@ -57,12 +59,14 @@ foreach(page IN LISTS pages)
 endforeach()
 
 # What the main window relies on.
-expect_ids(Welcome.html recentprojects)
-expect_ids(SeoGuide.html Select_the_web_page Choose_keywords competitors)
-file(READ "${GUIDE_DIR}/MonitoringOff.html" text)
-if(NOT text MATCHES "href=\"pagewright:enable-monitoring\"")
-  fail("MonitoringOff.html has no link to pagewright:enable-monitoring")
-endif()
+foreach(language "" "_de")
+  expect_ids(Welcome${language}.html recentprojects)
+  expect_ids(SeoGuide${language}.html Select_the_web_page Choose_keywords competitors)
+  file(READ "${GUIDE_DIR}/MonitoringOff${language}.html" text)
+  if(NOT text MATCHES "href=\"pagewright:enable-monitoring\"")
+    fail("MonitoringOff${language}.html has no link to pagewright:enable-monitoring")
+  endif()
+endforeach()
 
 file(GLOB all_pages RELATIVE "${GUIDE_DIR}" "${GUIDE_DIR}/*.html")
 foreach(page IN LISTS all_pages)

@@ -8,7 +8,8 @@ request. Every wait has an end.
 Usage: display_test.py BUILD_DIR SOURCE_DIR [SCENARIO...]
 Run inside a D-Bus session (dbus-run-session); needs Xvfb, openbox, wmctrl,
 xwininfo, at-spi2-core and python3-pyatspi. With PW_DISPLAY_PICTURES=FOLDER the
-screen is saved there at each step (import -window root).
+screen is saved there at each step (import -window root); PW_SCREEN=1366x768
+sets the screen's size, PW_DISPLAY_SCALE the program's scale.
 """
 import http.server
 import json
@@ -28,6 +29,7 @@ CLI = os.path.join(BUILD, "programs", "cli", "pagewright-cli")
 EXAMPLE = os.path.join(SOURCE, "examples", "site")
 EXIT_LIMIT = 3.0  # seconds Exit may take, in every state
 PICTURES = os.environ.get("PW_DISPLAY_PICTURES", "")
+SCREEN = os.environ.get("PW_SCREEN", "1600x1000")  # the virtual screen, "WIDTHxHEIGHT"
 
 failures = []
 
@@ -56,7 +58,7 @@ class Display:
     def __init__(self, window_manager=True, scale=None):
         self.scale = scale
         read, write = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1000x24",
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", SCREEN + "x24",
                                       "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         os.close(write)
@@ -327,6 +329,9 @@ def analysis_then_exit(display):
                     return True
             return False
         check(wait_for(report_written, 60), "analysis: the report is written")
+        app = accessible_app(session.program.pid)
+        check(bool(app and wait_for(lambda: showing(app, "radio button", "Technical checks"), 20, 0.5)),
+              "analysis: the view bar offers Technical checks")
         # The progress window closes when the report is shown.
         check(wait_for(lambda: len(display.windows(session.program.pid)) == 1, 20),
               "analysis: exactly one window of the program afterwards (%s)" % display.windows(session.program.pid))
@@ -497,6 +502,99 @@ def one_window_without_window_manager(display):
         session.finish()
 
 
+def showing(app, role, name):
+    """The named control when it is on the screen, else None."""
+    import pyatspi
+    node = find_accessible(app, role, name)
+    try:
+        return node if node and node.getState().contains(pyatspi.STATE_SHOWING) else None
+    except Exception:
+        return None
+
+
+def cut_controls(app, limit=6000):
+    """Captions and controls of the program's windows that reach outside the
+    object holding them or outside the screen: what a user sees cut off.
+    The pages in the browser pane are left out (they scroll)."""
+    import pyatspi
+    roles = {"label", "push button", "radio button", "check box", "page tab", "combo box", "text", "tool bar"}
+    screen = (0, 0) + tuple(int(v) for v in SCREEN.split("x"))
+    cut, stack, seen = [], [(app, None)], 0
+    while stack and seen < limit:
+        node, parent_box = stack.pop()
+        seen += 1
+        try:
+            role = node.getRoleName()
+            if role == "document web":
+                continue
+            box = None
+            try:
+                if node.getState().contains(pyatspi.STATE_SHOWING):
+                    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    box = (e.x, e.y, e.x + e.width, e.y + e.height) if e.width > 0 and e.height > 0 else None
+            except NotImplementedError:
+                box = None
+            if box and role in roles:
+                for outer, what in ((parent_box, "its parent"), (screen, "the screen")):
+                    if outer and (box[0] < outer[0] - 1 or box[1] < outer[1] - 1 or box[2] > outer[2] + 1
+                                  or box[3] > outer[3] + 1):
+                        cut.append("%s %r %s outside %s %s" % (role, node.name, box, what, outer))
+                        break
+            if role == "scroll pane" and box:
+                # Inside a scroll pane a control may lie beyond the visible part
+                # in a direction the pane scrolls: down always, sideways only
+                # where a horizontal scroll bar shows.
+                sideways = False
+                for i in range(node.childCount):
+                    bar = node.getChildAtIndex(i)
+                    if bar.getRoleName() == "scroll bar" and bar.getState().contains(pyatspi.STATE_SHOWING) \
+                            and bar.getState().contains(pyatspi.STATE_HORIZONTAL):
+                        sideways = True
+                big = 10 ** 6
+                box = (-big, -big, big, big) if sideways else (box[0], -big, box[2], big)
+            elif role in ("viewport", "page tab list"):
+                box = None  # measured against what holds it
+            stack.extend((node.getChildAtIndex(i), box or parent_box) for i in range(node.childCount))
+        except Exception:
+            continue
+    return cut
+
+
+def german_at_200(display):
+    """German at 200 %: the window fits the screen maximized, no caption is
+    cut, the report's view bar reaches every block, and the texts are German."""
+    session = Session(display)
+    try:
+        session.cli(["settings", "InterfaceLanguage", "German"])
+        project = session.project(os.path.join(EXAMPLE, "index.html"))
+        session.start(project)
+        window = session.main_window()
+        if not check(window is not None, "german: the main window appears"):
+            return
+        check(press(session.program.pid, "push button", "Analysieren"), "german: Analysieren pressed over AT-SPI")
+        app = accessible_app(session.program.pid)
+        check(bool(app and wait_for(lambda: showing(app, "radio button", "Technische Prüfungen"), 90, 0.5)),
+              "german: the view bar offers Technische Prüfungen")
+        wait_for(lambda: len(display.windows(session.program.pid)) == 1, 20)  # the progress window has gone
+        time.sleep(2)
+        display.picture("german-report.png")
+        frame = display.run(["xwininfo", "-frame", "-id", window]).stdout
+        values = dict(line.strip().split(":", 1) for line in frame.splitlines() if ":" in line)
+        right = int(values["Absolute upper-left X"]) + int(values["Width"])
+        bottom = int(values["Absolute upper-left Y"]) + int(values["Height"])
+        width, height = (int(v) for v in SCREEN.split("x"))
+        check(right <= width and bottom <= height, "german: the window fits the screen (%d x %d)" % (right, bottom))
+        cut = cut_controls(app)
+        check(not cut, "german: nothing cut (%s)" % "; ".join(cut[:6]))
+        for english in ("Analyze", "Everything", "Suggestions", "Optimization Report"):
+            check(find_accessible(app, "radio button", english) is None
+                  and find_accessible(app, "push button", english) is None
+                  and find_accessible(app, "page tab", english) is None, "german: no English %r" % english)
+        session.close_and_time(window)
+    finally:
+        session.finish()
+
+
 def readme_picture(display):
     """The README's picture: the example site's report in the window, the
     example in a neutral place in the home folder (PW_README_PICTURE names the
@@ -546,6 +644,7 @@ SCENARIOS = {
     "sigterm": (sigterm_with_modal_dialog, True),
     "monitoring": (monitoring_box_toggled_over_atspi, True),
     "no-wm": (one_window_without_window_manager, False),
+    "german-200": (german_at_200, True, 2.0),
     "readme-picture": (readme_picture, True),
 }
 
@@ -558,10 +657,10 @@ def main():
     time.sleep(1)
     try:
         for name in wanted:
-            scenario, window_manager = SCENARIOS[name]
+            scenario, window_manager, *own_scale = SCENARIOS[name]
             try:
-                display = Display(window_manager, float(os.environ["PW_DISPLAY_SCALE"])
-                                  if os.environ.get("PW_DISPLAY_SCALE") else None)
+                scale = float(os.environ["PW_DISPLAY_SCALE"]) if os.environ.get("PW_DISPLAY_SCALE") else None
+                display = Display(window_manager, scale or (own_scale[0] if own_scale else None))
             except Exception as error:
                 check(False, "%s: no display: %s" % (name, error))
                 continue

@@ -4,6 +4,7 @@
 #include "base/text/analysis_text_table.h"
 #include "base/lang/language.h"
 #include "engine/report/report_builder.h"
+#include "engine/report/report_numbers.h"
 #include "engine/report/report_sections.h"
 #include "engine/report/report_text_table.h"
 #include "engine/history/history_text_table.h"
@@ -14,6 +15,7 @@
 #include "ui/about/about_text_table.h"
 #include "ui/dialogs/dialog_text_table.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -194,17 +196,35 @@ TEST_F(GermanReport, CarriesGermanTextsWhereverATextIsNamed)
     // Titles, table labels, check values, suggestions and the footer.
     for (const char *german : {"Optimierungsbericht", "Qualität und Leistung", "Keyword-Dichte-Analyse",
                                "Verbesserungsvorschläge", "Keine Fehler", "Ergänzen Sie Text",
-                               "Bericht erstellt mit", "0 Wörter", "Technische Prüfungen", "Lesbarkeit"})
+                               "Bericht erstellt mit", "0 Wörter", "Technische Prüfungen", "Lesbarkeit",
+                               "<html lang=\"de\">", "k. A.", "META-Beschreibung</td>"})
         EXPECT_TRUE(report.contains(QString::fromUtf8(german))) << german;
     for (const char *english : {"Optimization Report", "Quality and Performance", "Suggestions for improvement",
                                 "No errors", "Add more text", "Report created with", " words", "Technical checks",
-                                "Readability"})
+                                "Readability", "N/A", "META description</td>", "lang=\"en\""})
         EXPECT_FALSE(report.contains(QLatin1String(english))) << english;
 
     ASSERT_TRUE(LoadInterfaceLanguage(ENGLISH_LANGUAGE));
     const QString english = FullReport();
     EXPECT_TRUE(english.contains("Optimization Report"));
+    EXPECT_TRUE(english.contains("<html lang=\"en\">"));
     EXPECT_FALSE(english.contains("Optimierungsbericht"));
+}
+
+// The conventions and Qt's own texts follow the interface language, so a
+// German screen shows German numbers and German dialog buttons.
+TEST_F(GermanReport, DecimalMarkDatesAndQtsOwnButtonsFollowTheLanguage)
+{
+    ASSERT_TRUE(LoadInterfaceLanguage("German"));
+    EXPECT_EQ(User_Decimal_Separator(), QLatin1Char(','));
+    EXPECT_EQ(Remove_Zero(2.5, User_Decimal_Separator()), "2,5");
+    EXPECT_EQ(Interface_Language_Code(), "de");
+    EXPECT_TRUE(Interface_Locale().dateFormat(QLocale::ShortFormat).startsWith("dd.MM."));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    ASSERT_TRUE(LoadInterfaceLanguage(ENGLISH_LANGUAGE));
+    EXPECT_EQ(User_Decimal_Separator(), QLatin1Char('.'));
+    EXPECT_EQ(Interface_Language_Code(), "en");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }
 
 } // namespace

@@ -291,7 +291,10 @@ void TFm_Options::FillLanguages()
     if (!languages.contains(languageShown_))
         languages.append(languageShown_);
     cbxLanguages->clear();
-    cbxLanguages->addItems(languages);
+    // Each language in itself ("Deutsch"), so a reader finds their own; the
+    // item keeps the name the setting stores.
+    for (const QString &language : languages)
+        cbxLanguages->addItem(Native_Language_Name(language), language);
     cbxLanguages->setCurrentIndex(int(languages.indexOf(languageShown_)));
 }
 
@@ -341,7 +344,8 @@ void TFm_Options::btnOKClick()
     try {
         if (languageShown_.isEmpty())
             languageShown_ = CurrentInterfaceLanguage();
-        const QString language = cbxLanguages->currentText();
+        const QString language = cbxLanguages->currentData().isValid() ? cbxLanguages->currentData().toString()
+                                                                        : cbxLanguages->currentText();
         // A language that cannot be loaded leaves the language as it was.
         if (language != languageShown_ && LoadInterfaceLanguage(language)) {
             StoreSetting(*FindStoredSetting(QString::fromLatin1(SettingName::InterfaceLanguage)), language);

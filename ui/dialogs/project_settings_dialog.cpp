@@ -43,6 +43,8 @@ public:
     }
 };
 
+// The caption says what the button does; the arrow shows which way the
+// engine moves.
 void Set_Button(QPushButton *button, const QString &caption, const QString &name, const QString &hint)
 {
     button->setText(caption);
@@ -146,9 +148,10 @@ void TFm_ProjectSettings::Retranslate()
     Set_Label(lblAllEngines, DialogText(TDialogText::strProjectSettingsAllEngines));
     Set_Label(lblUsedEngines, DialogText(TDialogText::strProjectSettingsUsedEngines));
     lblNoEngines->setText(DialogText(TDialogText::strProjectSettingsNoEngines));
-    Set_Button(btnAdd, QStringLiteral(">>"), DialogText(TDialogText::strProjectSettingsAdd),
-               DialogText(TDialogText::strProjectSettingsAddHint));
-    Set_Button(btnRemove, QStringLiteral("<<"), DialogText(TDialogText::strProjectSettingsRemove),
+    const QString add = DialogText(TDialogText::strProjectSettingsAdd);
+    const QString remove = DialogText(TDialogText::strProjectSettingsRemove);
+    Set_Button(btnAdd, add + QStringLiteral(" \u2192"), add, DialogText(TDialogText::strProjectSettingsAddHint));
+    Set_Button(btnRemove, QStringLiteral("\u2190 ") + remove, remove,
                DialogText(TDialogText::strProjectSettingsRemoveHint));
     btnOK->setText(DialogText(TDialogText::strDialogOK));
     btnCancel->setText(DialogText(TDialogText::strDialogCancel));

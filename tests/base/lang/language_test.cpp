@@ -132,3 +132,64 @@ TEST(StoredLanguage, ReadFromTheRootOfTheSettingsStore)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StartLanguage, FirstStartFollowsTheLocaleVariablesInTheirOrder)
+{
+    const QStringList available{"English", "German"};
+    struct TCase {
+        const char *language, *lcAll, *lcMessages, *lang; // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+        const char *expected;
+    };
+    for (const TCase &c : {
+             TCase{"", "", "", "de_DE.UTF-8", "German"},
+             TCase{"", "", "", "de_AT.UTF-8@euro", "German"},
+             TCase{"", "", "", "en_GB.UTF-8", "English"},
+             TCase{"", "", "", "", "English"},
+             TCase{"", "", "", "fr_FR.UTF-8", "English"}, // no French file
+             TCase{"fr:de", "", "", "fr_FR.UTF-8", "German"}, // the first one there is
+             TCase{"de", "", "", "C.UTF-8", "English"},       // LANGUAGE does not count under C
+             TCase{"", "en_US.UTF-8", "", "de_DE.UTF-8", "English"}, // LC_ALL before LANG
+             TCase{"", "", "de_CH.UTF-8", "en_US.UTF-8", "German"}, // LC_MESSAGES before LANG
+             TCase{"en:de", "", "", "de_DE.UTF-8", "English"},
+             TCase{"", "POSIX", "", "de_DE.UTF-8", "English"},
+         })
+        EXPECT_EQ(Language_From_Locale_Variables(c.language, c.lcAll, c.lcMessages, c.lang, available),
+                  QLatin1String(c.expected))
+            << c.language << "|" << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
+}
+
+TEST(StartLanguage, AStoredChoiceWinsOverTheLocale)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const TSettingsStoreAt storeAt(config.path());
+    const QByteArray saved = qgetenv("LANG");
+    const QByteArray savedAll = qgetenv("LC_ALL");
+    qputenv("LANG", "de_DE.UTF-8");
+    qunsetenv("LC_ALL");
+    EXPECT_EQ(StoredInterfaceLanguageChoice(), "");
+    EXPECT_EQ(Start_Interface_Language(StoredInterfaceLanguageChoice()), "German");
+    {
+        QSettings store(Settings_File_Name(), QSettings::IniFormat);
+        store.setValue("InterfaceLanguage", "English");
+    }
+    EXPECT_EQ(Start_Interface_Language(StoredInterfaceLanguageChoice()), "English");
+    if (saved.isNull())
+        qunsetenv("LANG");
+    else
+        qputenv("LANG", saved);
+    if (!savedAll.isNull())
+        qputenv("LC_ALL", savedAll);
+}
+
+TEST(StartLanguage, TheListNamesEachLanguageInItself)
+{
+    EXPECT_EQ(Native_Language_Name("German"), "Deutsch");
+    EXPECT_EQ(Native_Language_Name("English"), "English");
+    EXPECT_EQ(Native_Language_Name("French"), QString::fromUtf8("Français"));
+    EXPECT_EQ(Native_Language_Name("Klingon-ish"), "Klingon-ish");
+}
+
+} // namespace

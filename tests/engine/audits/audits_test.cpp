@@ -197,12 +197,12 @@ TEST(Audits, Canonical)
 TEST(Audits, Hreflang)
 {
     expectVerdicts(Audit_Hreflang, {
-        {"none", [](TAuditInput &) {}, Pass},
+        {"none: nothing to check", [](TAuditInput &) {}, NotApplicable},
         {"valid", [](TAuditInput &i) { addLink(i, "alternate", "https://example.com/de", "de-AT"); addLink(i, "alternate", "https://example.com/", "x-default"); }, Pass},
         {"unknown language", [](TAuditInput &i) { addLink(i, "alternate", "https://example.com/xx", "xx"); }, Fail},
         {"relative href", [](TAuditInput &i) { addLink(i, "alternate", "/de", "de"); }, Fail},
         {"invalid, in the body", [](TAuditInput &i) { addLink(i, "alternate", "https://example.com/", "english", false); }, Fail},
-        {"alternate without hreflang is no language link", [](TAuditInput &i) { addLink(i, "alternate", "/feed.xml"); }, Pass},
+        {"alternate without hreflang is no language link", [](TAuditInput &i) { addLink(i, "alternate", "/feed.xml"); }, NotApplicable},
         {"from a Link header", [](TAuditInput &i) { addHeader(i, "link", "<https://example.com/de>; rel=\"alternate\"; hreflang=\"en-UK\""); }, Fail},
     });
     struct Case { const char *value; bool valid; };
@@ -320,7 +320,7 @@ TEST(Audits, EveryPageGetsAllTwelveVerdicts)
     EXPECT_EQ(int(audits[TAuditId::HttpStatus].Verdict), int(NotApplicable));
     EXPECT_EQ(int(audits[TAuditId::RobotsTxt].Verdict), int(NotApplicable));
     EXPECT_EQ(int(audits[TAuditId::Title].Verdict), int(Fail));
-    EXPECT_EQ(int(audits[TAuditId::Hreflang].Verdict), int(Pass));
+    EXPECT_EQ(int(audits[TAuditId::Hreflang].Verdict), int(NotApplicable)); // no alternates
     for (int i = 0; i < TAuditIdCount; ++i) {
         TAuditId id;
         ASSERT_TRUE(Audit_Id_From_Name(QString::fromLatin1(Audit_Id_Name(TAuditId(i))), id));

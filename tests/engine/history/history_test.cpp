@@ -132,7 +132,7 @@ TEST_F(History, PageVariablesNameTheFoundAndTheMissingPages)
     EXPECT_EQ(engine.GetVariable(u"failed_days|1"_qs), u"new Date(2026, 11, 11)"_qs);
     EXPECT_EQ(engine.GetVariable(u"chart_title|2"_qs), u"Keyword: boots, bing.com"_qs);
     EXPECT_EQ(engine.GetVariable(u"chart_hide|2"_qs), u"1"_qs);
-    EXPECT_EQ(engine.GetVariable(u"chart_label|2"_qs), u"None of sites found in top search results."_qs);
+    EXPECT_EQ(engine.GetVariable(u"chart_label|2"_qs), u"None of the sites was found in the top search results."_qs);
 }
 
 TEST_F(History, AFoundPageIsChartedAndTheOthersAreNamedUnderTheChart)
@@ -181,7 +181,7 @@ TEST_F(History, FailedSearchesAreNamedAsNotCheckedWithTheirDays)
         {"every search failed", {{-2, "-1"}, {-1, "-1"}}, {{-1, "-1"}}, true,
          u"The positions could not be checked: every search failed (last tried on 2026-12-12)."_qs},
         {"checked, never found, then failed", {{-3, "0"}, {-1, "-1"}}, {{-3, "0"}}, true,
-         u"None of sites found in top search results.<br>Not checked on 2026-12-12: the search failed."_qs},
+         u"None of the sites was found in the top search results.<br>Not checked on 2026-12-12: the search failed."_qs},
         {"found beside a page never checked", {{-1, "4"}}, {{-1, "-1"}}, false,
          u"<span>rival.example/shop</span> could not be checked: its searches failed.<br>"
          u"Not checked on 2026-12-12: the search failed."_qs},

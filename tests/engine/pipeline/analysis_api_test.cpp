@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QTemporaryDir>
 
+#include "base/files/local_checker_files.h"
 #include "tests/support/local_http_server.h"
 #include "engine/pipeline/analyse_progress.h"
 #include "engine/pipeline/analysis.h"
@@ -157,7 +158,9 @@ TEST(AnalysisApi, StoredServicesFillTheRequest)
     };
     TAnalysisRequest defaults;
     EXPECT_EQ(Apply_Service_Settings(defaults, TServiceSettings::Load()), QString());
-    EXPECT_EQ(defaults.Options.Validation.strValidation_Server, u"http://validator.w3.org/check"_qs);
+    // The checker on this machine where it can run (local_checker_files.h).
+    EXPECT_EQ(defaults.Options.Validation.strValidation_Server,
+              Local_Checker_Installed() ? u"local"_qs : u"http://validator.w3.org/check"_qs);
     EXPECT_EQ(defaults.Lookups.SearchSettings.BingHost, u"www.bing.com"_qs);
     EXPECT_EQ(defaults.Lookups.SearchSettings.PauseMs, 2000);
 

@@ -158,6 +158,9 @@ TEST_F(AnalysePipeline, MeasuresEveryPageAndWritesScreenshots)
         const QImage shot(QDir(FWork.path()).filePath(QStringLiteral("Report_Files/Page_T%1.JPG").arg(n)));
         ASSERT_FALSE(shot.isNull()) << n;
         EXPECT_EQ(shot.size(), QSize(147, 109));
+        // The sharp picture the report shows beside it.
+        const QImage picture(QDir(FWork.path()).filePath(QStringLiteral("Report_Files/Page_%1.JPG").arg(n)));
+        EXPECT_EQ(picture.size(), QSize(720, 540)) << n;
     }
 }
 
@@ -502,6 +505,6 @@ TEST_F(AnalysePipeline, AWorkingDirectoryThatCannotBeCreatedIsNamedWithTheReason
 {
     FOptions.WorkingDirectory = FWork.path() + u"/missing/out"_qs;
     EXPECT_EQ(Run(u"http://127.0.0.1:9/"_qs, u"x"_qs), TAnalysisOutcome::NoWorkingDirectory);
-    EXPECT_EQ(FUi.Messages, QStringList{u"Can not create working directory\n"_qs + FOptions.WorkingDirectory
+    EXPECT_EQ(FUi.Messages, QStringList{u"Cannot create the working directory\n"_qs + FOptions.WorkingDirectory
                                         + u": No such file or directory"_qs});
 }

@@ -138,7 +138,7 @@ TEST_F(ReportFrame, CompleteReportHasEveryFragmentInOrder)
         QStringLiteral("<h1 class=\"pw-title large\">Optimization Report</h1>"),
         QStringLiteral("Complete web page analysis report"),
         QStringLiteral("class=\"pw-thumbs\""),
-        QStringLiteral("[Q|Quality and Performance|Check the quality performance of your and competiting web page]2"),
+        QStringLiteral("[Q|Quality and Performance|Check the quality and performance of your web page and your competitors' pages]2"),
         spacing,
         QStringLiteral("[K|Keyword Density Analysis|Check keyword use on your page and compare it against competitors]"),
         spacing,
@@ -167,8 +167,12 @@ TEST_F(ReportFrame, CompleteReportHasEveryFragmentInOrder)
     EXPECT_TRUE(full.contains(QStringLiteral(">www.mysite.example</a>")));
     EXPECT_TRUE(full.contains(QStringLiteral("class=\"pw-nav\"")));
     EXPECT_TRUE(full.contains(QStringLiteral("href=\"#charts\"")));
-    // Thumbnails of all three pages.
-    for (const char *img : {"Report_Files/Page_T0.JPG", "Report_Files/Page_T1.JPG", "Report_Files/Page_T2.JPG"})
+    // Without the technical block no link to it and no view of it.
+    EXPECT_FALSE(full.contains(QStringLiteral("href=\"#technical\"")));
+    EXPECT_FALSE(QFileInfo::exists(work.path() + QStringLiteral("/Technical Checks.html")));
+    // Thumbnails of all three pages, with their sharp pictures.
+    for (const char *img : {"Report_Files/Page_T0.JPG", "Report_Files/Page_T1.JPG", "Report_Files/Page_T2.JPG",
+                            "Report_Files/Page_0.JPG 720w", "Report_Files/Page_2.JPG 720w"})
         EXPECT_TRUE(full.contains(QLatin1String(img))) << img;
     EXPECT_TRUE(full.contains(QStringLiteral("<a href=\"https://rival.example/\" target=\"_blank\">rival.example</a>")));
     EXPECT_TRUE(full.contains(QStringLiteral("Report created with <a href=\"https://www.tallowby.com/pagewright/\"")));
@@ -196,11 +200,14 @@ TEST_F(ReportFrame, SevenFilesWithTheirViewsUtf8WithoutMarkEndingInCrLf)
         SCOPED_TRACE(view.file);
         EXPECT_TRUE(text.contains(QStringLiteral("<h1 class=\"pw-title\">%1</h1>").arg(QLatin1String(view.title))));
         EXPECT_FALSE(text.contains(QStringLiteral("pw-nav")));
-        const qsizetype thumbs = text.indexOf(QStringLiteral("class=\"pw-thumbs\""));
+        // A one-line header and then the view's own data: no page pictures.
+        EXPECT_TRUE(text.contains(QStringLiteral("pw-header compact")));
+        EXPECT_FALSE(text.contains(QStringLiteral("pw-thumbs")));
+        const qsizetype header = text.indexOf(QStringLiteral("</header>"));
         const qsizetype section = text.indexOf(QLatin1String(view.section));
         const qsizetype footer = text.indexOf(QStringLiteral("<footer"));
-        EXPECT_GE(thumbs, 0);
-        EXPECT_GT(section, thumbs);
+        EXPECT_GT(header, 0);
+        EXPECT_GT(section, header);
         EXPECT_GT(footer, section);
         EXPECT_FALSE(text.contains(QStringLiteral("%%seoguide%%")));
     }
@@ -439,7 +446,10 @@ TEST_F(ReportFrame, TechnicalChecksFollowTheQualitySectionInTheReportAndItsView)
     EXPECT_LT(technical, full.indexOf(QStringLiteral("[K|")));
     EXPECT_TRUE(full.contains(QStringLiteral("general=introductory,need_more_words_in_page,audit_title,")));
 
-    const QString view = Out(QStringLiteral("Quality And Performance.html"));
-    EXPECT_GT(view.indexOf(QStringLiteral("[T2]")), view.indexOf(QStringLiteral("[Q||]2")));
+    // The block has a view of its own and a link in the complete report's navigation.
+    EXPECT_TRUE(full.contains(QStringLiteral("<a href=\"#technical\">Technical checks</a>")));
+    const QString view = Out(QStringLiteral("Technical Checks.html"));
+    EXPECT_GT(view.indexOf(QStringLiteral("[T2]")), view.indexOf(QStringLiteral("</header>")));
+    EXPECT_FALSE(Out(QStringLiteral("Quality And Performance.html")).contains(QStringLiteral("[T2]")));
     EXPECT_FALSE(Out(QStringLiteral("Keyword Density.html")).contains(QStringLiteral("[T2]")));
 }

@@ -104,7 +104,10 @@ void WriteScreenshots(const QString &workDir)
             for (int y = 70 + line * 20; y < 78 + line * 20; ++y)
                 for (int x = 24; x < 24 + 260 - (line % 3) * 50; ++x)
                     shot.setPixelColor(x, y, QColor(0xd5, 0xda, 0xe3));
-        shot.save(workDir + QStringLiteral("/Report_Files/Page_T%1.JPG").arg(p), "JPG");
+        shot.scaled(147, 109, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .save(workDir + QStringLiteral("/Report_Files/") + Page_Thumbnail_Name(p), "JPG");
+        shot.scaled(PAGE_PICTURE_WIDTH, PAGE_PICTURE_HEIGHT, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .save(workDir + QStringLiteral("/Report_Files/") + Page_Picture_Name(p), "JPG");
     }
 }
 
@@ -178,6 +181,24 @@ TEST(ReportInBrowser, ImagesLoadNothingLeavesTheFolderEveryMoreLinkFindsItsAncho
     // The page texts shown in the report carry no live markup.
     EXPECT_EQ(facts.value(QStringLiteral("scripts")).toInt(), 0);
     EXPECT_EQ(facts.value(QStringLiteral("shown")).toString(), QStringLiteral("function"));
+
+    // A pop-up tip goes when the pointer leaves its word, and stays while
+    // the pointer moves into the tip itself.
+    const auto tipShown = [&](const char *event) {
+        RunScript(*page, QStringLiteral("(function(){var a=document.querySelector('a.infotip');"
+                                        "a.dispatchEvent(new MouseEvent('%1'));})()")
+                             .arg(QLatin1String(event)));
+        Wait(450);
+        return RunScript(*page, QStringLiteral("document.querySelectorAll('.pw-tip').length")).toInt();
+    };
+    EXPECT_EQ(tipShown("mouseenter"), 1);
+    EXPECT_EQ(tipShown("mouseleave"), 0);
+    RunScript(*page, QStringLiteral("(function(){var a=document.querySelector('a.infotip');"
+                                    "a.dispatchEvent(new MouseEvent('mouseenter'));"
+                                    "a.dispatchEvent(new MouseEvent('mouseleave'));"
+                                    "document.querySelector('.pw-tip').dispatchEvent(new MouseEvent('mouseenter'));})()"));
+    Wait(450);
+    EXPECT_EQ(RunScript(*page, QStringLiteral("document.querySelectorAll('.pw-tip').length")).toInt(), 1);
 
     const QString folder = QDir(work.path()).canonicalPath() + QLatin1Char('/');
     for (const QUrl &url : log.Urls()) {

@@ -233,7 +233,7 @@ TEST(DensityCharts, ChartDataBarsColoursAndSuggestions)
         EXPECT_EQ(chart.Width[0], "108"); // 14/20*150 = 105
         EXPECT_EQ(chart.Width[1], "153");
         EXPECT_EQ(chart.Width[2], "");
-        EXPECT_EQ(chart.Percent[0], "14%");
+        EXPECT_EQ(chart.Percent[0], "14\u00A0%"); // spaced as in the tables
         EXPECT_EQ(chart.Suggestion, Weight_Less_Than_Competitor_Text(2));
     }
     { // user's 16 against 20: green, the competitor's bar runs past 153
@@ -277,15 +277,33 @@ TEST(DensityCharts, ChartDataBarsColoursAndSuggestions)
         f.Measure(0, 0, 9, 10, 0, 0);
         const TChartData chart = GetChartData(f.Context(), 0, 9);
         EXPECT_EQ(chart.Width[0], "");
-        EXPECT_EQ(chart.Percent[1], "0%");
+        EXPECT_EQ(chart.Percent[1], "0\u00A0%");
     }
+}
+
+TEST(DensityCharts, OneScaleForAKeywordsChartsSoBarsCompareAcrossRows)
+{
+    // TITLE 50 % and META description 15.8 %, each the highest of its row.
+    TSectionFixture f(2);
+    f.Measure(0, 0, 2, 10, 5, 50);
+    f.Measure(1, 0, 2, 10, 1, 10);
+    f.Measure(0, 0, 3, 19, 3, 15.8);
+    f.Measure(1, 0, 3, 19, 1, 5);
+    const double scale = Chart_Group_Scale(f.Context(), 0);
+    EXPECT_DOUBLE_EQ(scale, 50);
+    EXPECT_EQ(GetChartData(f.Context(), 0, 2, scale).Width[0], "153");
+    EXPECT_EQ(GetChartData(f.Context(), 0, 3, scale).Width[0], "50"); // 15.8/50*150 = 47.4
+    EXPECT_EQ(GetChartData(f.Context(), 0, 3, scale).Width[1], "18"); // 5/50*150 = 15
+    // On its own scale the shorter row would fill the width as well.
+    EXPECT_EQ(GetChartData(f.Context(), 0, 3).Width[0], "153");
 }
 
 TEST(DensityCharts, ChartedRowsMessagesAndSkipping)
 {
-    const QByteArray probe = Probe({"message", "rowspan0", "visiblesec2|0", "visiblesec8|0", "visiblesec1|0",
-                                    "visibleleftline2|0", "visibleleftline8|0", "title2", "title3", "domain1",
-                                    "domain2", "domain3", "chcolor8|0", "sectioncount"});
+    // Rows are numbered as in the density table: TITLE 0, BODY 5, the URL 8.
+    const QByteArray probe = Probe({"message", "rowspan0", "visiblesec0|0", "visiblesec5|0", "visiblesec8|0",
+                                    "visibleleftline0|0", "visibleleftline5|0", "title0", "title1", "domain1",
+                                    "domain2", "domain3", "chcolor5|0", "sectioncount"});
     { // no competitor: nothing charted, the view asks for one
         TSectionFixture f(1);
         f.Measure(0, 0, 2, 5, 1, 20);
@@ -308,10 +326,10 @@ TEST(DensityCharts, ChartedRowsMessagesAndSkipping)
     f.WriteTemplate("Report charts.txt", probe);
     EXPECT_EQ(CountSectionsWithChartNeeded(f.Context(), 0), 2);
     EXPECT_EQ(Add_Keyword_Density_Charts(f.Context(), 1, "", "", true),
-              "message=\r\nrowspan0=10\r\nvisiblesec2|0=y\r\nvisiblesec8|0=y\r\nvisiblesec1|0=\r\n"
-              "visibleleftline2|0=y\r\nvisibleleftline8|0=\r\ntitle2=TITLE\r\ntitle3=\r\n"
-              "domain1=www.example.com\r\ndomain2=rival1.example.org\r\ndomain3=\r\nchcolor8|0=red\r\n"
-              "sectioncount=10\r\n");
+              "message=\r\nrowspan0=10\r\nvisiblesec0|0=y\r\nvisiblesec5|0=y\r\nvisiblesec8|0=\r\n"
+              "visibleleftline0|0=y\r\nvisibleleftline5|0=\r\ntitle0=TITLE\r\ntitle1=\r\n"
+              "domain1=www.example.com\r\ndomain2=rival1.example.org\r\ndomain3=\r\nchcolor5|0=red\r\n"
+              "sectioncount=8\r\n");
     // The chart suggestions stay out of the register.
     EXPECT_TRUE(f.KeywordKeys(0).isEmpty());
 }

@@ -65,6 +65,29 @@ TEST(SpiderMarking, IsInTagLooksBackToTheNearestAngleBracket)
     EXPECT_TRUE(IsInTag(1, "<"));
 }
 
+TEST(SpiderView, TheTitleShowsAsWrittenWithTheKeywordsMarked)
+{
+    TSectionFixture f(1, {"coffee roasting", "home"});
+    f.Page(0).wsTitle = QStringLiteral("coffee roasting at home & <more>\r\n");
+    f.Page(0).wsTitle_Written = QStringLiteral("Coffee Roasting at HOME & <More>\r\n");
+    EXPECT_EQ(Set_Text(f.Context(), 0, svtTitle),
+              Open(0) + "Coffee Roasting</span> at " + Open(1) + "HOME</span> &amp; &lt;More&gt;\r\n");
+    // Another length (a letter whose lower case is longer): the measured text.
+    f.Page(0).wsTitle_Written = QStringLiteral("Coffee");
+    EXPECT_TRUE(Set_Text(f.Context(), 0, svtTitle).startsWith(Open(0) + "coffee roasting</span>"));
+}
+
+TEST(SpiderView, ATextThePageLacksSaysNone)
+{
+    TSectionFixture f(2, {"seo"});
+    f.Page(0).wsTitle = QStringLiteral("seo tools");
+    f.Page(0).wsMeta_Description = QStringLiteral("\r\n");
+    f.WriteTemplate("Report spider.txt", "[{$title1}][{$meta_description1}][{$meta_keywords2}][{$title3}]");
+    EXPECT_EQ(Add_Search_Spider_View(f.Context(), 1, "", ""),
+              "[" + Open(0) + "seo</span> tools][<span class=\"muted\">(none)</span>]"
+              "[<span class=\"muted\">(none)</span>][]\r\n"); // no third page: nothing
+}
+
 TEST(CloudMarking, KeywordMarkedInTheVisibleWordOnly)
 {
     TSectionFixture f(1, {"garden", "women's"});

@@ -471,4 +471,65 @@ TEST_F(BrowserControlTest, ScreenshotIsASmallJpegOfTheRenderedPage)
     EXPECT_FALSE(Browser.SaveScreenshot(folder.filePath("missing/folder/x.JPG")));
 }
 
+TEST_F(BrowserControlTest, SharpPictureKeepsFineDetailTheThumbnailLoses)
+{
+    // One-pixel black and white stripes: a picture shown at its size keeps
+    // them apart, a 147-pixel thumbnail blurs them into grey.
+    Server.Serve("/stripes.html", "<html><body style='margin:0;height:768px;"
+                                  "background:repeating-linear-gradient(90deg,#000 0 2px,#fff 2px 4px)'></body></html>");
+    ASSERT_TRUE(LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/stripes.html")); }).Ok);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto saved = std::make_shared<std::optional<bool>>();
+    Browser.SaveScreenshotWhenPainted(folder.filePath("Page_T0.JPG"), [saved](bool ok) { *saved = ok; });
+    ASSERT_TRUE(WaitUntil([&] { return saved->has_value(); }));
+    ASSERT_TRUE(**saved);
+    ASSERT_TRUE(Browser.SaveRendering(folder.filePath("Page_0.JPG"), QSize(720, 540), 85));
+    // Asking for more than was rendered keeps the rendering's size.
+    ASSERT_TRUE(Browser.SaveRendering(folder.filePath("big.JPG"), QSize(4000, 3000), 85));
+    EXPECT_EQ(QImage(folder.filePath("big.JPG")).size(), QSize(1024, 768));
+
+    const auto contrast = [](const QImage &image) {
+        int low = 255, high = 0;
+        for (int x = 10; x < image.width() / 2; ++x) {
+            const int grey = qGray(image.pixel(x, image.height() / 2));
+            low = std::min(low, grey);
+            high = std::max(high, grey);
+        }
+        return high - low;
+    };
+    const QImage sharp(folder.filePath("Page_0.JPG"));
+    EXPECT_EQ(sharp.size(), QSize(720, 540));
+    EXPECT_GT(contrast(sharp), 3 * contrast(QImage(folder.filePath("Page_T0.JPG"))));
+}
+
 } // namespace
+
+// The markup checker is sent the page as the server sent it: the bytes, not
+// characters decoded and encoded again; a page over the limit is not kept.
+TEST_F(BrowserControlTest, KeepsTheMainDocumentsOwnBytesUpToTheLimit)
+{
+    const QByteArray latin1 = "<!DOCTYPE html><html><head><meta charset=\"windows-1252\"><title>Caf\xe9</title></head>"
+                              "<body><p>Cr\xe8me br\xfbl\xe9" "e</p><img src=\"/pixel.png\"></body></html>";
+    Server.Serve("/latin1.html", TCannedReply{200, "text/html; charset=windows-1252", latin1, {}, false});
+    Server.Serve("/big.html", "<html><body>" + QByteArray(4000, 'x') + "</body></html>");
+    Server.Serve("/moved.html", TCannedReply{302, "text/html", "moved", "Location: /latin1.html\r\n", false});
+
+    Browser.SetKeepDocumentBytes(1000);
+    for (const char *path : {"/latin1.html", "/moved.html"}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url(QString::fromLatin1(path))); }).Ok);
+        EXPECT_EQ(Browser.LastDocumentBytes(), latin1);
+        EXPECT_FALSE(Browser.LastDocumentTooLarge());
+        EXPECT_EQ(Texts()["title"].toString(), QString::fromUtf8("Caf\xc3\xa9")); // the page itself still loads as before
+    }
+
+    ASSERT_TRUE(LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/big.html")); }).Ok);
+    EXPECT_TRUE(Browser.LastDocumentBytes().isEmpty());
+    EXPECT_TRUE(Browser.LastDocumentTooLarge());
+    EXPECT_TRUE(Texts()["body"].toString().startsWith(u"xxxx"));
+
+    Browser.SetKeepDocumentBytes(0);
+    ASSERT_TRUE(LoadAndWait(Browser, [&] { Browser.Navigate(Server.Url("/latin1.html")); }).Ok);
+    EXPECT_TRUE(Browser.LastDocumentBytes().isEmpty());
+}

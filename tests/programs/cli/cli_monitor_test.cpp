@@ -251,7 +251,7 @@ TEST_F(CliProjects, ARunWhoseEverySearchFailedIsNotCheckedRatherThanNotFound)
     EXPECT_TRUE(page.contains("The positions could not be checked: every search failed (last tried on "
                               + QDate::currentDate().toString(u"yyyy-MM-dd"_qs).toLatin1() + ")."))
         << page.toStdString();
-    EXPECT_FALSE(page.contains("None of sites found"));
+    EXPECT_FALSE(page.contains("None of the sites was found"));
 }
 
 TEST_F(CliProjects, HistoryExportsImportsAndRefusesBadRows)

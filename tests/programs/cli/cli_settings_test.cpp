@@ -17,6 +17,8 @@ protected:
         ASSERT_TRUE(FHome.isValid());
         FEnvironment = QProcessEnvironment::systemEnvironment();
         FEnvironment.insert(u"XDG_CONFIG_HOME"_qs, FHome.path());
+        // No local checker here, whatever this machine has: the online default applies.
+        FEnvironment.insert(u"PAGEWRIGHT_JAVA"_qs, FHome.filePath(u"no-java"_qs));
     }
     CliRun cli(const QStringList &args) const
     {
@@ -56,6 +58,35 @@ TEST_F(CliSettings, StoresShowsListsAndUnsets)
     EXPECT_EQ(cli({"settings", "--unset", "brand"}).status, 0);
     EXPECT_EQ(cli({"settings", "brand"}).out, "\n");
     EXPECT_EQ(cli({"settings", "search-pause"}).out, "250\n");
+}
+
+// The checker on this machine is the validator's default where it can run;
+// a stored address always wins.
+TEST_F(CliSettings, TheValidatorIsLocalWhereTheCheckerIsInstalled)
+{
+    const QString jar = FHome.filePath(u"vnu.jar"_qs);
+    QFile file(jar);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    FEnvironment.insert(u"PAGEWRIGHT_VNU_JAR"_qs, jar);
+    const struct {
+        const char *java;
+        const char *stored;
+        const char *shown;
+    } cases[] = {
+        {"true", nullptr, "local\n"},
+        {"/no/such/java", nullptr, "http://validator.w3.org/check\n"},
+        {"true", "http://127.0.0.1:8888/check", "http://127.0.0.1:8888/check\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.java);
+        FEnvironment.insert(u"PAGEWRIGHT_JAVA"_qs, QString::fromLatin1(c.java));
+        if (c.stored) {
+            ASSERT_EQ(cli({"settings", "validator", c.stored}).status, 0);
+        }
+        EXPECT_EQ(cli({"settings", "validator"}).out, c.shown);
+        EXPECT_TRUE(cli({"settings", "--help"}).out.contains("(default " + QByteArray(c.stored ? "local" : c.shown).trimmed()));
+    }
 }
 
 TEST_F(CliSettings, NeverShowsTheSharedWord)

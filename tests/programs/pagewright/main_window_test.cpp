@@ -17,12 +17,15 @@
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMutex>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QPushButton>
 #include <QUrl>
 #include <QWebEngineView>
 
@@ -190,6 +193,31 @@ TEST_F(MainWindow, EveryControlHasAnAccessibleNameAndTheWelcomePageShows)
         EXPECT_FALSE(window->Command(name)->text().isEmpty()) << name;
     EXPECT_EQ(window->Command("CmdFileNew")->shortcut(), QKeySequence(QKeySequence::New));
     savePicture("main-window-welcome.png");
+}
+
+TEST_F(MainWindow, KeysAndMenusAsTheDesktopExpects)
+{
+    EXPECT_EQ(window->Command("CmdExit")->shortcut(), QKeySequence(u"Ctrl+Q"_qs));
+    // F1 opens the guide that ships with the program, not a web page.
+    EXPECT_EQ(window->Command("CmdGuide")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_TRUE(window->Command("CmdHelp")->shortcut().isEmpty());
+    window->Command("CmdGuide")->trigger();
+    EXPECT_EQ(window->CurrentTab(), TFm_Main::tabGuide);
+    EXPECT_TRUE(opened.isEmpty());
+
+    // "Follow Us" is offered once, in the Help menu.
+    int followUs = 0;
+    for (QWidget *widget : window->findChildren<QWidget *>())
+        if (qobject_cast<QMenu *>(widget) || qobject_cast<QMenuBar *>(widget))
+            followUs += int(widget->actions().count(window->Command("CmdTwitter")));
+    EXPECT_EQ(followUs, 1);
+
+    // A competitor's page can be a local file, chosen as the own page is.
+    const QString file = examplePage("competitor1.html");
+    dialogs.FileNames = {file};
+    window->findChild<QPushButton *>(u"btnUseFilePathCompetitor1"_qs)->click();
+    EXPECT_EQ(window->CompetitorBox(0)->currentText(), QUrl::fromLocalFile(file).toString());
+    EXPECT_TRUE(window->PageAddressBox()->currentText().isEmpty());
 }
 
 TEST_F(MainWindow, AnalysesTheExampleShowsTheReportAndExportsIt)
@@ -378,9 +406,10 @@ TEST_F(MainWindow, SavesReopensAndAsksBeforeLosingChanges)
 
     // A change, then New: Cancel keeps everything, No discards it.
     window->KeywordBox(1)->setText(u"boots"_qs);
+    EXPECT_EQ(window->windowTitle(), u"*shop - Pagewright"_qs); // unsaved changes
     dialogs.Answers = {IWindowDialogs::Cancel};
     window->NewProject();
-    EXPECT_EQ(dialogs.Asked.back(), u"Do you want to save the changes to project?"_qs);
+    EXPECT_EQ(dialogs.Asked.back(), u"Do you want to save the changes to the project \"shop\"?"_qs);
     EXPECT_EQ(window->KeywordBox(1)->text(), u"boots"_qs);
     dialogs.Answers = {IWindowDialogs::No};
     window->NewProject();

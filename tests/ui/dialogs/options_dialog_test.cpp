@@ -175,9 +175,10 @@ TEST_F(OptionsDialog, ChosenLanguageIsAppliedToOpenWindowsAndStored)
         for (int i = 0; i < languages->count(); ++i)
             offered << languages->itemText(i);
         EXPECT_EQ(languages->currentText(), "English");
-        languages->setCurrentText("German");
+        languages->setCurrentText("Deutsch");
     }));
-    EXPECT_EQ(offered, (QStringList{"English", "German"}));
+    // Each language in itself; the setting keeps its English name.
+    EXPECT_EQ(offered, (QStringList{"English", "Deutsch"}));
     EXPECT_EQ(CurrentInterfaceLanguage(), "German");
     EXPECT_EQ(StoredInterfaceLanguage(), "German");
     QCoreApplication::sendPostedEvents();
@@ -186,8 +187,8 @@ TEST_F(OptionsDialog, ChosenLanguageIsAppliedToOpenWindowsAndStored)
     // Opened again, the list shows German; OK without a change stores nothing new.
     QFile::remove(SettingsFile());
     EXPECT_FALSE(Run([](TFm_Options *dialog) {
-        EXPECT_EQ(dialog->findChild<QComboBox *>("cbxLanguages")->currentText(), "German");
-        EXPECT_EQ(dialog->windowTitle(), "Optionen");
+        EXPECT_EQ(dialog->findChild<QComboBox *>("cbxLanguages")->currentText(), "Deutsch");
+        EXPECT_EQ(dialog->windowTitle(), "Einstellungen");
     }));
     EXPECT_FALSE(StoredLanguage());
 
@@ -203,7 +204,7 @@ TEST_F(OptionsDialog, CancelAppliesNothing)
 {
     EXPECT_FALSE(Run(
         [](TFm_Options *dialog) {
-            dialog->findChild<QComboBox *>("cbxLanguages")->setCurrentText("German");
+            dialog->findChild<QComboBox *>("cbxLanguages")->setCurrentText("Deutsch");
             dialog->findChild<QLineEdit *>("edBrandName")->setText("Acme");
             dialog->findChild<QLineEdit *>("edBrandWebsite")->setText("acme.example");
         },
