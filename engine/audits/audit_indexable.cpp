@@ -84,6 +84,13 @@ QString blockingHeaderDirective(const QString &value, QString &crawler)
 TAuditResult Audit_Indexable(const TAuditInput &input)
 {
     TAuditResult result;
+    // An error answer is no page a search engine indexes; what its body
+    // says about indexing is about the error page.
+    if (input.Answer.Received && input.Answer.Status >= 400) {
+        result.Details << QStringLiteral("The server answered HTTP status %1: an error answer is not indexed")
+                              .arg(input.Answer.Status);
+        return result;
+    }
     result.Verdict = TAuditVerdict::Pass;
     for (const TAuditMeta &meta : input.Snapshot.Metas) {
         const QString name = meta.Name.trimmed().toLower();

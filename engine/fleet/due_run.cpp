@@ -27,10 +27,7 @@ TWriting measureClaimed(TMonitoringCycle &cycle, TDueMeasurement measurement)
     QEventLoop loop;
     const auto connection = QObject::connect(
         &cycle, &TMonitoringCycle::MeasurementFinished, &loop, [&](const QString &, const TProjectMeasurement &info) {
-            if (info.AllowedUrls.isEmpty())
-                measurement.NothingToMeasure = QStringLiteral("the project has no page; nothing was measured");
-            else if (info.AllowedKeywords.isEmpty())
-                measurement.NothingToMeasure = QStringLiteral("the project has no keyword; nothing was measured");
+            measurement.NothingToMeasure = info.NothingToMeasure();
             writing.Stored = std::async(std::launch::async, Store_Measured_Positions, info.FProjectFile,
                                         info.AllowedUrls, info.AllowedKeywords, info.DeferredResults(),
                                         QDate::currentDate());

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "base/ini/atomic_file_write.h"
 #include "base/text/analysis_text_table.h"
 #include "base/files/app_paths.h"
@@ -30,18 +32,56 @@ QString displayForm(const QString &url)
     return link == QLatin1String("/") ? host : host + link;
 }
 
-QString chartLabel(const TChartData &chart, const QList<bool> &found)
+// A page searched without success is "not found"; one whose every search
+// failed could not be checked, which is something else.
+QStringList pageLabels(const TChartData &chart, const QList<bool> &found, const QList<bool> &checked)
 {
-    QStringList notFound;
+    QStringList labels;
     for (qsizetype j = 0; j < chart.Data.size(); ++j) {
         if (found.value(j))
             continue;
         const QString name = displayForm(chart.Data[j].Url);
-        if (!name.isEmpty())
-            notFound.append(HistoryText(THistoryText::strMonitoringNotFoundInResults)
-                                .replace(QLatin1String("%s"), html(name)));
+        if (name.isEmpty())
+            continue;
+        const THistoryText text = checked.value(j) ? THistoryText::strMonitoringNotFoundInResults
+                                                   : THistoryText::strMonitoringPageNotChecked;
+        labels.append(HistoryText(text).replace(QLatin1String("%s"), html(name)));
     }
-    return notFound.join(QStringLiteral("<br>"));
+    return labels;
+}
+
+QString dayText(const QDate &day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// The days whose searches failed, the latest few by date.
+QString failedDaysLabel(const QList<QDate> &days)
+{
+    constexpr qsizetype kShown = 5;
+    QStringList shown;
+    for (qsizetype i = std::max<qsizetype>(0, days.size() - kShown); i < days.size(); ++i)
+        shown.append(dayText(days[i]));
+    if (days.size() > kShown)
+        shown.prepend(QStringLiteral("\u2026"));
+    return HistoryText(THistoryText::strMonitoringFailedDays).replace(QLatin1String("%s"), html(shown.join(u", ")));
+}
+
+QString chartLabel(const TChartData &chart, const QList<bool> &found,
+                   const TProjectMonitoringInfo::TChartChecks &checks, bool anyFound)
+{
+    QStringList lines;
+    const bool anyChecked = checks.Checked.contains(true);
+    if (anyFound)
+        lines = pageLabels(chart, found, checks.Checked);
+    else if (!anyChecked && !checks.FailedDays.isEmpty())
+        return html(HistoryText(THistoryText::strMonitoringNotChecked))
+            .replace(QLatin1String("%s"), dayText(checks.FailedDays.back()));
+    else
+        lines.append(html(HistoryText(THistoryText::strMonitoringNoneFoundInResults)));
+    if (!checks.FailedDays.isEmpty())
+        lines.append(failedDaysLabel(checks.FailedDays));
+    return lines.join(QStringLiteral("<br>"));
 }
 
 } // namespace
@@ -65,13 +105,11 @@ void Set_Monitoring_Variables(TSimpleTemplateEngine &engine, const TProjectMonit
         engine.SetVariable(QStringLiteral("chart_title|") + n,
                            html(HistoryText(THistoryText::strKeyword) + QStringLiteral(": ") + info.GetKeyword(idx)
                                 + QStringLiteral(", ") + info.GetEngine(idx)));
-        if (!anyFound) {
+        const TProjectMonitoringInfo::TChartChecks checks = info.GetChartChecks(idx, now);
+        engine.SetVariable(QStringLiteral("failed_days|") + n, TProjectMonitoringInfo::GetChartJsDays(checks.FailedDays));
+        if (!anyFound)
             engine.SetVariable(QStringLiteral("chart_hide|") + n, QStringLiteral("1"));
-            engine.SetVariable(QStringLiteral("chart_label|") + n,
-                               HistoryText(THistoryText::strMonitoringNoneFoundInResults));
-        } else {
-            engine.SetVariable(QStringLiteral("chart_label|") + n, chartLabel(info.Charts[idx], found));
-        }
+        engine.SetVariable(QStringLiteral("chart_label|") + n, chartLabel(info.Charts[idx], found, checks, anyFound));
     }
 }
 

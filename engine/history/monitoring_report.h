@@ -20,8 +20,10 @@ public:
 };
 
 // The template's variables for a history: "chartcount", "time_format" and,
-// per chart n, "data_var|n", "data_arr|n", "chart_title|n", "chart_hide|n"
-// and "chart_label|n".
+// per chart n, "data_var|n", "data_arr|n", "failed_days|n" (the days whose
+// searches failed, as script dates), "chart_title|n", "chart_hide|n" and
+// "chart_label|n" (which pages were not found, and which days could not be
+// checked: a failed search is never shown as "not found").
 void Set_Monitoring_Variables(TSimpleTemplateEngine &engine, const TProjectMonitoringInfo &info,
                               const QDateTime &now, const QString &timeFormat);
 

@@ -24,8 +24,21 @@ TProjectMeasurement::TProjectMeasurement(const QString &projectFile, QObject *pa
     const TProjectData project = Load_Project_File(projectFile);
     AllowedUrls = Monitored_Pages(project);
     AllowedKeywords = Monitored_Keywords(project);
-    // Read_Project gives every family its default when none selects anything.
+    // Read_Project gives every family its default when the file names none.
     EnginesSL = project.SelectedEngines;
+}
+
+QString TProjectMeasurement::NothingToMeasure() const
+{
+    const char *missing = nullptr;
+    if (AllowedUrls.isEmpty())
+        missing = "page";
+    else if (AllowedKeywords.isEmpty())
+        missing = "keyword";
+    else if (std::all_of(EnginesSL.begin(), EnginesSL.end(), [](const QStringList &engines) { return engines.isEmpty(); }))
+        missing = "search engine";
+    return missing ? QStringLiteral("the project has no %1; nothing was measured").arg(QLatin1String(missing))
+                   : QString();
 }
 
 TProjectMeasurement::~TProjectMeasurement()

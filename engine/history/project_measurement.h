@@ -65,6 +65,9 @@ public:
 
     // The engine domains of a family.
     const QStringList &FamilyEngines(TSearchEngine family) const { return EnginesSL[family]; }
+    // Why the project cannot be measured ("the project has no page; nothing
+    // was measured"): no page, no keyword or no search engine; empty when it can.
+    QString NothingToMeasure() const;
     bool AllFinished() const
     {
         return std::all_of(PosFinished.begin(), PosFinished.end(), [](bool finished) { return finished; });

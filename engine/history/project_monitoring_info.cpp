@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/ini/ini_file.h"
+#include "base/url/url_functions.h"
 #include "engine/project/project_file.h"
 #include "engine/history/history_sets.h"
 
@@ -126,6 +127,36 @@ QStringList Monitored_Keywords(const TProjectData &project)
     return keywords;
 }
 
+TMonitoringObstacle Monitoring_Obstacle(const TProjectData &project)
+{
+    const QString page = project.PageAddress.trimmed();
+    if (page.isEmpty())
+        return TMonitoringObstacle::NoPage;
+    if (IsLocalFile(page) || (!page.contains(u"://") && QFileInfo(page).isAbsolute()))
+        return TMonitoringObstacle::LocalPage;
+    if (Monitored_Keywords(project).isEmpty())
+        return TMonitoringObstacle::NoKeyword;
+    if (std::all_of(project.SelectedEngines.begin(), project.SelectedEngines.end(),
+                    [](const QStringList &engines) { return engines.isEmpty(); }))
+        return TMonitoringObstacle::NoEngine;
+    return TMonitoringObstacle::None;
+}
+
+QString Monitoring_Obstacle_Text(TMonitoringObstacle obstacle)
+{
+    switch (obstacle) {
+    case TMonitoringObstacle::None: break;
+    case TMonitoringObstacle::NoPage: return QStringLiteral("the project has no page (--page)");
+    case TMonitoringObstacle::LocalPage:
+        return QStringLiteral("the project's page is a local file, which no search engine lists; give it a web "
+                              "address (--page)");
+    case TMonitoringObstacle::NoKeyword: return QStringLiteral("the project has no keyword (--keyword)");
+    case TMonitoringObstacle::NoEngine:
+        return QStringLiteral("the project uses no search engine (--google, --bing, --yahoo)");
+    }
+    return {};
+}
+
 TProjectMonitoringInfo::TProjectMonitoringInfo(const QString &projectFile)
     : FProjectFile(projectFile)
 {
@@ -133,7 +164,7 @@ TProjectMonitoringInfo::TProjectMonitoringInfo(const QString &projectFile)
     const TProjectData project = Read_Project(document);
     AllowedUrls = Monitored_Pages(project);
     AllowedKeywords = Monitored_Keywords(project);
-    // Read_Project gives every family its default when none selects anything.
+    // Read_Project gives every family its default when the file names none.
     for (TSearchEngine family : Engine_Display_Order)
         AllowedEngines += project.SelectedEngines[family];
 
@@ -227,7 +258,8 @@ QString TProjectMonitoringInfo::GetChartJsDataVar(int idx, bool &AnyDataFound, Q
             const TStoredDate date = storedDate(measurement.Date);
             if (!date.Date.isValid() || !withinLastMonth(date.Date, nowDay, nowFraction))
                 continue;
-            if (measurement.Position != kPositionFailed)
+            const bool failed = measurement.Position == kPositionFailed;
+            if (!failed)
                 last = measurement.Position;
             if (last > 0) {
                 DataFound[j] = true;
@@ -242,12 +274,46 @@ QString TProjectMonitoringInfo::GetChartJsDataVar(int idx, bool &AnyDataFound, Q
             points += QStringLiteral(", ");
             points += date.Day;
             points += QStringLiteral("), ");
-            points += last > 0 ? QString::number(last) : QStringLiteral("null");
+            points += !failed && last > 0 ? QString::number(last) : QStringLiteral("null");
             points += u']';
         }
         out += QStringLiteral("var d%1 = [%2];\r\n").arg(j + 1).arg(points);
     }
     return out;
+}
+
+TProjectMonitoringInfo::TChartChecks TProjectMonitoringInfo::GetChartChecks(int idx, const QDateTime &now) const
+{
+    const TChartData &chart = Charts[idx];
+    TChartChecks checks;
+    checks.Checked = QList<bool>(chart.Data.size(), false);
+    const qint64 nowDay = now.date().toJulianDay();
+    const double nowFraction = double(now.time().msecsSinceStartOfDay()) / 86400000.0;
+    QSet<qint64> failedDays;
+    for (qsizetype j = 0; j < chart.Data.size(); ++j) {
+        for (const TChartMeasurement &measurement : chart.Data[j].Measurements) {
+            const QDate date = storedDate(measurement.Date).Date;
+            if (!date.isValid() || !withinLastMonth(date, nowDay, nowFraction))
+                continue;
+            if (measurement.Position == kPositionFailed)
+                failedDays.insert(date.toJulianDay());
+            else
+                checks.Checked[j] = true;
+        }
+    }
+    QList<qint64> days(failedDays.begin(), failedDays.end());
+    std::sort(days.begin(), days.end());
+    for (qint64 day : days)
+        checks.FailedDays.append(QDate::fromJulianDay(day));
+    return checks;
+}
+
+QString TProjectMonitoringInfo::GetChartJsDays(const QList<QDate> &days)
+{
+    QStringList dates;
+    for (const QDate &day : days)
+        dates.append(QStringLiteral("new Date(%1, %2, %3)").arg(day.year()).arg(day.month() - 1).arg(day.day()));
+    return dates.join(QStringLiteral(", "));
 }
 
 QString TProjectMonitoringInfo::GetChartJsDataArr(int idx, const QList<bool> &FoundData) const

@@ -15,6 +15,15 @@ struct TProjectData;
 QStringList Monitored_Pages(const TProjectData &project);
 QStringList Monitored_Keywords(const TProjectData &project);
 
+// Why monitoring a project can never give a position: it has no page, its
+// page is a file on this computer (no search engine lists one), it has no
+// keyword, or it asks no search engine.
+enum class TMonitoringObstacle { None, NoPage, LocalPage, NoKeyword, NoEngine };
+TMonitoringObstacle Monitoring_Obstacle(const TProjectData &project);
+// The obstacle in the command line's words ("the project's page is a local
+// file, which no search engine lists"); empty for None.
+QString Monitoring_Obstacle_Text(TMonitoringObstacle obstacle);
+
 class TProjectMonitoringInfo {
 public:
     // Reads the project and its history; a missing file gives empty lists
@@ -32,10 +41,22 @@ public:
     QString GetEngine(int Idx) const { return Charts[Idx].Engine; }
 
     // The chart's data variables ("var d1 = [...];" per page) with the points
-    // of the last month before `now`; a page counts as found when its last
-    // charted value is a position.
+    // of the last month before `now`; a failed search is a gap (null), and a
+    // page counts as found when its last measurement that did not fail is a
+    // position.
     QString GetChartJsDataVar(int idx, bool &AnyDataFound, QList<bool> &DataFound) const;
     QString GetChartJsDataVar(int idx, bool &AnyDataFound, QList<bool> &DataFound, const QDateTime &now) const;
+    // What the last month before `now` holds besides positions: the days on
+    // which a search of the chart failed (ascending), and per page whether
+    // any of its searches did not fail.
+    struct TChartChecks {
+        QList<QDate> FailedDays;
+        QList<bool> Checked;
+    };
+    TChartChecks GetChartChecks(int idx, const QDateTime &now) const;
+    // The failed days as script dates ("new Date(2026, 11, 13), ..."), for
+    // the chart's marks.
+    static QString GetChartJsDays(const QList<QDate> &days);
     // The chart's series list: one entry per page that counts as found.
     QString GetChartJsDataArr(int idx, const QList<bool> &FoundData) const;
     // The chart axis's date format from the system's short date format.

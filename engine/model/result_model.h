@@ -6,7 +6,9 @@
 // Ownership: a result owns its pages, a page its keywords, a keyword its twelve
 // measurements. Release is two-step as callers expect (Clean_Mem, then the
 // object itself); the owning containers make both steps safe to repeat.
+#include <QDateTime>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QtGlobal>
 
@@ -132,6 +134,9 @@ public:
     QString wsTitle_Written;
     // Why the page could not be loaded (or was cut short); empty when it loaded.
     QString wsLoad_Error;
+    // The status of the page's HTTP answer after redirects; 0 when there is
+    // none (a local file, or no answer).
+    qint32 iHttp_Status = 0;
     qint32 iInboundLinks = 0;
     qint32 iOutboundLinks = 0;
     qint64 iAlexaRank = 0;
@@ -157,6 +162,11 @@ public:
     void setBody(const QString &value) { wsBody = value; }
     const QString &Load_Error() const { return wsLoad_Error; }
     void setLoad_Error(const QString &value) { wsLoad_Error = value; }
+    qint32 Http_Status() const { return iHttp_Status; }
+    void setHttp_Status(qint32 value) { iHttp_Status = value; }
+    // The server answered with an error (400 or more): what was measured is
+    // its error page, not the page that was asked for.
+    bool Is_Error_Answer() const { return iHttp_Status >= 400; }
     qint64 AlexaRank() const { return iAlexaRank; }
     void setAlexaRank(qint64 value) { iAlexaRank = value; }
     qint32 InboundLinks() const { return iInboundLinks; }
@@ -180,6 +190,14 @@ public:
     // The browser that loaded the pages ("Chromium 156.0.8078.149"); empty
     // when none was started.
     QString Browser;
+    // What the run was and did, for the report's header: when it started,
+    // the engine domains it searched (none when searching was off) and
+    // which look-ups it ran.
+    QDateTime Analysed;
+    QStringList EnginesSearched;
+    bool Validated = false;
+    bool Searched = false;
+    bool Ranked = false;
 
     clPage *Add_Page();
     // Cleans and releases every page, last to first; the array ends empty.

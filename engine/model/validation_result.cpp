@@ -19,6 +19,8 @@ QString Validation_Display_Text(const TValidationResult &result)
 {
     if (result.Kind == TValidationResult::Errors)
         return QString::number(result.ErrorCount) + QStringLiteral(" errors");
+    if (result.Kind == TValidationResult::NotChecked && !result.Cause.isEmpty())
+        return Validation_Status_Text(result) + QStringLiteral(" (") + result.Cause + u')';
     return Validation_Status_Text(result);
 }
 

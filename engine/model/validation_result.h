@@ -15,6 +15,9 @@ struct TValidationResult {
     };
     TKind Kind = NoVerdict;
     int ErrorCount = 0; // Errors only
+    // NotChecked: why, when the service itself could not be had ("the
+    // validator could not be reached: ..."); empty when it said so itself.
+    QString Cause = QString();
 
     bool operator==(const TValidationResult &) const = default;
 };
@@ -25,7 +28,8 @@ inline constexpr char strValidation_Errors_Marker[] = "validation output:";
 // The status text: "-", "validation output:" + count + " errors", or the
 // named text of the kind; empty for NoVerdict.
 QString Validation_Status_Text(const TValidationResult &result);
-// As the report shows it: the count and " errors" for Errors, else the status text.
+// As the report shows it: the count and " errors" for Errors, "Not checked
+// (cause)" for a page the service could not be asked about, else the status text.
 QString Validation_Display_Text(const TValidationResult &result);
 // Stable names for files read by programs: "none", "no-answer", "errors",
 // "valid", "not-checked", "page-not-found".

@@ -44,6 +44,9 @@ struct TAnalysisOutcome {
     TKind Kind = Finished;
     QString ReportPath;       // the written "Full Report.html" when finished
     QString WorkingDirectory; // where the run wrote, when it got that far
+    // A finished run whose own page the server answered with an error (400
+    // or more): that status. What was measured is the error page.
+    int ErrorAnswerStatus = 0;
 };
 
 // The kind as a word ("finished", "cancelled", ...) and back; unknown words

@@ -4,10 +4,21 @@
 // the main program's progress window or by the console.
 #include <QString>
 
+// The stages a run does not do, so that no display claims them.
+struct TSwitchedOffSteps {
+    bool Validation = false; // markup validation switched off
+    bool Search = false;     // search positions switched off, or no engine selected
+    bool Rank = false;       // popularity switched off, or no service set
+    bool Any() const { return Validation || Search || Rank; }
+    bool operator==(const TSwitchedOffSteps &) const = default;
+};
+
 class IAnalyseProgress {
 public:
     virtual ~IAnalyseProgress() = default;
 
+    // Told before InitializeProgressForm; holds for the run.
+    virtual void SetSwitchedOffSteps(const TSwitchedOffSteps &) {}
     virtual void InitializeProgressForm(int pages, int searchEngines) = 0;
     virtual void SetDownloadingProgress(int done) = 0;
     virtual void SetValidatingProgress(int done) = 0;

@@ -128,7 +128,7 @@ QList<TAnalysisProblem> Check_Analysis_Request(const TAnalysisRequest &request)
     const QString unresolved = Unresolved_Hosts(QStringList{request.Page} + request.Competitors);
     if (!unresolved.isEmpty())
         problems.append({TAnalysisProblemKind::UnresolvedHosts, strDomainNotFoundCaption(),
-                         Domain_Not_Found_Text(unresolved)});
+                         Domain_Not_Found_Text(unresolved), unresolved});
     bool anyKeyword = false;
     int keywords = 0;
     for (size_t box = 0; box < request.Keywords.size(); ++box) {
@@ -141,7 +141,8 @@ QList<TAnalysisProblem> Check_Analysis_Request(const TAnalysisRequest &request)
             if (piece.trimmed().isEmpty()) {
                 problems.append({TAnalysisProblemKind::BlankKeyword, QString(),
                                  AnalysisText(TAnalysisText::strBlankKeyword)
-                                     .arg(box + 1)});
+                                     .arg(box + 1),
+                                 QString::number(box + 1)});
                 return problems;
             }
         }
@@ -152,6 +153,7 @@ QList<TAnalysisProblem> Check_Analysis_Request(const TAnalysisRequest &request)
         problems.append({TAnalysisProblemKind::TooManyKeywords, QString(),
                          AnalysisText(TAnalysisText::strTooManyKeywords)
                              .arg(kMaxKeywords)
-                             .arg(keywords)});
+                             .arg(keywords),
+                         QString::number(keywords)});
     return problems;
 }

@@ -79,6 +79,7 @@ struct TAnalysisProblem {
     TAnalysisProblemKind Kind;
     QString Caption; // empty: the application title
     QString Text;    // exactly as the user sees it
+    QString Subject = QString(); // what it is about: the hosts not found, the keyword box (from 1), the count
     // True when the user may choose to go on (a Yes/No question).
     bool Question() const { return Kind == TAnalysisProblemKind::UnresolvedHosts; }
 };

@@ -3,10 +3,12 @@
 #include <future>
 #include <QDir>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
 #include "base/files/app_paths.h"
+#include "base/text/analysis_text_table.h"
 #include "base/files/working_directory.h"
 #include "base/url/url_functions.h"
 #include "engine/metrics/page_metrics.h"
@@ -140,7 +142,14 @@ void TFm_Analyse::Begin_Analyse(const TAnalysisRequest &request)
     FCurrent_Page = 0;
     FAnalyse_Stop = false;
     FReportPath.clear();
+    FErrorAnswerStatus = 0;
     FOptions = request.Options;
+    FStarted = QDateTime::currentDateTime();
+    FSwitchedOff.Validation = !request.Options.Validate;
+    FSwitchedOff.Search = !request.Lookups.Search
+                          || std::all_of(request.Engines.begin(), request.Engines.end(),
+                                         [](const QString &engines) { return engines.trimmed().isEmpty(); });
+    FSwitchedOff.Rank = !request.Lookups.Rank || request.Lookups.Popularity.Host.isEmpty();
     FPage_List = Request_Pages(request);
     const TKeywordList keywordList = Request_Keywords(request);
     FKeyword_List = keywordList.Keywords;
@@ -240,6 +249,7 @@ void TFm_Analyse::ContinueWithWorkingDirectory()
     // report stays whole until the new one is complete.
     FLockWorkingDirectory = true;
     emit FolderReady(FFolder.Target(), FFolder.Staging());
+    FProgress.SetSwitchedOffSteps(FSwitchedOff);
     FProgress.InitializeProgressForm(int(FPage_List.size()), kSearchEngineFamilies);
     PrepareIEControl();
 }
@@ -366,8 +376,7 @@ void TFm_Analyse::OnValidationLimit()
     FDocumentReadyTimeout.stop();
     FDocumentLoadTimeout = false;
     CreateBrowser();
-    FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_Result({TValidationResult::NotChecked});
-    AfterCurrentPageValidated();
+    StoreNotChecked(AnalysisText(TAnalysisText::strValidation_No_Answer_In_Time).arg(FOptions.ValidationLimitMs / 1000));
 }
 
 void TFm_Analyse::OnDocumentReadyTimeout()
@@ -672,12 +681,31 @@ void TFm_Analyse::PageNotChecked(const QString &message)
 
 void TFm_Analyse::FinishCurrentPageValidation()
 {
+    // A validator that could not be had has not checked the page: that is
+    // not "Page not found", whatever the browser shows in its place.
+    if (FBrowser->LastLoadFailed()) {
+        const QString why = FBrowser->LastLoadError().isEmpty() ? QStringLiteral("no answer") : FBrowser->LastLoadError();
+        StoreNotChecked(AnalysisText(TAnalysisText::strValidation_Unreachable).arg(why));
+        return;
+    }
+    if (FBrowser->LastHttpStatus() >= 400) {
+        StoreNotChecked(AnalysisText(TAnalysisText::strValidation_Answered_Error).arg(FBrowser->LastHttpStatus()));
+        return;
+    }
     FHandlingDocument = true;
     const int run = FRun;
     Get_Validation_Satus(*FBrowser, [this, run](const TValidationVerdict &verdict) {
         if (Current(run))
             StoreValidationVerdict(verdict);
     });
+}
+
+void TFm_Analyse::StoreNotChecked(const QString &cause)
+{
+    TValidationResult result{TValidationResult::NotChecked};
+    result.Cause = cause;
+    FAnalyse_Result->Page[size_t(FCurrent_Page)]->setValidation_Result(result);
+    AfterCurrentPageValidated();
 }
 
 void TFm_Analyse::StoreValidationVerdict(const TValidationVerdict &verdict)
@@ -714,6 +742,14 @@ void TFm_Analyse::AfterCurrentPageValidated()
 void TFm_Analyse::FinishRun()
 {
     FAnalyse_Result->Browser = FBrowser->BrowserVersion();
+    FAnalyse_Result->Analysed = FStarted;
+    FAnalyse_Result->Validated = !FSwitchedOff.Validation;
+    FAnalyse_Result->Searched = !FSwitchedOff.Search;
+    FAnalyse_Result->Ranked = !FSwitchedOff.Rank;
+    FAnalyse_Result->EnginesSearched.clear();
+    if (!FSwitchedOff.Search)
+        for (TSearchEngine family : Engine_Display_Order)
+            FAnalyse_Result->EnginesSearched += FEnginesSL[family];
     FBrowser->Stop();
     if (FReleaseBrowser) {
         // Nothing of this run needs the browser any more.
@@ -751,6 +787,8 @@ void TFm_Analyse::WriteReportAndClose()
 {
     WaitForPictures(); // the pictures are in the folder the report commits
     FAudits.StoreInto(*FAnalyse_Result);
+    if (!FAnalyse_Result->Page.empty() && FAnalyse_Result->Page.front()->Is_Error_Answer())
+        FErrorAnswerStatus = FAnalyse_Result->Page.front()->Http_Status();
     if (FReportWriter) {
         try {
             FReportPath = FReportWriter(*FAnalyse_Result, FFolder.Staging());
@@ -820,6 +858,8 @@ void TFm_Analyse::FormClose()
         if (FOutcome == TAnalysisOutcome::Finished)
             outcome.ReportPath = FReportPath;
     }
+    if (FOutcome == TAnalysisOutcome::Finished)
+        outcome.ErrorAnswerStatus = FErrorAnswerStatus;
     FLockRetry.stop();
     WaitForPictures(); // nothing writes into the folder once it is let go
     FFolder.Release();

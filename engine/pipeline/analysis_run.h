@@ -4,6 +4,7 @@
 // report written into its working directory (engine/pipeline/report_folder.h).
 // Event-driven on the user-interface thread: Begin_Analyse returns at once
 // and RunFinished tells when the run is over.
+#include "engine/pipeline/analyse_progress.h"
 #include <future>
 #include <vector>
 #include <QElapsedTimer>
@@ -109,6 +110,8 @@ private:
     void PageNotChecked(const QString &message);
     void FinishCurrentPageValidation();
     void StoreValidationVerdict(const TValidationVerdict &verdict);
+    // The current page was not checked because the validator could not be had.
+    void StoreNotChecked(const QString &cause);
     void AfterCurrentPageValidated();
     void FinishRun();
     void WriteReportAndClose();
@@ -190,6 +193,9 @@ private:
     int FRun = 0;
     TAnalysisOutcome::TKind FOutcome = TAnalysisOutcome::Finished;
     QString FReportPath;
+    int FErrorAnswerStatus = 0; // of the user's page, see TAnalysisOutcome
+    TSwitchedOffSteps FSwitchedOff; // of the run, for the progress display and the report
+    QDateTime FStarted;
 
     std::function<void(TFm_Analyse &)> FStartLookups;
     std::function<bool()> FLookupsDelivered;

@@ -53,5 +53,6 @@ void TPageAuditCollector::StoreInto(clAnalyse_Result &result) const
             input.Robots = page.Probe->Robots();
         }
         result.Page[i]->Audits = Run_Page_Audits(input);
+        result.Page[i]->setHttp_Status(input.Answer.Received ? input.Answer.Status : 0);
     }
 }

@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 QJsonObject progressEvent(const char *stage)
@@ -38,6 +40,15 @@ void TProgressLineWriter::InitializeProgressForm(int pages, int searchEngines)
     QJsonObject event = progressEvent("init");
     event.insert(u"pages"_qs, pages);
     event.insert(u"searchEngines"_qs, searchEngines);
+    write(event);
+}
+
+void TProgressLineWriter::SetSwitchedOffSteps(const TSwitchedOffSteps &off)
+{
+    QJsonObject event = progressEvent("switched-off");
+    event.insert(u"validation"_qs, off.Validation);
+    event.insert(u"search"_qs, off.Search);
+    event.insert(u"rank"_qs, off.Rank);
     write(event);
 }
 
@@ -77,7 +88,8 @@ void TProgressLineWriter::Finished(const TAnalysisOutcome &outcome)
     write({{u"event"_qs, u"finished"_qs},
            {u"outcome"_qs, Outcome_Kind_Name(outcome.Kind)},
            {u"report"_qs, outcome.ReportPath},
-           {u"workingDirectory"_qs, outcome.WorkingDirectory}});
+           {u"workingDirectory"_qs, outcome.WorkingDirectory},
+           {u"errorAnswerStatus"_qs, outcome.ErrorAnswerStatus}});
 }
 
 bool Read_Progress_Line(const QByteArray &line, IAnalyseProgress &progress, IAnalyseMessages &messages,
@@ -91,6 +103,9 @@ bool Read_Progress_Line(const QByteArray &line, IAnalyseProgress &progress, IAna
         const int done = count(object, u"done"_qs);
         if (stage == u"init")
             progress.InitializeProgressForm(count(object, u"pages"_qs), count(object, u"searchEngines"_qs));
+        else if (stage == u"switched-off")
+            progress.SetSwitchedOffSteps({object.value(u"validation"_qs).toBool(), object.value(u"search"_qs).toBool(),
+                                          object.value(u"rank"_qs).toBool()});
         else if (stage == u"download")
             progress.SetDownloadingProgress(done);
         else if (stage == u"validation")
@@ -131,6 +146,7 @@ bool Read_Progress_Line(const QByteArray &line, IAnalyseProgress &progress, IAna
         event.Outcome.Kind = Outcome_Kind_From_Name(object.value(u"outcome"_qs).toString());
         event.Outcome.ReportPath = object.value(u"report"_qs).toString();
         event.Outcome.WorkingDirectory = object.value(u"workingDirectory"_qs).toString();
+        event.Outcome.ErrorAnswerStatus = std::clamp(object.value(u"errorAnswerStatus"_qs).toInt(), 0, 999);
         return true;
     }
     return false;

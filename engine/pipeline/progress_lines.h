@@ -23,6 +23,7 @@ class TProgressLineWriter : public IAnalyseProgress, public IAnalyseMessages {
 public:
     explicit TProgressLineWriter(std::FILE *stream) : FStream(stream) {}
 
+    void SetSwitchedOffSteps(const TSwitchedOffSteps &off) override;
     void InitializeProgressForm(int pages, int searchEngines) override;
     void SetDownloadingProgress(int done) override;
     void SetValidatingProgress(int done) override;

@@ -15,6 +15,8 @@ TProjectData TProjectDocument::Clear()
 TProjectData TProjectDocument::Open(const QString &file)
 {
     const QString path = QFileInfo(file).absoluteFilePath();
+    if (const QString problem = Project_File_Problem(path); !problem.isEmpty())
+        throw TProjectFileError(problem.toStdString());
     TProjectData project = Load_Project_File(path);
     Remove_Working_Directorys();
     Project_File = path;

@@ -1,5 +1,6 @@
 #include "engine/project/project_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "base/ini/ini_file.h"
@@ -63,15 +64,16 @@ TProjectData Read_Project(const TIniDocument &document)
                                                int(DEFAULT_KEYWORD_COLORS[size_t(i)]));
         project.Colors[size_t(i)] = TSwatchColor(color) & 0x00FFFFFFu;
     }
-    // The INI reader has taken off the pair of quotes the writer added.
-    bool anySelected = false;
+    // The INI reader has taken off the pair of quotes the writer added. A
+    // file that names no family at all (an old or hand-made one) gets the
+    // defaults; one whose families were all emptied keeps them empty.
+    bool anyNamed = false;
     for (TSearchEngine family : Engine_Display_Order) {
-        QStringList &selection = project.SelectedEngines[family];
-        selection = Engine_Selection_From_Text(
-            document.ReadString(enginesSection, QLatin1String(Engine_Family(family).IniName), {}));
-        anySelected |= !selection.isEmpty();
+        const QString name = QLatin1String(Engine_Family(family).IniName);
+        anyNamed |= document.ValueExists(enginesSection, name);
+        project.SelectedEngines[family] = Engine_Selection_From_Text(document.ReadString(enginesSection, name, {}));
     }
-    if (!anySelected)
+    if (!anyNamed)
         project.SelectedEngines = TProjectData::New().SelectedEngines;
     return project;
 }
@@ -88,6 +90,31 @@ TProjectData Read_Project_File(const QString &fileName)
     } catch (const IniFileError &error) {
         throw TProjectFileError(error.what());
     }
+}
+
+QString Project_File_Problem(const QString &fileName)
+{
+    const TIniFile file(fileName);
+    if (const QString problem = file.ReadProblem(); !problem.isEmpty())
+        return problem;
+    QFile raw(fileName);
+    if (!raw.exists())
+        return {};
+    if (!raw.open(QIODevice::ReadOnly))
+        return QStringLiteral("Cannot read \"%1\": %2").arg(fileName, raw.errorString());
+    const QByteArray bytes = raw.readAll();
+    if (bytes.contains('\0'))
+        return QStringLiteral("it is not a project file: it holds binary data");
+    if (bytes.trimmed().isEmpty())
+        return {};
+    const TIniDocument document = file.Read();
+    const QStringList known = {webPage, keywordsSection, colorsSection, enginesSection};
+    for (int s = 0; s < document.SectionCount(); ++s) {
+        const QString name = document.SectionNameAt(s);
+        if (known.contains(name, Qt::CaseInsensitive) || name.startsWith(QLatin1String("Monitoring Set ")))
+            return {};
+    }
+    return QStringLiteral("it is not a project file: it has none of the sections a project file has");
 }
 
 void Write_Project(TIniDocument &document, const TProjectData &project, unsigned fields)

@@ -64,7 +64,9 @@ constexpr unsigned Project_Engines_Field(TSearchEngine family)
 inline constexpr unsigned kAllProjectFields = (1u << 10) - 1;
 
 // The project in a parsed file. Missing or unreadable keys read as their
-// defaults; when no family selects an engine, each gets its default engine.
+// defaults; when the file names no family's engines at all, each gets its
+// default engine, but families the file names empty stay empty (no position
+// is checked then).
 TProjectData Read_Project(const TIniDocument &document);
 // The project in a file; a missing or unreadable file reads as a file
 // without keys.
@@ -72,6 +74,12 @@ TProjectData Load_Project_File(const QString &fileName);
 // The same, but a file that exists and cannot be read (or is too large)
 // raises TProjectFileError saying why.
 TProjectData Read_Project_File(const QString &fileName);
+// Why the file cannot be opened as a project ("Cannot read ...: ...", "it is
+// not a project file: ..."): unreadable, too large, binary, or text without
+// any section a project file has. Empty for a project file, an empty file
+// and a missing one. The window opens nothing it names a problem for, so a
+// damaged file is never saved over as if it were an empty project.
+QString Project_File_Problem(const QString &fileName);
 
 // Puts the named parts of the project into a parsed file: keys of boxes that
 // are empty now are removed, a key whose value reads as wanted already is left

@@ -27,6 +27,11 @@ void TRecentProjects::Add(const QString &projectPath)
         Items.removeLast();
 }
 
+void TRecentProjects::Remove(const QString &projectPath)
+{
+    Items.removeIf([&](const QString &path) { return path.compare(projectPath, Qt::CaseInsensitive) == 0; });
+}
+
 void TRecentProjects::RemoveMissing()
 {
     Items.removeIf([](const QString &path) { return !QFileInfo(path).isFile(); });

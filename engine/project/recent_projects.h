@@ -20,6 +20,8 @@ public:
     // Puts the path at the top, moving it there when the list has it already
     // (letter case not counted), and keeps at most ten.
     void Add(const QString &projectPath);
+    // Drops the path (letter case not counted).
+    void Remove(const QString &projectPath);
     // Drops every path whose file no longer exists.
     void RemoveMissing();
 

@@ -3,6 +3,7 @@
 
 #include "engine/report/report_text_table.h"
 #include "engine/report/report_addresses.h"
+#include "engine/report/report_run_facts.h"
 #include "engine/report/report_templates.h"
 #include "engine/report/report_text.h"
 #include "engine/report/suggestion_register.h"
@@ -20,6 +21,22 @@ void SetCompetitorFlags(TSimpleTemplateEngine &engine, int Number_of_Pages)
 {
     engine.SetVariable(QStringLiteral("has_competitor1"), Number_of_Pages >= 1 ? Yes : QString());
     engine.SetVariable(QStringLiteral("has_competitor2"), Number_of_Pages >= 2 ? Yes : QString());
+}
+
+// A warning for every page a server answered with an error: its figures
+// are those of the error page.
+QString Error_Answer_Warning(const TReportContext &context)
+{
+    QStringList lines;
+    for (int i = 0; i <= context.Number_of_Pages(); ++i) {
+        const clPage *page = context.PageAt(i);
+        if (!page || !page->Is_Error_Answer())
+            continue;
+        const TReportText text = i == 0 ? TReportText::strErrorAnswerYourPage : TReportText::strErrorAnswerCompetitor;
+        lines.append(Html_Escape_Text(
+            ReportText(text).arg(AddressWithoutCredentials(page->URL())).arg(page->Http_Status())));
+    }
+    return lines.join(QStringLiteral("<br>"));
 }
 
 } // namespace
@@ -104,6 +121,9 @@ QString Load_Header_Of_Report(TReportContext &context, int Number_of_Pages, cons
     engine.SetVariable(QStringLiteral("largetitle"), Large ? Yes : QString());
     Set_Title_Variables(engine, Title, subtitle);
     engine.SetVariable(QStringLiteral("pageurl"), Html_Escape_Text(Web_site_address(context, 0)));
+    engine.SetVariable(QStringLiteral("error_answer"), Error_Answer_Warning(context));
+    // The complete report says what was analysed and how; the views link to it.
+    engine.SetVariable(QStringLiteral("run_facts"), Large ? Report_Run_Facts(context) : QString());
     return Run_Report_Template(context, engine, QStringLiteral("Report Header.txt"));
 }
 

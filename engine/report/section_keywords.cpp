@@ -17,6 +17,26 @@
 
 namespace {
 
+// The body weight (percent) from which a keyword counts as stuffed.
+constexpr double Keyword_Stuffing_Threshold = 5;
+
+// Whether the user's page already uses the keyword at or above the stuffing
+// threshold in its body: then no place is advised to use it more, which
+// would contradict the warning to use it less.
+bool Above_Stuffing_Threshold(const TReportContext &context, int keyword)
+{
+    const clKeyword *own = context.KeywordAt(0, keyword);
+    return own && Frequency_Of(own->Value(tttBody)) >= Keyword_Stuffing_Threshold;
+}
+
+// The warning for a body weight at or above the threshold, naming both.
+QString Too_High_Warning(const TReportContext &context, double weight)
+{
+    return Sugg_Keyword_Weight_Too_High_In_Body() + QLatin1Char(' ')
+           + ReportText(TReportText::Sugg_Keyword_Stuffing_Threshold)
+                 .arg(Remove_Zero(context, weight), Remove_Zero(context, Keyword_Stuffing_Threshold));
+}
+
 // The weight and prominence suggestions: %1 the measure (a link to what it
 // means, or its plain name in a tip), %2 the place.
 QString Increase_To_Match(const QString &measure, const QString &place)
@@ -179,14 +199,16 @@ TCheckResult Set_Keyword_Weight(TReportContext &context, int Index_of_Tag, int I
     const int tag = Index_of_Tag;
     const QString tagName = Tag_List2(tag);
     const bool competitors = Has_Competitor(context, 1) || Has_Competitor(context, 2);
-    if (place == tttBody && Word_Count_Of(value) > 99 && w > 3 && w < 5) {
+    if (place == tttBody && Word_Count_Of(value) > 99 && w > 3 && w < Keyword_Stuffing_Threshold) {
         const QString text = Sugg_Keyword_Weight_Quite_High_In_Body();
         Raise_Keyword(context, cell, Index_of_Keyword, text, text, QString(), "keyword_weight_quite_high_in_body");
-    } else if (place == tttBody && Word_Count_Of(value) > 99 && w >= 5) {
-        const QString text = Sugg_Keyword_Weight_Too_High_In_Body();
+    } else if (place == tttBody && Word_Count_Of(value) > 99 && w >= Keyword_Stuffing_Threshold) {
+        const QString text = Too_High_Warning(context, w);
         Raise_Keyword(context, cell, Index_of_Keyword, text, text, QString(), "keyword_weight_too_high_in_body");
     } else if (place == tttH2H6 && w > 0) {
         // H2 - H6 in use: nothing to suggest.
+    } else if (Above_Stuffing_Threshold(context, Index_of_Keyword)) {
+        // Already used too much: a competitor using it more is no reason to add.
     } else if (competitors || w >= 10) {
         if (!Competitor_Clearly_Ahead(context, tag, Index_of_Keyword))
             return cell;
@@ -413,16 +435,17 @@ TChartData GetChartData(const TReportContext &context, int Index_of_Keyword, int
         chart.Suggestion = Sugg_Not_Keyword_In_Bold();
     } else if (absent && place == tttBody) {
         chart.Suggestion = Sugg_Not_Keyword_In_Body(); chart.Color = red;
-    } else if (place == tttBody && f[0] >= 5) {
-        chart.Suggestion = Sugg_Keyword_Weight_Too_High_In_Body(); chart.Color = red;
-    } else if (place == tttBody && f[0] > 3 && f[0] < 5) {
+    } else if (place == tttBody && f[0] >= Keyword_Stuffing_Threshold) {
+        chart.Suggestion = Too_High_Warning(context, f[0]); chart.Color = red;
+    } else if (place == tttBody && f[0] > 3 && f[0] < Keyword_Stuffing_Threshold) {
         chart.Suggestion = Sugg_Keyword_Weight_Quite_High_In_Body(); chart.Color = red;
     } else if (absent && place == tttImgAlt) {
         chart.Suggestion = Sugg_Not_Keyword_In_Img_alt();
     } else if (absent && place == tttBodyTop) {
         chart.Suggestion = Sugg_Not_Keyword_In_Page_Top();
     } else if (Competitor_Clearly_Ahead(context, tag, Index_of_Keyword)
-               && Is_One_Of(place, {tttTitle, tttH1, tttH2H6, tttBold, tttBody, tttImgAlt})) {
+               && Is_One_Of(place, {tttTitle, tttH1, tttH2H6, tttBold, tttBody, tttImgAlt})
+               && !Above_Stuffing_Threshold(context, Index_of_Keyword)) {
         chart.Suggestion = Weight_Less_Than_Competitor_Text(tag);
     }
     return chart;

@@ -138,7 +138,7 @@ TValidationCheck Set_W3C_Validation_Results(TReportContext &context, int Index_o
     if (!page)
         return check;
     const TValidationVerdict verdict = TValidationVerdict::FromResult(page->Validation);
-    check.Status = verdict.Display();
+    check.Status = Validation_Display_Text(page->Validation); // with the cause of a page not checked
     check.Address = verdict.Result_Address(TValidationService(), page->wsURL, page->wsValidation_URL);
     switch (verdict.Kind) {
     case TValidationVerdict::Errors:
@@ -150,7 +150,7 @@ TValidationCheck Set_W3C_Validation_Results(TReportContext &context, int Index_o
     case TValidationVerdict::PageNotFound: check.Image = Negative(); break;
     default: break;
     }
-    check.Value = check.Status;
+    check.Value = Html_Escape_Text(check.Status);
     return check;
 }
 

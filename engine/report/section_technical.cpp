@@ -40,7 +40,19 @@ constexpr std::array<TTechnicalRow, TAuditIdCount> Technical_Rows{{
 
 static_assert(audit_table_detail::Rows_Match_Ids(Technical_Rows), "Technical_Rows must be indexed by TAuditId");
 
-// The verdict word, with the details (page texts: escaped) as its pop-up.
+// The pop-up of a cell: the tip's markup (each detail as text, one a line),
+// written into the link's title attribute. The tip is that attribute's value
+// read as markup, so each layer gets its own escaping: a detail that quotes
+// an element ("<img src=...>") shows the element.
+QString Details_Tip(const QStringList &details)
+{
+    QStringList lines;
+    for (const QString &detail : details)
+        lines.append(Html_Escape_Text(detail));
+    return Html_Escape_Text(lines.join(QStringLiteral("<br>")));
+}
+
+// The verdict word, with the details (page texts) as its pop-up.
 TCheckResult Verdict_Cell(TAuditVerdict verdict, const QString &shown, const QStringList &details)
 {
     TCheckResult cell;
@@ -50,7 +62,7 @@ TCheckResult Verdict_Cell(TAuditVerdict verdict, const QString &shown, const QSt
     case TAuditVerdict::NotApplicable: break;
     }
     const QString text = Html_Escape_Text(shown);
-    cell.Value = details.isEmpty() ? text : Link_with_popup_message(text, Html_Escape_Text(details.join(u'\n')));
+    cell.Value = details.isEmpty() ? text : Link_with_popup_message(text, Details_Tip(details));
     return cell;
 }
 

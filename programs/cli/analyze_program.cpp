@@ -10,6 +10,7 @@
 
 #include "base/lang/language.h"
 #include "base/settings/stored_settings.h"
+#include "base/url/url_functions.h"
 #include "engine/model/result_json.h"
 #include "engine/pipeline/analysis.h"
 #include "engine/pipeline/progress_lines.h"
@@ -25,7 +26,9 @@
 
 namespace {
 
-constexpr int kCliWorkingDirectoryError = 3;
+// The user's page was a server's error answer: the report describes the
+// error page, so a script must not take it for the page's.
+constexpr int kCliErrorAnswer = 3;
 constexpr int kCliReportError = 4;
 constexpr int kCliAuditFailed = 5;
 constexpr int kCliCancelled = 130;
@@ -72,6 +75,34 @@ QString chooseBrowser(TAnalyzeArguments &parsed, const TCliStreams &streams)
     return message;
 }
 
+// A problem of the Analyze command in the command line's terms, with what to
+// do next.
+QString commandLineProblem(const TAnalysisProblem &problem)
+{
+    switch (problem.Kind) {
+    case TAnalysisProblemKind::NoPage:
+        return QStringLiteral("--page is needed: the web address or the file of your page");
+    case TAnalysisProblemKind::UnresolvedHosts:
+        return QStringLiteral("host not found: %1; check the address and the network connection, or give --yes to "
+                              "analyse anyway")
+            .arg(problem.Subject);
+    case TAnalysisProblemKind::NoKeyword:
+        return QStringLiteral("--keyword is needed: at least one keyword or key phrase");
+    case TAnalysisProblemKind::BlankKeyword:
+        return QStringLiteral("--keyword number %1 holds a keyword of blanks only; give words or leave it out")
+            .arg(problem.Subject);
+    case TAnalysisProblemKind::TooManyKeywords:
+        return QStringLiteral("--keyword: at most %1 keywords can be analysed at once, not %2")
+            .arg(kMaxKeywords)
+            .arg(problem.Subject);
+    case TAnalysisProblemKind::UnsupportedAddress:
+    case TAnalysisProblemKind::MissingFile:
+    case TAnalysisProblemKind::Folder:
+        break;
+    }
+    return problem.Text; // these name the address given
+}
+
 // The exit status of a run that did not finish.
 int unfinishedRunStatus(TAnalysisOutcome::TKind kind, const TCliStreams &streams)
 {
@@ -80,12 +111,11 @@ int unfinishedRunStatus(TAnalysisOutcome::TKind kind, const TCliStreams &streams
     case TAnalysisOutcome::WorkingDirectoryRefused:
         return CliInputError;
     case TAnalysisOutcome::NoWorkingDirectory:
-        return kCliWorkingDirectoryError;
     case TAnalysisOutcome::ReportFailed:
     case TAnalysisOutcome::Failed:
         return kCliReportError;
     case TAnalysisOutcome::Cancelled:
-        CliWrite(streams.err, QByteArray("pagewright-cli: analysis cancelled\n"));
+        CliWrite(streams.err, QByteArray("pagewright-cli analyze: analysis cancelled\n"));
         return kCliCancelled;
     case TAnalysisOutcome::Finished:
         break;
@@ -106,12 +136,14 @@ int finishedRunStatus(const TAnalyzeArguments &parsed, const TAnalysisOutcome &o
             Export_Report(outcome.WorkingDirectory, parsed.ExportFile);
             CliWrite(where, QStringLiteral("Exported to %1\n").arg(parsed.ExportFile));
         } catch (const std::exception &error) {
-            CliWrite(streams.err, QStringLiteral("pagewright-cli: %1\n").arg(QString::fromUtf8(error.what())));
+            CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: --export: %1\n").arg(QString::fromUtf8(error.what())));
             return kCliReportError;
         }
     }
     if (!jsonWritten)
         return CliInputError;
+    if (outcome.ErrorAnswerStatus > 0)
+        return kCliErrorAnswer;
     if (!failedChecks.isEmpty()) {
         CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: failed checks on your page: %1\n")
                                   .arg(failedChecks.join(u", ")));
@@ -196,18 +228,14 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
 
     // The checks of the Analyze command, before anything is loaded.
     for (const TAnalysisProblem &problem : Check_Analysis_Request(parsed.Request)) {
-        const QString caption = problem.Caption.isEmpty() ? QString() : problem.Caption + u'\n';
         if (problem.Question() && parsed.Yes)
             continue;
         if (parsed.ProgressLines)
             messages.ShowInformation(problem.Text);
         else
-            CliWrite(streams.err, caption + problem.Text + u'\n');
+            CliWrite(streams.err, QStringLiteral("pagewright-cli analyze: %1\n").arg(commandLineProblem(problem)));
         if (jsonErrors)
-            CliWriteErrorJson(streams.out, problem.Text);
-        if (!problem.Question())
-            return finish(TAnalysisOutcome::Refused, CliInputError);
-        CliWrite(streams.err, QByteArray("Not continuing (--yes goes on).\n"));
+            CliWriteErrorJson(streams.out, commandLineProblem(problem));
         return finish(TAnalysisOutcome::Refused, CliInputError);
     }
 
@@ -222,11 +250,22 @@ int runAnalyze(const QStringList &args, const TCliStreams &streams)
                      [&](const clAnalyse_Result &result, const QString &report, const QString &folder) {
                          if (!result.Page.empty())
                              failedChecks = parsed.FailOn.Failed(result.Page.front()->Audits);
-                         for (const auto &page : result.Page)
+                         for (const auto &page : result.Page) {
+                             const QString shown = AddressWithoutCredentials(page->URL());
                              if (!page->Load_Error().isEmpty())
                                  CliWrite(streams.err,
                                           QStringLiteral("pagewright-cli analyze: warning: %1 could not be loaded: %2\n")
-                                              .arg(page->URL(), page->Load_Error()));
+                                              .arg(shown, page->Load_Error()));
+                             if (page->Is_Error_Answer())
+                                 CliWrite(streams.err,
+                                          QStringLiteral("pagewright-cli analyze: warning: %1 answered HTTP status %2; "
+                                                         "what was measured is the server's error page, not %3 (check "
+                                                         "the address)\n")
+                                              .arg(shown)
+                                              .arg(page->Http_Status())
+                                              .arg(page == result.Page.front() ? QStringLiteral("your page")
+                                                                               : QStringLiteral("the competitor's page")));
+                         }
                          if (parsed.Json.isEmpty())
                              return;
                          QJsonObject json = ResultToJson(result, folder);

@@ -1,6 +1,7 @@
 #include "programs/cli/console_progress.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <unistd.h>
 
@@ -16,10 +17,20 @@ void TConsoleProgress::InitializeProgressForm(int pages, int searchEngines)
 {
     FPages = pages;
     FSearchEngines = searchEngines;
-    // Loading and validating each page, the families, the ranks, the report.
-    FTotalSteps = 2 * pages + searchEngines + 1 + 1;
+    // Loading and validating each page, the families, the ranks, the report:
+    // those that run.
+    FTotalSteps = pages + (FOff.Validation ? 0 : pages) + (FOff.Search ? 0 : searchEngines) + (FOff.Rank ? 0 : 1) + 1;
     FSteps = 0;
     FOpen = true;
+    QStringList off;
+    if (FOff.Validation)
+        off << QStringLiteral("markup validation");
+    if (FOff.Search)
+        off << QStringLiteral("search positions");
+    if (FOff.Rank)
+        off << QStringLiteral("popularity");
+    if (!off.isEmpty())
+        CliWrite(FStream, QStringLiteral("Switched off: %1\n").arg(off.join(QStringLiteral(", "))));
     Show(QStringLiteral("Analyzing..."));
 }
 
@@ -31,17 +42,23 @@ void TConsoleProgress::SetDownloadingProgress(int done)
 
 void TConsoleProgress::SetValidatingProgress(int done)
 {
+    if (FOff.Validation)
+        return;
     FSteps = FPages + done;
     Show(QStringLiteral("Validating pages (%1 of %2)").arg(done).arg(FPages));
 }
 
 void TConsoleProgress::SetSearchPosProgress(int done)
 {
+    if (FOff.Search)
+        return;
     Show(QStringLiteral("Determining search engine positions (%1 of %2)").arg(done).arg(FSearchEngines));
 }
 
 void TConsoleProgress::SetAlexaProgress(int)
 {
+    if (FOff.Rank)
+        return;
     Show(QStringLiteral("Determining Alexa Rank"));
 }
 
@@ -68,7 +85,7 @@ void TConsoleProgress::ShowInformation(const QString &text)
 void TConsoleProgress::ShowStop(const QString &text)
 {
     FLastMessage = text;
-    CliWrite(FStream, QStringLiteral("pagewright-cli: ") + text + u'\n');
+    CliWrite(FStream, QStringLiteral("pagewright-cli analyze: ") + text + u'\n');
 }
 
 void TConsoleProgress::Show(const QString &stage)

@@ -9,6 +9,7 @@ class TConsoleProgress : public IAnalyseProgress, public IAnalyseMessages {
 public:
     explicit TConsoleProgress(std::FILE *stream);
 
+    void SetSwitchedOffSteps(const TSwitchedOffSteps &off) override { FOff = off; }
     void InitializeProgressForm(int pages, int searchEngines) override;
     void SetDownloadingProgress(int done) override;
     void SetValidatingProgress(int done) override;
@@ -32,5 +33,6 @@ private:
     int FSearchEngines = 3;
     int FSteps = 0;      // steps done of all stages
     int FTotalSteps = 1;
+    TSwitchedOffSteps FOff;
     QString FLastMessage;
 };

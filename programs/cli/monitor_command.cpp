@@ -20,6 +20,8 @@
 #include "engine/fleet/measurement_claim.h"
 #include "engine/history/monitoring_cycle.h"
 #include "engine/history/project_measurement.h"
+#include "engine/history/project_monitoring_info.h"
+#include "engine/project/project_file.h"
 #include "base/settings/monitored_projects.h"
 #include "base/settings/registry_error.h"
 #include "engine/search/search_settings.h"
@@ -87,9 +89,14 @@ const char *helpText()
         "  pagewright-cli monitor --due --projects /srv/projects --shard 2/4 --json\n"
         "\n"
         "Exit status: 0 done, 1 wrong usage, 2 a project or the list cannot be read\n"
-        "or written (a measurement whose results could not be stored counts too).\n");
+        "or written (a measurement whose results could not be stored counts too),\n"
+        "3 every search of the run failed, so no position could be checked (\"failed\"\n"
+        "is stored for each; check the connection and the search hosts).\n");
     return help.constData();
 }
+
+// Every search of the run failed: nothing was checked, which is not "not found".
+constexpr int kCliNothingChecked = 3;
 
 const std::vector<TCliOption> kOptions = {
     {"--add", true},         {"--remove", true},          {"--list", false},
@@ -147,6 +154,18 @@ int changeList(const QString &file, bool adding, const TCliStreams &streams)
 {
     if (adding && !QFileInfo(file).isFile())
         return inputError(streams, QStringLiteral("\"%1\": no such project file").arg(file));
+    if (adding) {
+        // Monitoring that can never give a position is not switched on.
+        TMonitoringObstacle obstacle = TMonitoringObstacle::None;
+        try {
+            obstacle = Monitoring_Obstacle(Read_Project_File(file));
+        } catch (const TProjectFileError &error) {
+            return inputError(streams, QString::fromUtf8(error.what()));
+        }
+        if (obstacle != TMonitoringObstacle::None)
+            return inputError(streams, QStringLiteral("--add: \"%1\" cannot be monitored: %2; it was not added")
+                                           .arg(file, Monitoring_Obstacle_Text(obstacle)));
+    }
     try {
         if (adding)
             MonitoredProjects().AddMonitored(file);
@@ -221,11 +240,22 @@ struct TMeasurementReport {
     QJsonArray Json;
     QString Table;
     bool Failed = false;
+    int Searches = 0;       // positions measured
+    int FailedSearches = 0; // of those, searches that failed
+
+    void Count(std::int32_t position)
+    {
+        ++Searches;
+        if (position == kPositionFailed)
+            ++FailedSearches;
+    }
+    bool NothingChecked() const { return Searches > 0 && FailedSearches == Searches; }
 };
 
 void report(const QString &file, const TProjectMeasurement &info, TMeasurementReport &out, const TCliStreams &streams)
 {
     for (const TMeasuredPosition &measured : info.Measured) {
+        out.Count(measured.Position);
         out.Json.append(QJsonObject{{u"project"_qs, file},
                                     {u"keyword"_qs, measured.Keyword},
                                     {u"engine"_qs, measured.Engine},
@@ -239,9 +269,8 @@ void report(const QString &file, const TProjectMeasurement &info, TMeasurementRe
         CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: %1\n").arg(error));
         out.Failed = true;
     }
-    if (info.AllowedUrls.isEmpty() || info.AllowedKeywords.isEmpty())
-        CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: \"%1\" has no %2; nothing was measured\n")
-                                  .arg(file, info.AllowedUrls.isEmpty() ? QStringLiteral("page") : QStringLiteral("keyword")));
+    if (const QString nothing = info.NothingToMeasure(); !nothing.isEmpty())
+        CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: \"%1\": %2\n").arg(file, nothing));
 }
 
 int finish(const TMeasurementReport &measured, bool json, const TCliStreams &streams)
@@ -250,7 +279,16 @@ int finish(const TMeasurementReport &measured, bool json, const TCliStreams &str
         CliWrite(streams.out, QJsonDocument(measured.Json).toJson(QJsonDocument::Indented));
     else if (!measured.Table.isEmpty())
         CliWrite(streams.out, QStringLiteral("keyword\tengine\tpage\tposition\n") + measured.Table);
-    return measured.Failed ? CliInputError : CliSuccess;
+    if (measured.Failed)
+        return CliInputError;
+    if (measured.NothingChecked()) {
+        CliWrite(streams.err, QStringLiteral("pagewright-cli monitor: every search failed (%1 of %1), so no "
+                                             "position could be checked; check the connection and the search "
+                                             "hosts (pagewright-cli settings)\n")
+                                  .arg(measured.Searches));
+        return kCliNothingChecked;
+    }
+    return CliSuccess;
 }
 
 int measureOne(const QString &file, const TSearchSettings &settings, bool json, const TCliStreams &streams)
@@ -275,6 +313,7 @@ int measureDue(const TDueRunOptions &options, bool json, const TCliStreams &stre
         ++count;
         QJsonArray positions;
         for (const TMeasuredPosition &position : done.Positions) {
+            measured.Count(position.Position);
             positions.append(QJsonObject{{u"keyword"_qs, position.Keyword},
                                          {u"engine"_qs, position.Engine},
                                          {u"page"_qs, position.Url},

@@ -12,6 +12,7 @@
 #include "programs/cli/cli_usage.h"
 #include "programs/cli/project_inputs.h"
 #include "engine/fleet/project_monitor_key.h"
+#include "engine/history/project_monitoring_info.h"
 #include "base/settings/monitored_projects.h"
 #include "base/settings/registry_error.h"
 
@@ -166,6 +167,7 @@ int runProject(const QStringList &args, const TCliStreams &streams)
     // change made meanwhile by another program is kept. A new project is
     // written whole, and only if the file is still missing under the lock.
     bool existed = false;
+    TMonitoringObstacle obstacle = TMonitoringObstacle::None;
     try {
         TIniUpdateOptions options;
         options.MustExist = !creating;
@@ -179,6 +181,9 @@ int runProject(const QStringList &args, const TCliStreams &streams)
                 TProjectData project = creating ? TProjectData::New() : Read_Project(document);
                 unsigned fields = 0;
                 ApplyProjectInputs(arguments, TProjectInputValues::ProjectFile, project, &fields);
+                // Monitoring that can never give a position is not switched on.
+                if (monitor == u"on" && (obstacle = Monitoring_Obstacle(project)) != TMonitoringObstacle::None)
+                    return false;
                 Write_Project(document, project, creating ? kAllProjectFields : fields);
                 if (arguments.Has("--monitor"))
                     Write_Project_Monitor_Enabled(document, monitor == u"on");
@@ -187,6 +192,9 @@ int runProject(const QStringList &args, const TCliStreams &streams)
             options);
         if (existed)
             return inputError(streams, QStringLiteral("\"%1\" exists already (\"project set\" changes it)").arg(arguments.Operands[1]));
+        if (obstacle != TMonitoringObstacle::None)
+            return inputError(streams, QStringLiteral("--monitor on: \"%1\" cannot be monitored: %2; nothing was changed")
+                                           .arg(arguments.Operands[1], Monitoring_Obstacle_Text(obstacle)));
         if (!written)
             return inputError(streams, QStringLiteral("\"%1\": no such project file").arg(arguments.Operands[1]));
     } catch (const IniFileError &failure) {

@@ -20,6 +20,7 @@
 #include "engine/project/project_file.h"
 #include "engine/project/recent_projects.h"
 
+enum class TMonitoringObstacle;
 class QAction;
 class QActionGroup;
 class QButtonGroup;
@@ -137,6 +138,7 @@ private:
     void browserLoaded(bool ok);
     void renderRecentProjects();
     void monitoringClicked(bool checked);
+    static QString monitoringObstacleText(TMonitoringObstacle obstacle);
     void checkView(TView view);
     void closeModalDialogs();
     void chooseColor(int index);

@@ -71,6 +71,11 @@ void TFm_Main::analysisFinished(const TAnalysisOutcome &outcome)
         Adopt_Working_Directory(outcome.WorkingDirectory);
         Document.HasCreatedReport = true;
         Create_Preview(outcome.ReportPath);
+        // The report says so at its top too; this is not to be missed.
+        if (outcome.ErrorAnswerStatus > 0)
+            FDialogs.Inform(this, MainText(TMainText::strAppTitle),
+                            MainText(TMainText::strErrorAnswerAnalysed).arg(outcome.ErrorAnswerStatus),
+                            QMessageBox::Warning);
         break;
     case TAnalysisOutcome::ReportFailed:
     case TAnalysisOutcome::Refused:

@@ -23,8 +23,40 @@
 #include "ui/notify/notification_center.h"
 #include "engine/report/export_report.h"
 #include "engine/model/engine_catalogue.h"
+#include "base/url/url_functions.h"
+#include "programs/pagewright/external_address.h"
+#include "programs/pagewright/tray_monitor_start.h"
+#include "engine/history/project_monitoring_info.h"
 
 namespace {
+
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+// A file name from the page the inputs name: the host of a web page, the
+// file name of a local one; empty when there is no page.
+QString pageFileName(const QString &pageAddress)
+{
+    const QString address = pageAddress.trimmed();
+    if (address.isEmpty())
+        return {};
+    QString name;
+    if (IsLocalFile(address))
+        name = QFileInfo(FilePathFromUrl(address)).completeBaseName();
+    else if (!address.contains(u"://") && QFileInfo(address).isAbsolute())
+        name = QFileInfo(address).completeBaseName();
+    else
+        name = ExtractDomainName(address);
+    // What no file name may hold, or what would make it hidden.
+    for (QChar &c : name)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20)
+            c = u'_';
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    return name.left(100);
+}
 
 QString projectFilter(bool withAllFiles)
 {
@@ -97,9 +129,12 @@ TFm_Main::TSaveResult TFm_Main::Save_Project(bool askFirst, bool saveAs)
     }
     QString target = Document.Project_File;
     if (target.isEmpty() || saveAs) {
-        const QString start = Document.Project_File.isEmpty()
-                                  ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                  : Document.Project_File;
+        QString start = Document.Project_File;
+        if (start.isEmpty()) {
+            const QString name = pageFileName(FPageAddress->currentText());
+            start = name.isEmpty() ? documentsFolder()
+                                   : QDir(documentsFolder()).filePath(name + u'.' + QLatin1String(PROJECT_FILE_EXTENSION));
+        }
         target = FDialogs.SaveFileName(this, MainText(TMainText::strSaveProjectTitle), start, projectFilter(false),
                                        QLatin1String(PROJECT_FILE_EXTENSION));
         if (target.isEmpty())
@@ -134,9 +169,27 @@ void TFm_Main::OpenProject(const QString &fileName)
         if (file.isEmpty())
             return;
     }
-    if (!QFileInfo(file).isFile())
+    // A file that cannot be read as a project is not opened: opening it as
+    // an empty project would let Save overwrite it.
+    const QString path = QFileInfo(file).absoluteFilePath();
+    QString problem = QFileInfo(path).isFile() ? QString() : MainText(TMainText::strNoSuchProjectFile);
+    TProjectData project;
+    if (problem.isEmpty()) {
+        try {
+            project = Document.Open(path);
+        } catch (const TProjectFileError &error) {
+            problem = QString::fromUtf8(error.what());
+        }
+    }
+    if (!problem.isEmpty()) {
+        FRecent.Remove(path);
+        renderRecentProjects();
+        FDialogs.Inform(this, MainText(TMainText::strAppTitle),
+                        MainText(TMainText::strCannotOpenProject).arg(QDir::toNativeSeparators(path), problem),
+                        QMessageBox::Warning);
         return;
-    inputsFromProject(Document.Open(file));
+    }
+    inputsFromProject(project);
     updateCaption();
     Command("CmdSaveReport")->setEnabled(Document.HasCreatedReport);
     if (Document.HasCreatedReport) {
@@ -223,6 +276,23 @@ void TFm_Main::monitoringClicked(bool checked)
 {
     if (UpdatingControls)
         return;
+    // Monitoring that can never give a position is not switched on (an
+    // unsaved project is first asked to be saved, below).
+    const TMonitoringObstacle obstacle = checked && !Document.Project_File.isEmpty()
+                                             ? Monitoring_Obstacle(projectFromInputs())
+                                             : TMonitoringObstacle::None;
+    if (obstacle != TMonitoringObstacle::None) {
+        UpdatingControls = true;
+        FMonitoring->setChecked(false);
+        UpdatingControls = false;
+        // Said once the click (or a screen reader's toggle) has returned.
+        QTimer::singleShot(0, this, [this, obstacle] {
+            FDialogs.Inform(this, MainText(TMainText::strAppTitle), monitoringObstacleText(obstacle),
+                            QMessageBox::Warning);
+        });
+        return;
+    }
+    TTrayCommandResult tray = TTrayCommandResult::Handled;
     try {
         if (!Document.Project_File.isEmpty()) {
             if (checked)
@@ -242,7 +312,27 @@ void TFm_Main::monitoringClicked(bool checked)
         FDialogs.Inform(this, MainText(TMainText::strAppTitle), QString::fromStdString(error.what()), QMessageBox::Critical);
     }
     tabChanged(FTabs->currentIndex());
-    Notify_Tray_Monitorlist_Changed();
+    tray = Notify_Tray_Monitorlist_Changed();
+    // Nothing is measured while no tray monitor runs: say so, and offer to
+    // start it, once the click (or a screen reader's toggle) has returned.
+    if (checked && FMonitoring->isChecked() && tray == TTrayCommandResult::NoTray)
+        QTimer::singleShot(0, this, [this] {
+            if (FDialogs.AskYesNo(this, MainText(TMainText::strAppTitle), MainText(TMainText::strTrayNotRunning),
+                                  QMessageBox::Question))
+                Start_Tray_Monitor();
+        });
+}
+
+QString TFm_Main::monitoringObstacleText(TMonitoringObstacle obstacle)
+{
+    switch (obstacle) {
+    case TMonitoringObstacle::None: break;
+    case TMonitoringObstacle::NoPage: return MainText(TMainText::strMonitoringNoPage);
+    case TMonitoringObstacle::LocalPage: return MainText(TMainText::strMonitoringLocalPage);
+    case TMonitoringObstacle::NoKeyword: return MainText(TMainText::strMonitoringNoKeyword);
+    case TMonitoringObstacle::NoEngine: return MainText(TMainText::strMonitoringNoEngine);
+    }
+    return {};
 }
 
 void TFm_Main::RunPageCommand(const QUrl &command)
@@ -262,17 +352,34 @@ void TFm_Main::RunPageCommand(const QUrl &command)
 void TFm_Main::CmdSaveReportExecute()
 {
     const QString folder = Get_Working_Directory();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        FDialogs.Inform(this, MainText(TMainText::strAppTitle),
+                        MainText(TMainText::strExportFailed).arg(MainText(TMainText::strNoReportToExport)),
+                        QMessageBox::Warning);
         return;
-    const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
+    // Proposed: named after the project, beside it; else after the page.
+    QString name = QFileInfo(Document.Project_File).completeBaseName();
+    if (name.isEmpty())
+        name = pageFileName(FPageAddress->currentText());
+    const QString place = Document.Project_File.isEmpty() ? documentsFolder() : QFileInfo(Document.Project_File).absolutePath();
+    const QString start = name.isEmpty() ? place
+                                         : QDir(place).filePath(MainText(TMainText::strExportReportName).arg(name)
+                                                                + QStringLiteral(".html"));
     const QString file = FDialogs.SaveFileName(this, MainText(TMainText::strSaveReportTitle), start,
                                                MainText(TMainText::strHtmlFilter), QStringLiteral("html"));
-    if (file.isEmpty() || !QFileInfo(QFileInfo(file).absolutePath()).isDir())
+    if (file.isEmpty())
         return;
     try {
         Export_Report(folder, file);
     } catch (const TReportExportError &error) {
         FDialogs.Inform(this, MainText(TMainText::strAppTitle),
                         MainText(TMainText::strExportFailed).arg(QString::fromUtf8(error.what())), QMessageBox::Critical);
+        return;
     }
+    const QString exportedTo = QFileInfo(file).absolutePath();
+    if (FDialogs.AskYesNo(this, MainText(TMainText::strAppTitle),
+                          MainText(TMainText::strExportDone).arg(QDir::toNativeSeparators(file)),
+                          QMessageBox::Information))
+        Open_External_Address(QUrl::fromLocalFile(exportedTo).toString());
 }

@@ -8,7 +8,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QStringList>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "base/files/app_paths.h"
 #include "programs/pagewright/main_text_table.h"
@@ -52,6 +55,11 @@ TFm_Progress::TFm_Progress(QWidget *parent)
         rows->addWidget(FTexts[stage], stage, 1);
     }
     layout->addLayout(rows);
+    FSwitchedOff = new QLabel(this);
+    FSwitchedOff->setObjectName(QStringLiteral("lblSwitchedOff"));
+    FSwitchedOff->setWordWrap(true);
+    FSwitchedOff->setHidden(true);
+    layout->addWidget(FSwitchedOff);
 
     auto *bar = new QProgressBar(this);
     bar->setRange(0, 0); // busy
@@ -76,6 +84,37 @@ void TFm_Progress::retranslate()
     FCancel->setAccessibleName(FCancel->text());
     for (int stage = 0; stage < StageCount; ++stage)
         setStage(TStage(stage), StageText(TStage(stage)), FDone[stage]);
+    FSwitchedOff->setText(SwitchedOffText());
+}
+
+bool TFm_Progress::StageShown(TStage stage) const
+{
+    return !FTexts[stage]->isHidden();
+}
+
+QString TFm_Progress::SwitchedOffText() const
+{
+    QStringList off;
+    if (FOff.Validation)
+        off << MainText(TMainText::strStepValidation);
+    if (FOff.Search)
+        off << MainText(TMainText::strStepSearch);
+    if (FOff.Rank)
+        off << MainText(TMainText::strStepRank);
+    return off.isEmpty() ? QString() : MainText(TMainText::strProgressSwitchedOff).arg(off.join(QStringLiteral(", ")));
+}
+
+void TFm_Progress::SetSwitchedOffSteps(const TSwitchedOffSteps &off)
+{
+    FOff = off;
+    const std::array<std::pair<TStage, bool>, 3> rows = {
+        {{stValidation, off.Validation}, {stSearch, off.Search}, {stRank, off.Rank}}};
+    for (const auto &[stage, hidden] : rows) {
+        FIcons[stage]->setHidden(hidden);
+        FTexts[stage]->setHidden(hidden);
+    }
+    FSwitchedOff->setText(SwitchedOffText());
+    FSwitchedOff->setHidden(!off.Any());
 }
 
 void TFm_Progress::changeEvent(QEvent *event)

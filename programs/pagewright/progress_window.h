@@ -17,6 +17,7 @@ class TFm_Progress : public QDialog, public IAnalyseProgress {
 public:
     explicit TFm_Progress(QWidget *parent = nullptr);
 
+    void SetSwitchedOffSteps(const TSwitchedOffSteps &off) override;
     void InitializeProgressForm(int pages, int searchEngines) override;
     void SetDownloadingProgress(int done) override;
     void SetValidatingProgress(int done) override;
@@ -28,6 +29,10 @@ public:
     enum TStage { stDownload, stValidation, stSearch, stRank, stReport, StageCount };
     QString StageText(TStage stage) const;
     bool StageDone(TStage stage) const { return FDone[stage]; }
+    // Whether the stage's row shows: a stage the run does not do has none.
+    bool StageShown(TStage stage) const;
+    // "Switched off: markup validation, popularity"; empty when all run.
+    QString SwitchedOffText() const;
 
 signals:
     void CancelRequested();
@@ -47,5 +52,7 @@ private:
     std::array<QLabel *, StageCount> FIcons{};
     std::array<QLabel *, StageCount> FTexts{};
     QLabel *FHeading = nullptr;
+    QLabel *FSwitchedOff = nullptr;
+    TSwitchedOffSteps FOff;
     QPushButton *FCancel = nullptr;
 };

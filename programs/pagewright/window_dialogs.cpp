@@ -14,6 +14,8 @@ QMessageBox::StandardButton ask(QWidget *parent, const QString &caption, const Q
                                 QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, caption, text, buttons, parent);
+    // Messages quote file names and addresses: shown as written, never as markup.
+    box.setTextFormat(Qt::PlainText);
     return QMessageBox::StandardButton(box.exec());
 }
 

@@ -35,6 +35,10 @@ public:
     void CmdOpenPagewright();
     void ShowAbout();
     void miProjectClick(int index);
+    // Measures every monitored project now, one after another, due or not.
+    void CmdCheckNow();
+    // The icon's tip: the last check (and whether it failed) and the next.
+    QString ToolTipText() const;
 
     QMenu *PopupMenu() const { return FPopupMenu; }
     QMenu *MonitoredProjectsMenu() const { return FMonitoredProjects; }
@@ -54,7 +58,9 @@ private:
     void timerWaitTick();
     // Claims the next due project of the list; empty when none could be.
     QString claimNextProject();
-    void measurementFinished(const QString &project);
+    void measurementFinished(const QString &project, const TProjectMeasurement &info);
+    void startMeasuring(const QString &project);
+    void updateToolTip();
     void retranslate();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -64,6 +70,7 @@ private:
     QMenu *FMonitoredProjects;
     QAction *CmdOpenPagewrightAction;
     QAction *FAboutAction;
+    QAction *FCheckNowAction;
     QAction *FExitAction;
     QSystemTrayIcon *FTrayIcon = nullptr;
     TTrayServer *FServer = nullptr;
@@ -74,6 +81,12 @@ private:
     // so that the reason is reported once, not at every check.
     QHash<QString, QDateTime> FClaimFailed;
     TLauncher FLauncher;
+    QStringList FCheckNow; // asked for by Check Now, still to be measured
+    struct TLastCheck {
+        QString Project;
+        QDateTime When;   // local time; invalid before the first
+        QString Failure;  // why it failed; empty when it did not
+    } FLastCheck;
 };
 
 // Starts the main program from the tray program's own folder.

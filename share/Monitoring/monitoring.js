@@ -2,7 +2,9 @@
 
    The page calls PwMonitoring.chart(id, data) once per chart, right after the
    chart's placeholder: `data` is a function that returns the series list
-   ([{label: "address", data: [[Date, position or null], ...]}, ...]). Each
+   ([{label: "address", data: [[Date, position or null], ...]}, ...]) and
+   the days on which its searches failed ([Date, ...]): those are gaps in the
+   lines, marked by a hatched band across the chart. Each
    chart is drawn with flot: one line per page, position 1 at the top, a time
    axis in the format of the element #pwm-time-format, and a legend of our own
    below the chart that shows the addresses as text. The charts are drawn
@@ -91,6 +93,12 @@ var PwMonitoring = (function ($) {
     chart.placeholder.style.setProperty("--pwm-drawn-height", height + "px");
     var e = extent(chart.series);
     var minX = e.minX, maxX = e.maxX;
+    (chart.failedDays || []).forEach(function (d) {
+      if (isFinite(+d)) {
+        minX = Math.min(minX, +d);
+        maxX = Math.max(maxX, +d);
+      }
+    });
     if (!isFinite(minX)) {
       minX = Date.now() - day;
       maxX = Date.now();
@@ -142,7 +150,36 @@ var PwMonitoring = (function ($) {
       },
       legend: {show: false}
     });
+    markFailedDays(chart);
     drawLegend(chart, chart.plot);
+  }
+
+  // A band over each day whose searches failed, so a gap reads as "not
+  // checked" rather than "not found".
+  function markFailedDays(chart) {
+    var plot = chart.plot;
+    var days = chart.failedDays || [];
+    if (!days.length) return;
+    var context = plot.getCanvas().getContext("2d");
+    var offset = plot.getPlotOffset();
+    var xaxis = plot.getAxes().xaxis;
+    var top = offset.top, height = plot.height();
+    context.save();
+    days.forEach(function (d) {
+      var from = xaxis.p2c(+d - day / 2), to = xaxis.p2c(+d + day / 2);
+      var left = Math.max(0, from), right = Math.min(plot.width(), to);
+      if (right <= left) return;
+      context.fillStyle = "rgba(214, 69, 69, 0.12)";
+      context.fillRect(offset.left + left, top, right - left, height);
+      context.strokeStyle = "rgba(214, 69, 69, 0.55)";
+      context.setLineDash([4, 3]);
+      context.beginPath();
+      var middle = offset.left + xaxis.p2c(+d) + 0.5;
+      context.moveTo(middle, top);
+      context.lineTo(middle, top + height);
+      context.stroke();
+    });
+    context.restore();
   }
 
   function hideTip() {
@@ -171,10 +208,11 @@ var PwMonitoring = (function ($) {
     tip.style.top = (pageY + 14) + "px";
   }
 
-  function chart(id, data) {
+  function chart(id, data, failedDays) {
     var placeholder = document.getElementById(id);
     if (!placeholder) return;
-    var entry = {placeholder: placeholder, legend: null, series: [], plot: null, width: 0};
+    var entry = {placeholder: placeholder, legend: null, series: [], plot: null, width: 0,
+                 failedDays: failedDays || []};
     var section = placeholder.parentNode;
     entry.legend = section.querySelector(".pwm-legend");
     try {

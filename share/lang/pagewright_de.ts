@@ -51,6 +51,18 @@
         <source>Page not found</source>
         <translation>Seite nicht gefunden</translation>
     </message>
+    <message id="strValidation_Unreachable">
+        <source>the validator could not be reached: %1</source>
+        <translation>der Validator war nicht erreichbar: %1</translation>
+    </message>
+    <message id="strValidation_Answered_Error">
+        <source>the validator answered HTTP status %1</source>
+        <translation>der Validator antwortete mit dem HTTP-Status %1</translation>
+    </message>
+    <message id="strValidation_No_Answer_In_Time">
+        <source>the validator did not answer within %1 seconds</source>
+        <translation>der Validator hat nicht innerhalb von %1 Sekunden geantwortet</translation>
+    </message>
     <message id="strUnsupportedAddress">
         <source>The address &quot;%1&quot; cannot be analysed: only http, https and file addresses can.</source>
         <translation>Die Adresse „%1“ kann nicht analysiert werden: Nur http-, https- und file-Adressen sind möglich.</translation>
@@ -182,6 +194,62 @@
     <message id="strCompetitor">
         <source>Competitor</source>
         <translation>Mitbewerber</translation>
+    </message>
+    <message id="strRunAnalysed">
+        <source>Analysed</source>
+        <translation>Analysiert</translation>
+    </message>
+    <message id="strRunPages">
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+    <message id="strRunKeywords">
+        <source>Keywords</source>
+        <translation>Schlüsselwörter</translation>
+    </message>
+    <message id="strRunEngines">
+        <source>Search engines</source>
+        <translation>Suchmaschinen</translation>
+    </message>
+    <message id="strRunLookups">
+        <source>Look-ups</source>
+        <translation>Abfragen</translation>
+    </message>
+    <message id="strRunNone">
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message id="strLookupValidation">
+        <source>markup validation</source>
+        <translation>Markup-Prüfung</translation>
+    </message>
+    <message id="strLookupSearch">
+        <source>search positions</source>
+        <translation>Suchmaschinenpositionen</translation>
+    </message>
+    <message id="strLookupRank">
+        <source>popularity</source>
+        <translation>Beliebtheit</translation>
+    </message>
+    <message id="strLookupDone">
+        <source>%1: done</source>
+        <translation>%1: erledigt</translation>
+    </message>
+    <message id="strLookupOff">
+        <source>%1: switched off</source>
+        <translation>%1: ausgeschaltet</translation>
+    </message>
+    <message id="strLookupFailed">
+        <source>%1: failed for %2 of %3</source>
+        <translation>%1: fehlgeschlagen bei %2 von %3</translation>
+    </message>
+    <message id="strErrorAnswerYourPage">
+        <source>Your page %1 answered with HTTP status %2: this report describes the server's error page, not your page. Check the address.</source>
+        <translation>Ihre Seite %1 hat mit dem HTTP-Status %2 geantwortet: dieser Bericht beschreibt die Fehlerseite des Servers, nicht Ihre Seite. Prüfen Sie die Adresse.</translation>
+    </message>
+    <message id="strErrorAnswerCompetitor">
+        <source>The competitor's page %1 answered with HTTP status %2: its figures are those of the server's error page.</source>
+        <translation>Die Seite des Mitbewerbers %1 hat mit dem HTTP-Status %2 geantwortet: ihre Werte sind die der Fehlerseite des Servers.</translation>
     </message>
     <message id="strYourWebPage">
         <source>Your web page</source>
@@ -403,6 +471,10 @@
         <source>&lt;b&gt;Warning:&lt;/b&gt; Your overall keyword density is unusually high. You risk being penalized by search engines for keyword stuffing. Either add more meaningful content or remove some occurrences of the keyword.</source>
         <translation>&lt;b&gt;Warnung:&lt;/b&gt; Ihre Keyword-Dichte ist insgesamt ungewöhnlich hoch. Sie riskieren, von Suchmaschinen wegen Keyword-Stuffing abgestraft zu werden. Ergänzen Sie weitere aussagekräftige Inhalte oder entfernen Sie einige Vorkommen des Keywords.</translation>
     </message>
+    <message id="Sugg_Keyword_Stuffing_Threshold">
+        <source>The keyword makes up %1 % of the words in your body; from %2 % on, search engines may take it for keyword stuffing. Do not use it more often anywhere on the page.</source>
+        <translation>Das Schlüsselwort macht %1 % der Wörter im Seitentext aus; ab %2 % können Suchmaschinen dies als Keyword-Stuffing werten. Verwenden Sie es nirgends auf der Seite häufiger.</translation>
+    </message>
     <message id="Sugg_Keyword_Weight_Body_Top">
         <source>Try to add more keywords closer to the top of your page, but avoid artificial keyword stuffing!</source>
         <translation>Verwenden Sie Keywords weiter oben auf Ihrer Seite, aber vermeiden Sie künstliches Keyword-Stuffing!</translation>
@@ -426,6 +498,18 @@
     <message id="strMonitoringNotFoundInResults">
         <source>&lt;span&gt;%s&lt;/span&gt; not found in top search results.</source>
         <translation>&lt;span&gt;%s&lt;/span&gt; wurde in den obersten Suchergebnissen nicht gefunden.</translation>
+    </message>
+    <message id="strMonitoringNotChecked">
+        <source>The positions could not be checked: every search failed (last tried on %s).</source>
+        <translation>Die Positionen konnten nicht geprüft werden: jede Suche ist fehlgeschlagen (zuletzt versucht am %s).</translation>
+    </message>
+    <message id="strMonitoringPageNotChecked">
+        <source>&lt;span&gt;%s&lt;/span&gt; could not be checked: its searches failed.</source>
+        <translation>&lt;span&gt;%s&lt;/span&gt; konnte nicht geprüft werden: die Suchen sind fehlgeschlagen.</translation>
+    </message>
+    <message id="strMonitoringFailedDays">
+        <source>Not checked on %s: the search failed.</source>
+        <translation>Nicht geprüft am %s: die Suche ist fehlgeschlagen.</translation>
     </message>
     <message id="strMonitoringTitle">
         <source>Position history</source>
@@ -639,6 +723,30 @@
         <source>For monitoring to work the project needs to be saved.&#xd;&#xa;Do you want to save the project now?</source>
         <translation>Damit die Überwachung funktioniert, muss das Projekt gespeichert sein.&#xd;&#xa;Möchten Sie das Projekt jetzt speichern?</translation>
     </message>
+    <message id="strMonitoringNoEngine">
+        <source>Monitoring was not switched on: the project uses no search engine. Choose one in Project Settings.</source>
+        <translation>Die Überwachung wurde nicht eingeschaltet: das Projekt verwendet keine Suchmaschine. Wählen Sie eine in den Projekteinstellungen.</translation>
+    </message>
+    <message id="strTrayNotRunning">
+        <source>Monitoring is on, but the tray monitor that checks the positions every day is not running, so nothing will be checked.
+
+Start the tray monitor now?</source>
+        <translation>Die Überwachung ist eingeschaltet, aber der Tray-Monitor, der die Positionen täglich prüft, läuft nicht; es wird also nichts geprüft.
+
+Den Tray-Monitor jetzt starten?</translation>
+    </message>
+    <message id="strMonitoringNoKeyword">
+        <source>Monitoring was not switched on: the project has no keyword to search for.</source>
+        <translation>Die Überwachung wurde nicht eingeschaltet: das Projekt hat kein Schlüsselwort, nach dem gesucht werden kann.</translation>
+    </message>
+    <message id="strMonitoringLocalPage">
+        <source>Monitoring was not switched on: the project's page is a file on this computer, which no search engine lists. Enter the page's web address to monitor it.</source>
+        <translation>Die Überwachung wurde nicht eingeschaltet: die Seite des Projekts ist eine Datei auf diesem Computer, die keine Suchmaschine kennt. Geben Sie die Webadresse der Seite ein, um sie zu überwachen.</translation>
+    </message>
+    <message id="strMonitoringNoPage">
+        <source>Monitoring was not switched on: the project has no web page address to look for in the search results.</source>
+        <translation>Die Überwachung wurde nicht eingeschaltet: das Projekt hat keine Webadresse, nach der in den Suchergebnissen gesucht werden kann.</translation>
+    </message>
     <message id="strOpenProjectTitle">
         <source>Open Project</source>
         <translation>Projekt öffnen</translation>
@@ -675,9 +783,37 @@
         <source>Unable to write to %1</source>
         <translation>%1 kann nicht geschrieben werden</translation>
     </message>
+    <message id="strCannotOpenProject">
+        <source>The project "%1" cannot be opened: %2
+
+The file was left as it is and was not opened.</source>
+        <translation>Das Projekt „%1“ kann nicht geöffnet werden: %2
+
+Die Datei wurde nicht geöffnet und bleibt unverändert.</translation>
+    </message>
+    <message id="strNoSuchProjectFile">
+        <source>there is no such file</source>
+        <translation>diese Datei gibt es nicht</translation>
+    </message>
     <message id="strExportFailed">
         <source>The report could not be exported: %1</source>
         <translation>Der Bericht konnte nicht exportiert werden: %1</translation>
+    </message>
+    <message id="strNoReportToExport">
+        <source>there is no report yet; analyze first.</source>
+        <translation>es gibt noch keinen Bericht; analysieren Sie zuerst.</translation>
+    </message>
+    <message id="strExportDone">
+        <source>The report was exported to "%1".
+
+Open the folder?</source>
+        <translation>Der Bericht wurde nach „%1“ exportiert.
+
+Den Ordner öffnen?</translation>
+    </message>
+    <message id="strExportReportName">
+        <source>%1 Report</source>
+        <translation>%1 Bericht</translation>
     </message>
     <message id="strReportFailed">
         <source>The report could not be written: %1</source>
@@ -690,6 +826,10 @@
     <message id="strAnalysisCrashed">
         <source>The analysis ended unexpectedly (%1). No report was written.</source>
         <translation>Die Analyse wurde unerwartet beendet (%1). Es wurde kein Bericht geschrieben.</translation>
+    </message>
+    <message id="strErrorAnswerAnalysed">
+        <source>Your page answered with HTTP status %1, an error. The report describes the server's error page, not your page. Check the address.</source>
+        <translation>Ihre Seite hat mit dem HTTP-Status %1 geantwortet, einem Fehler. Der Bericht beschreibt die Fehlerseite des Servers, nicht Ihre Seite. Prüfen Sie die Adresse.</translation>
     </message>
     <message id="strAnalysisHung">
         <source>The analysis stopped answering for %1 seconds and was ended. No report was written.</source>
@@ -726,6 +866,22 @@
     <message id="strProgressReport">
         <source>Generating report</source>
         <translation>Bericht wird erstellt</translation>
+    </message>
+    <message id="strProgressSwitchedOff">
+        <source>Switched off: %1</source>
+        <translation>Ausgeschaltet: %1</translation>
+    </message>
+    <message id="strStepValidation">
+        <source>markup validation</source>
+        <translation>Markup-Prüfung</translation>
+    </message>
+    <message id="strStepSearch">
+        <source>search positions</source>
+        <translation>Suchmaschinenpositionen</translation>
+    </message>
+    <message id="strStepRank">
+        <source>popularity</source>
+        <translation>Beliebtheit</translation>
     </message>
     <message id="strCancel">
         <source>Cancel</source>
@@ -851,6 +1007,62 @@
         <translation>Die Einstellungen konnten nicht gespeichert werden.
 %1</translation>
     </message>
+    <message id="strOptionsNetworkTab">
+        <source>Network</source>
+        <translation>Netzwerk</translation>
+    </message>
+    <message id="strNetworkIntro">
+        <source>Every address outside this computer that Pagewright sends to. Web pages you analyse are loaded from their own addresses; nothing else is sent anywhere but here.</source>
+        <translation>Jede Adresse außerhalb dieses Computers, an die Pagewright etwas sendet. Analysierte Webseiten werden von ihren eigenen Adressen geladen; sonst wird nichts an andere als diese Adressen gesendet.</translation>
+    </message>
+    <message id="strNetworkValidator">
+        <source>Markup validator:</source>
+        <translation>Markup-Validator:</translation>
+    </message>
+    <message id="strNetworkGoogleHost">
+        <source>Google search host:</source>
+        <translation>Google-Suchserver:</translation>
+    </message>
+    <message id="strNetworkBingHost">
+        <source>Bing search host:</source>
+        <translation>Bing-Suchserver:</translation>
+    </message>
+    <message id="strNetworkPopularityHost">
+        <source>Popularity service:</source>
+        <translation>Beliebtheitsdienst:</translation>
+    </message>
+    <message id="strNetworkNotificationService">
+        <source>News service:</source>
+        <translation>Nachrichtendienst:</translation>
+    </message>
+    <message id="strNetworkCaCertificates">
+        <source>Extra CA certificates:</source>
+        <translation>Zusätzliche CA-Zertifikate:</translation>
+    </message>
+    <message id="strNetworkSearchPause">
+        <source>Pause between searches (ms):</source>
+        <translation>Pause zwischen Suchen (ms):</translation>
+    </message>
+    <message id="strNetworkProxy">
+        <source>Proxy:</source>
+        <translation>Proxy:</translation>
+    </message>
+    <message id="strNetworkDefault">
+        <source>the default</source>
+        <translation>die Voreinstellung</translation>
+    </message>
+    <message id="strNetworkOff">
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+    <message id="strNetworkSystemOnly">
+        <source>none: only the system's</source>
+        <translation>keine: nur die des Systems</translation>
+    </message>
+    <message id="strNetworkProxyEnvironment">
+        <source>as the environment says (http_proxy, no_proxy)</source>
+        <translation>wie die Umgebung es vorgibt (http_proxy, no_proxy)</translation>
+    </message>
     <message id="strProjectSettingsCaption">
         <source>Project Settings</source>
         <translation>Projekteinstellungen</translation>
@@ -866,6 +1078,10 @@
     <message id="strProjectSettingsUsedEngines">
         <source>Used for analysis:</source>
         <translation>Für die Analyse verwendet:</translation>
+    </message>
+    <message id="strProjectSettingsNoEngines">
+        <source>No search engine is used: the positions of this project will not be checked, neither by an analysis nor by monitoring.</source>
+        <translation>Es wird keine Suchmaschine verwendet: die Positionen dieses Projekts werden weder bei einer Analyse noch bei der Überwachung geprüft.</translation>
     </message>
     <message id="strProjectSettingsAdd">
         <source>Add</source>
@@ -906,6 +1122,42 @@
     <message id="strTrayMeasuring">
         <source>Measuring %1</source>
         <translation>%1 wird gemessen</translation>
+    </message>
+    <message id="strTrayCheckNow">
+        <source>&amp;Check Now</source>
+        <translation>&amp;Jetzt prüfen</translation>
+    </message>
+    <message id="strTrayLastCheck">
+        <source>Last check: %1, %2</source>
+        <translation>Letzte Prüfung: %1, %2</translation>
+    </message>
+    <message id="strTrayLastCheckFailed">
+        <source>Last check: %1, %2 - it failed: %3</source>
+        <translation>Letzte Prüfung: %1, %2 - fehlgeschlagen: %3</translation>
+    </message>
+    <message id="strTrayEverySearchFailed">
+        <source>every search failed</source>
+        <translation>jede Suche ist fehlgeschlagen</translation>
+    </message>
+    <message id="strTrayNoCheckYet">
+        <source>No check yet</source>
+        <translation>Noch keine Prüfung</translation>
+    </message>
+    <message id="strTrayNextCheck">
+        <source>Next check: %1</source>
+        <translation>Nächste Prüfung: %1</translation>
+    </message>
+    <message id="strTrayNothingMonitored">
+        <source>No project is monitored</source>
+        <translation>Kein Projekt wird überwacht</translation>
+    </message>
+    <message id="strTrayProjectChecked">
+        <source>%1 (last checked %2)</source>
+        <translation>%1 (zuletzt geprüft %2)</translation>
+    </message>
+    <message id="strTrayProjectNeverChecked">
+        <source>%1 (not checked yet)</source>
+        <translation>%1 (noch nicht geprüft)</translation>
     </message>
     <message id="strMoreCommands">
         <source>More commands</source>

@@ -463,7 +463,8 @@ def sigterm_with_modal_dialog(display):
 def monitoring_box_toggled_over_atspi(display):
     session = Session(display)
     try:
-        project = session.project(os.path.join(EXAMPLE, "index.html"))
+        # A web address: monitoring a file on this computer is refused.
+        project = session.project("https://coffee.example/")
         session.start(project, "-monitor")
         if not check(session.main_window() is not None, "monitoring: the main window appears"):
             return

@@ -1,4 +1,5 @@
 #include "ui/dialogs/options_dialog.h"
+#include "ui/dialogs/network_settings_page.h"
 
 #include "ui/about/product_info.h"
 #include "ui/dialogs/dialog_controls.h"
@@ -182,8 +183,10 @@ TFm_Options::TFm_Options(QWidget *parent) : QDialog(parent)
     branding->setColumnStretch(1, 1);
     branding->setRowStretch(3, 1);
 
+    tsNetwork = new TNetworkSettingsPage;
     pcOptions->addTab(tsGeneral, QString());
     pcOptions->addTab(tsBranding, QString());
+    pcOptions->addTab(tsNetwork, QString());
 
     QDialogButtonBox *buttons = Ok_Cancel_Buttons(this, btnOK, btnCancel);
     connect(btnOK, &QPushButton::clicked, this, &TFm_Options::btnOKClick);
@@ -204,6 +207,7 @@ TFm_Options::TFm_Options(QWidget *parent) : QDialog(parent)
 
     // FormCreate
     SettingsToUI();
+    tsNetwork->Load();
     SaveDefaultControlValues();
     pcOptions->setCurrentWidget(tsGeneral);
 }
@@ -213,6 +217,8 @@ void TFm_Options::Retranslate()
     setWindowTitle(DialogText(TDialogText::strOptionsCaption));
     pcOptions->setAccessibleName(windowTitle());
     pcOptions->setTabText(pcOptions->indexOf(tsGeneral), DialogText(TDialogText::strOptionsGeneralTab));
+    pcOptions->setTabText(pcOptions->indexOf(tsNetwork), DialogText(TDialogText::strOptionsNetworkTab));
+    tsNetwork->Retranslate();
     pcOptions->setTabText(pcOptions->indexOf(tsBranding), DialogText(TDialogText::strOptionsBrandingTab));
     Set_Label(lbLanguage, DialogText(TDialogText::strOptionsInterfaceLanguage));
     Set_Label(lbBrandName, DialogText(TDialogText::strOptionsBrandName));
@@ -346,7 +352,14 @@ void TFm_Options::btnOKClick()
             languageShown_ = language;
             changed_ = true;
         }
+        if (const QString problem = tsNetwork->Problem(); !problem.isEmpty()) {
+            pcOptions->setCurrentWidget(tsNetwork);
+            QMessageBox::warning(this, windowTitle(), problem);
+            return;
+        }
         if (UIToSettings())
+            changed_ = true;
+        if (tsNetwork->Store())
             changed_ = true;
     } catch (const TRegistryError &error) {
         // Nothing is reported as done that was not stored: the dialog stays

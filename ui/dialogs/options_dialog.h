@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class TNetworkSettingsPage;
 
 // A framed picture box: the picture centred, scaled down proportionally
 // when it is larger than the box, never enlarged.
@@ -78,6 +79,7 @@ private:
     QTabWidget *pcOptions = nullptr;
     QWidget *tsGeneral = nullptr;
     QWidget *tsBranding = nullptr;
+    TNetworkSettingsPage *tsNetwork = nullptr;
     QLabel *lbLanguage = nullptr;
     QComboBox *cbxLanguages = nullptr;
     QLabel *lbBrandName = nullptr;

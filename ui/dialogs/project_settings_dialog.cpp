@@ -90,6 +90,11 @@ TFm_ProjectSettings::TFm_ProjectSettings(QWidget *parent, const QString &catalog
     lblUsedEngines = Buddy_Label(lbSelectedEngines, tsEngines);
     lblUsedEngines->setObjectName(QStringLiteral("lblUsedEngines"));
 
+    lblNoEngines = new QLabel(tsEngines);
+    lblNoEngines->setObjectName(QStringLiteral("lblNoEngines"));
+    lblNoEngines->setWordWrap(true);
+    lblNoEngines->setHidden(true);
+
     btnAdd = new QPushButton(tsEngines);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
     btnRemove = new QPushButton(tsEngines);
@@ -113,6 +118,7 @@ TFm_ProjectSettings::TFm_ProjectSettings(QWidget *parent, const QString &catalog
     engines->addWidget(tvAllEngines, 1, 0);
     engines->addLayout(moves, 1, 1);
     engines->addWidget(lbSelectedEngines, 1, 2);
+    engines->addWidget(lblNoEngines, 2, 0, 1, 3);
     engines->setColumnStretch(0, 1);
     engines->setColumnStretch(2, 1);
     engines->setRowStretch(1, 1);
@@ -141,6 +147,7 @@ void TFm_ProjectSettings::Retranslate()
     pcSettings->setTabText(pcSettings->indexOf(tsEngines), DialogText(TDialogText::strProjectSettingsEnginesTab));
     Set_Label(lblAllEngines, DialogText(TDialogText::strProjectSettingsAllEngines));
     Set_Label(lblUsedEngines, DialogText(TDialogText::strProjectSettingsUsedEngines));
+    lblNoEngines->setText(DialogText(TDialogText::strProjectSettingsNoEngines));
     const QString add = DialogText(TDialogText::strProjectSettingsAdd);
     const QString remove = DialogText(TDialogText::strProjectSettingsRemove);
     Set_Button(btnAdd, add + QStringLiteral(" \u2192"), add, DialogText(TDialogText::strProjectSettingsAddHint));
@@ -185,6 +192,8 @@ void TFm_ProjectSettings::ReloadSearchEngineTree(bool MustRedrawTree, bool MustR
         }
         node->setExpanded(expanded);
     }
+    lblNoEngines->setVisible(std::all_of(SelectedEngines.begin(), SelectedEngines.end(),
+                                         [](const QStringList &selection) { return selection.isEmpty(); }));
 }
 
 void TFm_ProjectSettings::btnAddClick()

@@ -55,6 +55,8 @@ private:
     QLabel *lblAllEngines = nullptr;
     QTreeWidget *tvAllEngines = nullptr;
     QLabel *lblUsedEngines = nullptr;
+    // Shown while no engine is used: then no position is checked.
+    QLabel *lblNoEngines = nullptr;
     QListWidget *lbSelectedEngines = nullptr;
     QPushButton *btnAdd = nullptr;
     QPushButton *btnRemove = nullptr;

@@ -131,6 +131,11 @@ TEST(Audits, Indexable)
          [](TAuditInput &i) { addHeader(i, "x-robots-tag", "otherbot: noindex, googlebot: nofollow"); }, Pass},
         {"header nofollow", [](TAuditInput &i) { addHeader(i, "x-robots-tag", "nofollow, noarchive"); }, Pass},
         {"second header", [](TAuditInput &i) { addHeader(i, "x-robots-tag", "noarchive"); addHeader(i, "x-robots-tag", "noindex"); }, Fail},
+        // The server's error page is not the page asked for: nothing to say about indexing it.
+        {"an error answer", [](TAuditInput &i) { i.Answer.Status = 404; }, NotApplicable},
+        {"an error answer saying noindex", [](TAuditInput &i) { i.Answer.Status = 503; addMeta(i, "robots", "noindex"); },
+         NotApplicable},
+        {"399", [](TAuditInput &i) { i.Answer.Status = 399; }, Pass},
     });
 }
 

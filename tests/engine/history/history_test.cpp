@@ -51,7 +51,7 @@ QString point(const QDate &date, const char *value)
 
 } // namespace
 
-TEST_F(History, ChartsTheLastMonthRepeatingValuesAcrossFailedSearches)
+TEST_F(History, ChartsTheLastMonthWithFailedSearchesAsGaps)
 {
     const QString file = path("p.pgwr");
     WriteTestFile(file, kProject
@@ -69,9 +69,9 @@ TEST_F(History, ChartsTheLastMonthRepeatingValuesAcrossFailedSearches)
     // Set 3 names the same triple as set 1. Writers add days to the first set
     // of a triple, so its days win and a later set only adds days the first
     // lacks; none of set 3's keys is a day, so nothing of it is charted. A
-    // failed search (-1) repeats the last value; "x" reads as not found.
+    // failed search (-1) is a gap, not a position; "x" reads as not found.
     EXPECT_EQ(data, u"var d1 = [%1, %2, %3, %4];\r\nvar d2 = [%5, %6];\r\n"_qs.arg(
-                        point(today.addDays(-29), "7"), point(today.addDays(-2), "7"), point(today.addDays(-1), "null"),
+                        point(today.addDays(-29), "7"), point(today.addDays(-2), "null"), point(today.addDays(-1), "null"),
                         point(today, "null"), point(today.addDays(-2), "null"), point(today.addDays(-1), "null")));
     EXPECT_TRUE(any);
     EXPECT_EQ(found, (QList<bool>{true, false}));
@@ -114,9 +114,9 @@ TEST_F(History, PageVariablesNameTheFoundAndTheMissingPages)
     QList<bool> found;
     EXPECT_EQ(info.GetChartJsDataVar(0, any, found, now),
               u"var d1 = [%1, %2, %3];\r\nvar d2 = [%4, %5];\r\n"_qs.arg(
-                  point(today.addDays(-29), "7"), point(today.addDays(-2), "7"), point(today.addDays(-1), "null"),
+                  point(today.addDays(-29), "7"), point(today.addDays(-2), "null"), point(today.addDays(-1), "null"),
                   point(today.addDays(-2), "null"), point(today.addDays(-1), "null")));
-    // The failed search repeats the 7; "x" counts as 0, which is no position.
+    // The failed search is a gap; "x" counts as 0, which is no position.
     EXPECT_TRUE(any);
     EXPECT_EQ(found, (QList<bool>{true, false}));
 
@@ -127,7 +127,9 @@ TEST_F(History, PageVariablesNameTheFoundAndTheMissingPages)
     EXPECT_EQ(engine.GetVariable(u"chart_title|1"_qs), u"Keyword: shoes, google.com"_qs);
     EXPECT_TRUE(engine.GetVariable(u"chart_hide|1"_qs).isEmpty());
     EXPECT_EQ(engine.GetVariable(u"chart_label|1"_qs),
-              u"<span>rival.example/shop</span> not found in top search results."_qs);
+              u"<span>rival.example/shop</span> not found in top search results.<br>"
+              u"Not checked on 2026-12-11: the search failed."_qs);
+    EXPECT_EQ(engine.GetVariable(u"failed_days|1"_qs), u"new Date(2026, 11, 11)"_qs);
     EXPECT_EQ(engine.GetVariable(u"chart_title|2"_qs), u"Keyword: boots, bing.com"_qs);
     EXPECT_EQ(engine.GetVariable(u"chart_hide|2"_qs), u"1"_qs);
     EXPECT_EQ(engine.GetVariable(u"chart_label|2"_qs), u"None of the sites was found in the top search results."_qs);
@@ -161,7 +163,45 @@ TEST_F(History, AFoundPageIsChartedAndTheOthersAreNamedUnderTheChart)
     Set_Monitoring_Variables(engine, info, now, u"%m/%d/%Y"_qs);
     EXPECT_TRUE(engine.GetVariable(u"chart_hide|1"_qs).isEmpty());
     EXPECT_EQ(engine.GetVariable(u"chart_label|1"_qs),
-              u"<span>rival.example/shop</span> not found in top search results."_qs);
+              u"<span>rival.example/shop</span> not found in top search results.<br>"
+              u"Not checked on 2026-12-12: the search failed."_qs);
+}
+
+// A failed search is never reported as "not found": what the label under a
+// chart says for searches that failed on some or every day.
+TEST_F(History, FailedSearchesAreNamedAsNotCheckedWithTheirDays)
+{
+    struct TCase {
+        const char *name;
+        QList<QPair<int, QByteArray>> mine, rival;
+        bool hidden;
+        QString label;
+    };
+    const QList<TCase> cases = {
+        {"every search failed", {{-2, "-1"}, {-1, "-1"}}, {{-1, "-1"}}, true,
+         u"The positions could not be checked: every search failed (last tried on 2026-12-12)."_qs},
+        {"checked, never found, then failed", {{-3, "0"}, {-1, "-1"}}, {{-3, "0"}}, true,
+         u"None of the sites was found in the top search results.<br>Not checked on 2026-12-12: the search failed."_qs},
+        {"found beside a page never checked", {{-1, "4"}}, {{-1, "-1"}}, false,
+         u"<span>rival.example/shop</span> could not be checked: its searches failed.<br>"
+         u"Not checked on 2026-12-12: the search failed."_qs},
+        {"only the latest five failed days are listed", {{-7, "2"}, {-6, "-1"}, {-5, "-1"}, {-4, "-1"}, {-3, "-1"},
+                                                          {-2, "-1"}, {-1, "-1"}}, {{-7, "0"}}, false,
+         u"<span>rival.example/shop</span> not found in top search results.<br>Not checked on \u2026, 2026-12-08, "
+         u"2026-12-09, 2026-12-10, 2026-12-11, 2026-12-12: the search failed."_qs},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path("p.pgwr");
+        WriteTestFile(file, kProject + historySet(1, "shoes", "google.com", "http://mine.example/", c.mine, today)
+                                 + historySet(2, "shoes", "google.com", "http://rival.example/shop", c.rival, today));
+        const TProjectMonitoringInfo info(file);
+        ASSERT_EQ(info.ChartCount(), 1);
+        TSimpleTemplateEngine engine;
+        Set_Monitoring_Variables(engine, info, now, u"%Y-%m-%d"_qs);
+        EXPECT_EQ(engine.GetVariable(u"chart_hide|1"_qs) == u"1", c.hidden);
+        EXPECT_EQ(engine.GetVariable(u"chart_label|1"_qs), c.label);
+    }
 }
 
 TEST(HistoryAxisFormat, FollowsTheShortDateFormat)

@@ -215,3 +215,36 @@ TEST(AnalysisApi, TheRequestsBrowserLoadsItsPages)
     ASSERT_EQ(loadErrors.size(), 1);
     EXPECT_EQ(loadErrors[0], QString());
 }
+
+// A validator that cannot be had has not checked the page: "Not checked" with
+// the cause, never "Page not found", for a page that loaded.
+TEST(AnalysisApi, AValidatorThatCannotBeHadLeavesThePageNotCheckedWithTheCause)
+{
+    TLocalHttpServer server;
+    server.Serve("/mine", "<html><head><title>Coffee</title></head><body><p>coffee at home</p></body></html>");
+    server.Serve("/busy", TCannedReply{503, "text/html", "<h1>Service Unavailable</h1>", {}, false});
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    TQuietUi ui;
+    TAnalysis analysis(ui, ui);
+    struct TCase {
+        QString validator;
+        QString cause;
+    };
+    for (const TCase &c : {TCase{u"http://127.0.0.1:9/check"_qs, u"the validator could not be reached: "_qs},
+                           TCase{server.Url(u"/busy"_qs), u"the validator answered HTTP status 503"_qs}}) {
+        SCOPED_TRACE(c.validator.toStdString());
+        TValidationResult seen;
+        const auto connection = QObject::connect(&analysis, &TAnalysis::ResultReady, [&](const clAnalyse_Result &result) {
+            seen = result.Page.front()->Validation_Result();
+        });
+        TAnalysisRequest request = offlineRequest(server.Url(u"/mine"_qs), work.path());
+        request.Options.Validate = true;
+        request.Options.Validation.strValidation_Server = c.validator;
+        EXPECT_EQ(analysis.Run(request).Kind, TAnalysisOutcome::Finished);
+        QObject::disconnect(connection);
+        EXPECT_EQ(seen.Kind, TValidationResult::NotChecked);
+        EXPECT_TRUE(seen.Cause.startsWith(c.cause)) << seen.Cause.toStdString();
+        EXPECT_TRUE(Validation_Display_Text(seen).startsWith(u"Not checked (the validator "_qs));
+    }
+}

@@ -80,11 +80,9 @@ TEST_F(ProjectFile, ReadsWindowsFilesAndFallsBackToDefaults)
     EXPECT_TRUE(project.Keywords[0].isEmpty());
     EXPECT_EQ(project.Colors[0], 0xFFu);
     EXPECT_EQ(project.Colors[1], DEFAULT_KEYWORD_COLORS[1]);
-    // No family selects anything: each gets its default.
-    const TProjectData defaults = TProjectData::New();
-    EXPECT_EQ(project.SelectedEngines[seGoogle], defaults.SelectedEngines[seGoogle]);
-    EXPECT_EQ(project.SelectedEngines[seBing], defaults.SelectedEngines[seBing]);
-    EXPECT_EQ(project.SelectedEngines[seYahoo], defaults.SelectedEngines[seYahoo]);
+    // Families named empty stay empty: the user took every engine away.
+    for (TSearchEngine family : {seGoogle, seBing, seYahoo})
+        EXPECT_TRUE(project.SelectedEngines[family].isEmpty()) << int(family);
 
     // Binary rubbish and a missing file read as a project without keys.
     const QString binary = path("b.pgwr");
@@ -94,6 +92,58 @@ TEST_F(ProjectFile, ReadsWindowsFilesAndFallsBackToDefaults)
     WriteTestFile(binary, noise);
     EXPECT_TRUE(Load_Project_File(binary).PageAddress.isEmpty());
     EXPECT_TRUE(Load_Project_File(path("missing.pgwr")).Keywords[0].isEmpty());
+}
+
+// Every engine removed stays removed across a save and a reopening; a file
+// that names no family at all gets each family's default.
+TEST_F(ProjectFile, AnEmptiedEngineSelectionStaysEmpty)
+{
+    const QString file = path("e.pgwr");
+    TProjectData project = TProjectData::New();
+    project.PageAddress = u"http://a.example/"_qs;
+    for (QStringList &selection : project.SelectedEngines)
+        selection.clear();
+    Save_Project_File(file, project);
+    TProjectData reopened = Load_Project_File(file);
+    for (TSearchEngine family : {seGoogle, seBing, seYahoo})
+        EXPECT_TRUE(reopened.SelectedEngines[family].isEmpty()) << ReadTestFile(file).constData();
+    // Saved again unchanged: still empty.
+    Save_Project_File(file, reopened);
+    reopened = Load_Project_File(file);
+    EXPECT_TRUE(reopened.SelectedEngines[seGoogle].isEmpty());
+
+    WriteTestFile(file, "[Web Page]\nMy web page address=http://a.example/\n[Search Engines]\n");
+    const TProjectData defaults = TProjectData::New();
+    EXPECT_EQ(Load_Project_File(file).SelectedEngines, defaults.SelectedEngines);
+    WriteTestFile(file, "[Web Page]\nMy web page address=http://a.example/\n");
+    EXPECT_EQ(Load_Project_File(file).SelectedEngines, defaults.SelectedEngines);
+}
+
+TEST_F(ProjectFile, TellsAProjectFromAFileThatCannotBeOne)
+{
+    struct TCase {
+        const char *what;
+        QByteArray text;
+        const char *problem; // the start of the problem, "" for none
+    };
+    const TCase cases[] = {
+        {"a project", "[Web Page]\nMy web page address=http://a.example/\n", ""},
+        {"history only", kHistory, ""},
+        {"empty", "", ""},
+        {"blank lines", "\r\n\r\n", ""},
+        {"binary", QByteArray("[Web Page]\n\0\x01\x02", 14), "it is not a project file: it holds binary data"},
+        {"some other INI file", "[Desktop Entry]\nName=x\n", "it is not a project file: it has none of the sections"},
+        {"text without sections", "just some words\n", "it is not a project file: it has none of the sections"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path("x.pgwr");
+        WriteTestFile(file, c.text);
+        const QString problem = Project_File_Problem(file);
+        EXPECT_EQ(problem.isEmpty(), c.problem[0] == '\0') << problem.toStdString();
+        EXPECT_TRUE(problem.isEmpty() || problem.startsWith(QString::fromLatin1(c.problem))) << problem.toStdString();
+    }
+    EXPECT_EQ(Project_File_Problem(path("missing.pgwr")), QString());
 }
 
 TEST_F(ProjectFile, AFailedSaveNamesTheFileAndLeavesItUntouched)

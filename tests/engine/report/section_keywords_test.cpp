@@ -105,6 +105,42 @@ TEST(DensityCells, KeywordWeightRules)
     }
 }
 
+// A keyword whose body weight is at or above the stuffing threshold is
+// warned of, naming the threshold, and never told to rise to a competitor's
+// weight, in the body or any other place, in the cells or the charts.
+TEST(DensityCells, AKeywordAboveTheStuffingThresholdIsNeverAdvisedToRise)
+{
+    struct TCase {
+        const char *what;
+        double body;   // the user's body weight
+        int tag;       // the place a competitor is far ahead in
+        bool advised;  // whether rising there is advised
+    };
+    for (const TCase &c : {TCase{"stuffed body, competitor higher still", 8, 8, false},
+                           TCase{"stuffed body, competitor ahead in the title", 6, 2, false},
+                           TCase{"stuffed body, competitor ahead in bold", 5, 7, false},
+                           TCase{"below the threshold, competitor ahead in the title", 4.9, 2, true}}) {
+        SCOPED_TRACE(c.what);
+        TSectionFixture f(2);
+        f.Measure(0, 0, 8, 150, 12, c.body);
+        f.Measure(1, 0, 8, 150, 20, 12);
+        if (c.tag != 8) {
+            f.Measure(0, 0, c.tag, 10, 1, 2);
+            f.Measure(1, 0, c.tag, 10, 3, 30);
+        }
+        Set_Keyword_Weight(f.Context(), 8, 0, 0);
+        Set_Keyword_Weight(f.Context(), c.tag, 0, 0);
+        const QStringList keys = f.KeywordKeys(0);
+        EXPECT_EQ(keys.filter(u"less_than_comp"_qs).size(), c.advised ? 1 : 0) << keys.join(u", ").toStdString();
+        EXPECT_EQ(GetChartData(f.Context(), 0, c.tag).Suggestion == Weight_Less_Than_Competitor_Text(c.tag), c.advised);
+        if (c.body >= 5) {
+            ASSERT_TRUE(keys.contains(u"keyword_weight_too_high_in_body"_qs));
+            EXPECT_TRUE(f.Context().GSuggestions_Keyword[0][0].Suggestion.contains(
+                u"from 5 % on, search engines may take it for keyword stuffing"_qs));
+        }
+    }
+}
+
 TEST(DensityCells, WeightSuggestionTextsAndTips)
 {
     TSectionFixture f;
@@ -219,7 +255,11 @@ TEST(DensityCharts, ChartDataBarsColoursAndSuggestions)
     for (const TCase &c : {TCase{2, 0, 0, 5, "red", Sugg_Not_Keyword_In_Title()},
                            TCase{3, 1, 1, 5, "green", ""},
                            TCase{7, 0, 0, 0, "green", Sugg_Not_Keyword_In_Bold()},
-                           TCase{8, 1, 5, 1, "red", Sugg_Keyword_Weight_Too_High_In_Body()},
+                           TCase{8, 1, 5, 1, "red",
+                                 Sugg_Keyword_Weight_Too_High_In_Body()
+                                     + " The keyword makes up 5 % of the words in your body; from 5 % on, search "
+                                       "engines may take it for keyword stuffing. Do not use it more often anywhere "
+                                       "on the page."},
                            TCase{8, 1, 3.5, 1, "red", Sugg_Keyword_Weight_Quite_High_In_Body()},
                            TCase{8, 1, 3, 1, "green", ""},
                            TCase{10, 0, 0, 5, "red", Sugg_Not_Keyword_In_Page_Top()},

@@ -86,6 +86,9 @@ TEST(QualityChecks, ValidationStatuses)
              TCase{{R::Valid}, "", kPositive, "No errors", "", false},
              TCase{{R::PageNotFound}, "", kNegative, "Page not found", "", false},
              TCase{{R::NotChecked}, "", "", "Not checked", serviceCheck, false},
+             TCase{{R::NotChecked, 0, "the validator could not be reached: net::ERR_CONNECTION_REFUSED <x>"}, "", "",
+                   "Not checked (the validator could not be reached: net::ERR_CONNECTION_REFUSED <x>)", serviceCheck,
+                   false},
              TCase{{R::NoAnswer}, "", "", "-", "", false},
              TCase{{R::NoVerdict}, "", "", "", "", false},
          }) {
@@ -95,6 +98,7 @@ TEST(QualityChecks, ValidationStatuses)
         const TValidationCheck check = Set_W3C_Validation_Results(f.Context(), 0);
         EXPECT_EQ(check.Image, c.image) << c.shown.toStdString();
         EXPECT_EQ(check.Status, c.shown);
+        EXPECT_EQ(check.Value, c.shown.toHtmlEscaped()) << "the status is text, shown as text";
         EXPECT_EQ(check.Address, c.address) << c.shown.toStdString();
         EXPECT_EQ(f.GeneralKeys(), c.raises ? QStringList{"validation_errors"} : QStringList{}) << c.shown.toStdString();
     }

@@ -25,7 +25,9 @@ TEST(SectionTechnical, VerdictsImagesAndSuggestionsPerPage)
 
     const TCheckResult own = Set_Technical_Check(f.Context(), TAuditId::Title, 0);
     EXPECT_EQ(own.Image, kNegative);
-    EXPECT_EQ(own.Value, Link_with_popup_message(u"Failed"_qs, u"The page has no &lt;title&gt;"_qs));
+    // The title attribute holds the tip's markup: the element quoted is text
+    // in that markup, escaped again for the attribute.
+    EXPECT_EQ(own.Value, Link_with_popup_message(u"Failed"_qs, u"The page has no &amp;lt;title&amp;gt;"_qs));
     EXPECT_FALSE(own.Bulb.isEmpty());
 
     const TCheckResult rival = Set_Technical_Check(f.Context(), TAuditId::HttpStatus, 1);
@@ -44,6 +46,18 @@ TEST(SectionTechnical, VerdictsImagesAndSuggestionsPerPage)
     // A page never audited (a run cut short) shows nothing.
     EXPECT_EQ(Set_Technical_Check(f.Context(), TAuditId::Title, 2).Value, QString());
     EXPECT_EQ(f.GeneralKeys(), QStringList({u"audit_title"_qs}));
+}
+
+TEST(SectionTechnical, DetailsQuotingElementsKeepThemOneALine)
+{
+    TSectionFixture f;
+    setAudit(f.Page(0), TAuditId::ImageAlt, TAuditVerdict::Fail,
+             {u"<img src=\"divider.png\"> has no alt attribute"_qs, u"<img src=\"a&b.png\"> has no alt attribute"_qs});
+    const QString value = Set_Technical_Check(f.Context(), TAuditId::ImageAlt, 0).Value;
+    EXPECT_EQ(value, Link_with_popup_message(
+                         u"Failed"_qs, u"&amp;lt;img src=&amp;quot;divider.png&amp;quot;&amp;gt; has no alt attribute"
+                                       u"&lt;br&gt;&amp;lt;img src=&amp;quot;a&amp;amp;b.png&amp;quot;&amp;gt; has no alt "
+                                       u"attribute"_qs));
 }
 
 TEST(SectionTechnical, BlockListsTwelveChecksAndReadability)

@@ -23,6 +23,7 @@
 #include <signal.h>
 
 #include "tests/support/cli_process.h"
+#include "tests/support/stand_in_server.h"
 
 namespace {
 
@@ -144,10 +145,11 @@ TEST(CliAnalyze, RefusesWithTheCommandsMessages)
 {
     struct Case { QStringList arguments; int status; const char *message; };
     const Case cases[] = {
-        {{u"--keyword"_qs, u"seo"_qs}, 2, "Please enter your web page address"},
-        {{u"--page"_qs, u"examples/site/index.html"_qs}, 2, "Add at least one keyword"},
+        {{u"--keyword"_qs, u"seo"_qs}, 2, "pagewright-cli analyze: --page is needed"},
+        {{u"--page"_qs, u"examples/site/index.html"_qs}, 2, "pagewright-cli analyze: --keyword is needed"},
         {{u"--page"_qs, u"http://no-such-host.invalid/"_qs, u"--keyword"_qs, u"seo"_qs}, 2,
-         "Domain : no-such-host.invalid not found"},
+         "pagewright-cli analyze: host not found: no-such-host.invalid; check the address and the network "
+         "connection, or give --yes to analyse anyway\n"},
         {{u"--page"_qs, u"examples/site/index.html"_qs, u"--keyword"_qs, u"a"_qs, u"--color"_qs, u"red"_qs}, 1,
          "colours are written #RRGGBB"},
         {{u"--bogus"_qs}, 1, "unknown option"},
@@ -392,9 +394,9 @@ TEST_F(CliAnalyzeOwnSettings, RefusesUnusableInputBeforeAnyWork)
         {{u"--page"_qs, page, u"--json"_qs, u"-"_qs, u"--page-timeout"_qs, u"nan"_qs}, 1, u"0.1 to 3600"_qs},
         {{u"--page"_qs, page, u"--output"_qs, u"/"_qs}, 2, u"file system root"_qs},
         {{u"--page"_qs, page, u"--output"_qs, u"/tmp/.."_qs}, 2, u"file system root"_qs},
-        {{u"--page"_qs, page, u"--keyword"_qs, u"   "_qs}, 2, u"Keyword box 2 holds a keyword of blanks only"_qs},
+        {{u"--page"_qs, page, u"--keyword"_qs, u"   "_qs}, 2, u"--keyword number 2 holds a keyword of blanks only"_qs},
         {{u"--page"_qs, page, u"--keyword"_qs, u"tea, ,cups"_qs}, 2, u"blanks only"_qs},
-        {{u"--page"_qs, page, u"--keyword"_qs, manyKeywords}, 2, u"At most 100 keywords"_qs},
+        {{u"--page"_qs, page, u"--keyword"_qs, manyKeywords}, 2, u"--keyword: at most 100 keywords"_qs},
         {{u"--page"_qs, page, u"--color"_qs, u"#0x1234"_qs}, 1, u"#RRGGBB"_qs},
         {{u"--page"_qs, page, u"--color"_qs, u"#+12345"_qs}, 1, u"#RRGGBB"_qs},
         {{u"--page"_qs, page, u"--color"_qs, u"# 12345"_qs}, 1, u"#RRGGBB"_qs},
@@ -490,6 +492,45 @@ TEST_F(CliAnalyzeOwnSettings, FailedLoadsAreReportedAndTheRunEnds)
     EXPECT_TRUE(run.err.contains("warning: " + never.toUtf8() + " could not be loaded: the page did not load within 2"))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("warning: http://127.0.0.1:9/refused could not be loaded: ")) << run.err.toStdString();
+}
+
+// A page the server answers with an error is measured as the error page it
+// sends: the run says so on standard error and at the top of the report, and
+// ends with status 3 so that no script takes the report for the page's.
+TEST_F(CliAnalyzeOwnSettings, AnErrorAnswerForYourPageIsWarnedOfAndEndsWithStatusThree)
+{
+    TStandInServer server([](const TRecordedRequest &) {
+        TCannedReply reply;
+        reply.Status = 404;
+        reply.Body = "<html><head><title>Not Found</title></head><body><h1>Error 404</h1><p>error code</p></body></html>";
+        return reply;
+    });
+    ASSERT_TRUE(server.start());
+    const QString missing = QStringLiteral("http://%1/missing").arg(server.Authority());
+    const CliRun run = RunCliProcessServing(
+        QStringLiteral(PW_CLI_PATH),
+        {u"analyze"_qs, u"--page"_qs, missing, u"--keyword"_qs, u"coffee"_qs, u"--no-validate"_qs, u"--no-search"_qs,
+         u"--no-rank"_qs, u"--output"_qs, FWork.path(), u"--json"_qs, u"-"_qs},
+        90000, QStringLiteral(PW_SOURCE_DIR), FEnvironment);
+    EXPECT_EQ(run.status, 3) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("pagewright-cli analyze: warning: " + missing.toUtf8()
+                                 + " answered HTTP status 404; what was measured is the server's error page, not "
+                                   "your page"))
+        << run.err.toStdString();
+    // The progress claims no step that was switched off.
+    EXPECT_TRUE(run.err.contains("Switched off: markup validation, search positions, popularity\n")) << run.err.toStdString();
+    for (const char *claimed : {"Validating pages", "search engine positions", "Alexa"})
+        EXPECT_FALSE(run.err.contains(claimed)) << claimed;
+    const QJsonObject mine = QJsonDocument::fromJson(run.out).object()[u"pages"].toArray()[0].toObject();
+    EXPECT_EQ(mine[u"httpStatus"].toInt(), 404);
+    const QJsonObject audits = mine[u"audits"].toObject();
+    EXPECT_EQ(audits[u"http-status"].toObject()[u"verdict"].toString(), u"fail"_qs) << run.out.toStdString();
+    EXPECT_EQ(audits[u"indexable"].toObject()[u"verdict"].toString(), u"not-applicable"_qs);
+    QFile report(FWork.filePath(u"Full Report.html"_qs));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(report.readAll().contains("<div class=\"pw-alert\" role=\"alert\">Your page " + missing.toUtf8()
+                                          + " answered with HTTP status 404"));
+    EXPECT_TRUE(analyze({u"--help"_qs}).out.contains("3 your page answered with an HTTP error"));
 }
 
 // A browser that ends at once, or starts and never answers, fails the run

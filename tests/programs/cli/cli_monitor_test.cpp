@@ -116,6 +116,44 @@ TEST_F(CliProjects, MonitoredListAddsListsAndRemoves)
     EXPECT_EQ(cli({"monitor", "--list", "--add", path("a.pgwr")}).status, 1);
 }
 
+// Monitoring that can never give a position is refused, saying why, and
+// nothing is switched on.
+TEST_F(CliProjects, MonitoringIsRefusedWhereItCannotWork)
+{
+    struct TCase {
+        const char *what;
+        QByteArray project;
+        const char *why;
+    };
+    const TCase cases[] = {
+        {"a local file", "[Web Page]\nMy web page address=/home/u/index.html\n[Keywords]\nKeyword 1=shoes\n",
+         "the project's page is a local file, which no search engine lists"},
+        {"a file address", "[Web Page]\nMy web page address=file:///home/u/index.html\n[Keywords]\nKeyword 1=shoes\n",
+         "the project's page is a local file"},
+        {"no keyword", "[Web Page]\nMy web page address=https://shop.example/\n", "the project has no keyword (--keyword)"},
+        {"no engine", "[Web Page]\nMy web page address=https://shop.example/\n[Keywords]\nKeyword 1=shoes\n"
+                      "[Search Engines]\nGoogle=\nBing=\nYahoo=\n",
+         "the project uses no search engine (--google, --bing, --yahoo)"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path("p.pgwr");
+        WriteTestFile(file, c.project);
+        CliRun run = cli({"monitor", "--add", file});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.startsWith("pagewright-cli monitor: --add: \"" + file.toUtf8() + "\" cannot be monitored: "
+                                       + c.why))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.endsWith("; it was not added\n")) << run.err.toStdString();
+        run = cli({"project", "set", file, "--monitor", "on"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains("--monitor on: \"" + file.toUtf8() + "\" cannot be monitored: " + c.why))
+            << run.err.toStdString();
+        EXPECT_EQ(ReadTestFile(file), c.project);
+    }
+    EXPECT_EQ(cli({"monitor", "--list"}).out, QByteArray());
+}
+
 TEST_F(CliProjects, MeasuringAppendsTodaysEncodedPositionsAndDueProjectsAreMeasuredOnce)
 {
     // Google and Yahoo speak https (one stand-in tells them apart by path), Bing fails.
@@ -182,6 +220,38 @@ TEST_F(CliProjects, MeasuringAppendsTodaysEncodedPositionsAndDueProjectsAreMeasu
     EXPECT_FALSE(json(run.out).toArray()[0].toObject()[u"due"_qs].toBool(true));
     EXPECT_FALSE(json(run.out).toArray()[0].toObject()[u"lastMeasured"_qs].isNull());
     EXPECT_EQ(cliServing(QStringList{"monitor", "--due"} + search).out, QByteArray());
+}
+
+TEST_F(CliProjects, ARunWhoseEverySearchFailedIsNotCheckedRatherThanNotFound)
+{
+    TStandInServer down([](const TRecordedRequest &) {
+        TCannedReply reply;
+        reply.Status = 503;
+        return reply;
+    });
+    ASSERT_TRUE(down.start());
+    const QString file = path("shop.pgwr");
+    ASSERT_EQ(cli({"project", "create", file, "--page", "https://shop.example/", "--keyword", "shoes", "--yahoo",
+                   down.Authority()})
+                  .status,
+              0);
+    // Google and Yahoo are asked over TLS, which the plain stand-in cannot speak; Bing gets 503.
+    const QStringList search = {"--google-host", down.Authority(), "--bing-host", down.Authority(), "--search-pause",
+                                "0"};
+    CliRun run = cliServing(QStringList{"monitor", file} + search);
+    EXPECT_EQ(run.status, 3) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith("pagewright-cli monitor: every search failed (3 of 3)")) << run.err.toStdString();
+    EXPECT_EQ(run.out.count("\tfailed\n"), 3) << run.out.toStdString();
+    EXPECT_TRUE(cli({"monitor", "--help"}).out.contains("3 every search of the run failed"));
+
+    // The Monitoring page tells the failure from "not in the top results".
+    run = cli({"charts", file});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QByteArray page = ReadTestFile(QString::fromUtf8(run.out.trimmed()));
+    EXPECT_TRUE(page.contains("The positions could not be checked: every search failed (last tried on "
+                              + QDate::currentDate().toString(u"yyyy-MM-dd"_qs).toLatin1() + ")."))
+        << page.toStdString();
+    EXPECT_FALSE(page.contains("None of the sites was found"));
 }
 
 TEST_F(CliProjects, HistoryExportsImportsAndRefusesBadRows)

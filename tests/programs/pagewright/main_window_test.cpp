@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMutex>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTabBar>
 #include <QTest>
@@ -35,6 +36,7 @@
 #include "base/files/app_paths.h"
 #include "programs/pagewright/termination_watch.h"
 #include "programs/pagewright/external_address.h"
+#include "programs/pagewright/tray_monitor_start.h"
 #include "programs/pagewright/main_browser_page.h"
 #include "programs/pagewright/progress_window.h"
 #include "base/files/working_directory.h"
@@ -51,6 +53,7 @@ public:
     std::deque<TAnswer> Answers;   // for AskYesNoCancel; Cancel when none is left
     std::deque<QString> FileNames; // for the file dialogs; "" when none is left
     QStringList Asked;             // every text shown, in order
+    QStringList Proposed;          // the start path of every save dialog
 
     void Inform(QWidget *, const QString &, const QString &text, QMessageBox::Icon) override { Asked << text; }
     bool AskYesNo(QWidget *, const QString &, const QString &text, QMessageBox::Icon) override
@@ -64,8 +67,9 @@ public:
         return next();
     }
     QString OpenFileName(QWidget *, const QString &, const QString &, const QString &) override { return nextFile(); }
-    QString SaveFileName(QWidget *, const QString &, const QString &, const QString &, const QString &) override
+    QString SaveFileName(QWidget *, const QString &, const QString &start, const QString &, const QString &) override
     {
+        Proposed << start;
         return nextFile();
     }
     bool ChooseColor(QWidget *, QColor &color, QList<QColor> &) override
@@ -241,6 +245,10 @@ TEST_F(MainWindow, AnalysesTheExampleShowsTheReportAndExportsIt)
     EXPECT_EQ(window->KeywordBox(0)->text(), u"coffee roasting"_qs);
     EXPECT_EQ(window->CurrentTab(), TFm_Main::tabReport);
     EXPECT_EQ(window->CurrentView(), TFm_Main::vFullReport);
+    // No popularity service is set: its step was not shown, and said to be off.
+    EXPECT_FALSE(window->ProgressWindow()->StageShown(TFm_Progress::stRank));
+    EXPECT_TRUE(window->ProgressWindow()->StageShown(TFm_Progress::stValidation));
+    EXPECT_EQ(window->ProgressWindow()->SwitchedOffText(), u"Switched off: popularity"_qs);
     EXPECT_TRUE(window->Document.HasCreatedReport);
     EXPECT_TRUE(window->Command("CmdSaveReport")->isEnabled());
     ASSERT_TRUE(waitFor([&] { return shownFile().endsWith(u"/Full Report.html"_qs); }, 20000)) << shownFile().toStdString();
@@ -250,11 +258,24 @@ TEST_F(MainWindow, AnalysesTheExampleShowsTheReportAndExportsIt)
     window->SelectView(TFm_Main::vSuggestions);
     EXPECT_TRUE(waitFor([&] { return shownFile().endsWith(u"/Suggestion for improvement.html"_qs); }, 20000));
 
+    // Into a folder that does not exist: the user is told why.
+    const QString nowhere = QDir::current().filePath(u"no such folder/Site Report.html"_qs);
+    dialogs.FileNames = {nowhere};
+    window->CmdSaveReportExecute();
+    EXPECT_EQ(dialogs.Proposed.back(),
+              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(u"index Report.html"_qs));
+    EXPECT_TRUE(dialogs.Asked.back().startsWith(u"The report could not be exported: The folder "_qs))
+        << dialogs.Asked.back().toStdString();
+
+    // Exported: offered to open the folder.
     const QString exported = QDir::current().filePath(u"Site Report.html"_qs);
     dialogs.FileNames = {exported};
+    dialogs.Answers = {IWindowDialogs::Yes};
     window->CmdSaveReportExecute();
     EXPECT_TRUE(QFile::exists(exported));
     EXPECT_TRUE(QFileInfo(QDir::current().filePath(u"Site Report_Files"_qs)).isDir());
+    EXPECT_EQ(dialogs.Asked.back(), u"The report was exported to \""_qs + exported + u"\".\n\nOpen the folder?"_qs);
+    EXPECT_EQ(opened.back(), QUrl::fromLocalFile(QDir::currentPath()).toString());
 }
 
 TEST_F(MainWindow, CancelEndsTheRunWithoutAReport)
@@ -446,6 +467,9 @@ TEST_F(MainWindow, SavesReopensAndAsksBeforeLosingChanges)
     const QString file = QDir::current().filePath(u"projects/shop"_qs);
     dialogs.FileNames = {file};
     EXPECT_EQ(window->Save_Project(false, false), TFm_Main::srSaved);
+    // The name proposed comes from the page.
+    EXPECT_EQ(dialogs.Proposed.back(),
+              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(u"shop.example.pgwr"_qs));
     EXPECT_EQ(window->Document.Project_File, file + u".pgwr"_qs);
     EXPECT_EQ(window->windowTitle(), u"shop - Pagewright"_qs);
     EXPECT_FALSE(window->Document.Project_Modified);
@@ -481,6 +505,75 @@ TEST_F(MainWindow, SavesReopensAndAsksBeforeLosingChanges)
     const TSettingsValues store = Open_Reg_Location();
     EXPECT_TRUE(store.Contains(u"Window/Width"_qs));
     EXPECT_EQ(store.Value(u"MRU/MRU1"_qs).toString(), file + u".pgwr"_qs);
+}
+
+// A damaged project file is not opened as an empty project: the window says
+// why, keeps what it had, leaves the file alone and does not list it.
+TEST_F(MainWindow, ADamagedProjectFileIsNotOpenedListedOrSavedOver)
+{
+    window->PageAddressBox()->setEditText(u"https://shop.example/"_qs);
+    const QString good = QDir::current().filePath(u"projects/good.pgwr"_qs);
+    dialogs.FileNames = {good};
+    ASSERT_EQ(window->Save_Project(false, false), TFm_Main::srSaved);
+
+    QDir().mkpath(QDir::current().filePath(u"projects"_qs));
+    const QString damaged = QDir::current().filePath(u"projects/damaged.pgwr"_qs);
+    QByteArray noise(4096, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919) % 251);
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(noise);
+    }
+    window->OpenProject(damaged);
+    ASSERT_FALSE(dialogs.Asked.isEmpty());
+    EXPECT_TRUE(dialogs.Asked.back().startsWith(u"The project \""_qs + damaged
+                                                + u"\" cannot be opened: it is not a project file"_qs))
+        << dialogs.Asked.back().toStdString();
+    EXPECT_EQ(window->Document.Project_File, good);
+    EXPECT_EQ(window->PageAddressBox()->currentText(), u"https://shop.example/"_qs);
+    EXPECT_FALSE(window->RecentProjects().Items.contains(damaged));
+    window->Save_Project(false, false);
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), noise);
+
+    window->OpenProject(QDir::current().filePath(u"projects/gone.pgwr"_qs));
+    EXPECT_TRUE(dialogs.Asked.back().endsWith(u"gone.pgwr\" cannot be opened: there is no such file\n\n"
+                                              u"The file was left as it is and was not opened."_qs))
+        << dialogs.Asked.back().toStdString();
+}
+
+// Monitoring a local file can never give a position: refused, saying why.
+// Without a tray monitor running, the window offers to start one.
+TEST_F(MainWindow, MonitoringIsRefusedWhereItCannotWorkAndATrayIsOffered)
+{
+    int starts = 0;
+    Set_Tray_Monitor_Starter([&] { return ++starts, true; });
+    QLocalServer::removeServer(Tray_Server_Name()); // no tray runs
+    window->PageAddressBox()->setEditText(examplePage("index.html"));
+    window->KeywordBox(0)->setText(u"coffee"_qs);
+    const QString file = QDir::current().filePath(u"projects/local.pgwr"_qs);
+    dialogs.FileNames = {file};
+    ASSERT_EQ(window->Save_Project(false, false), TFm_Main::srSaved);
+    window->SetMonitoringChecked(true);
+    EXPECT_FALSE(window->MonitoringChecked());
+    ASSERT_TRUE(waitFor([&] { return !dialogs.Asked.isEmpty(); }, 5000));
+    EXPECT_TRUE(dialogs.Asked.back().startsWith(u"Monitoring was not switched on: the project's page is a file"_qs))
+        << dialogs.Asked.back().toStdString();
+    MonitoredProjects().Load();
+    EXPECT_FALSE(MonitoredProjects().IsMonitored(file));
+
+    window->PageAddressBox()->setEditText(u"https://shop.example/"_qs);
+    dialogs.Answers = {IWindowDialogs::Yes};
+    window->SetMonitoringChecked(true);
+    EXPECT_TRUE(window->MonitoringChecked());
+    ASSERT_TRUE(waitFor([&] { return starts == 1; }, 5000));
+    EXPECT_TRUE(dialogs.Asked.back().contains(u"the tray monitor that checks the positions every day is not running"_qs))
+        << dialogs.Asked.back().toStdString();
+    window->SetMonitoringChecked(false);
+    Set_Tray_Monitor_Starter({});
 }
 
 TEST_F(MainWindow, MonitoringSwitchNeedsASavedProjectAndTellsTheTray)

@@ -104,6 +104,8 @@ TEST_F(DialogPictures, OptionsInEnglishAndGerman)
         Picture(&dialog, "options-general" + suffix, {474, 363});
         tabs->setCurrentIndex(1);
         Picture(&dialog, "options-branding" + suffix, {474, 363});
+        tabs->setCurrentIndex(2);
+        Picture(&dialog, "options-network" + suffix, {474, 363});
     }
 }
 
@@ -124,6 +126,12 @@ TEST_F(DialogPictures, ProjectSettings)
     EXPECT_GE(list->visualItemRect(list->item(0)).height(), TFm_ProjectSettings::Engine_Item_Height());
     EXPECT_EQ(Nameless(&dialog), "");
     Picture(&dialog, "project-settings", {553, 420});
+
+    // Without engines the dialog says that no position is checked.
+    for (QStringList &selection : dialog.SelectedEngines)
+        selection.clear();
+    dialog.ReloadSearchEngineTree(true, true);
+    Picture(&dialog, "project-settings-no-engines", {553, 420});
 }
 
 TEST_F(DialogPictures, About)

@@ -240,4 +240,45 @@ TEST_F(OptionsDialog, StoreThatCannotBeWrittenIsReportedAndTheDialogStaysOpen)
     EXPECT_EQ(GeneralSettings().BrandName, ""); // the program goes on with what is stored
 }
 
+// The Network page shows every outside address as stored (defaults where
+// none is), stores what changed, puts an emptied one back to its default,
+// and refuses a bad value naming it, leaving everything as it was.
+TEST_F(OptionsDialog, NetworkPageShowsAndStoresTheOutsideAddresses)
+{
+    StoreSetting(*FindStoredSetting("popularity-host"), "rank.example:8080");
+    QStringList shown;
+    EXPECT_TRUE(Run([&](TFm_Options *dialog) {
+        for (const char *name : {"validator", "google-host", "bing-host", "popularity-host", "notification-service",
+                                 "ca-certificates", "search-pause", "proxy"}) {
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("ed_") + QLatin1String(name));
+            ASSERT_TRUE(edit) << name;
+            EXPECT_FALSE(edit->accessibleName().isEmpty()) << name;
+            shown << edit->text();
+        }
+        dialog->findChild<QLineEdit *>("ed_bing-host")->setText("127.0.0.1:8443");
+        dialog->findChild<QLineEdit *>("ed_popularity-host")->clear();
+    }));
+    EXPECT_EQ(shown, (QStringList{"http://validator.w3.org/check", "www.google.com", "www.bing.com",
+                                  "rank.example:8080", "", "", "2000", ""}));
+    EXPECT_EQ(StoredSettingValue(*FindStoredSetting("bing-host")), "127.0.0.1:8443");
+    EXPECT_FALSE(IsStored("popularity-host"));
+
+    QString message;
+    WhenModal<TFm_Options>([&](TFm_Options *dialog) {
+        dialog->findChild<QLineEdit *>("ed_search-pause")->setText("soon");
+        dialog->findChild<QLineEdit *>("ed_google-host")->setText("127.0.0.1:9");
+        WhenModal<QMessageBox>(
+            [&](QMessageBox *box) {
+                message = box->text();
+                WhenModal<TFm_Options>([&](TFm_Options *again) { again->findChild<QPushButton *>("btnCancel")->click(); });
+                box->accept();
+            },
+            dialog);
+        dialog->findChild<QPushButton *>("btnOK")->click();
+    });
+    EXPECT_FALSE(Execute_Options_Dialog(nullptr));
+    EXPECT_TRUE(message.startsWith("Pause between searches (ms): ")) << message.toStdString();
+    EXPECT_FALSE(IsStored("google-host"));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "ui/dialogs/project_settings_dialog.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -114,6 +115,21 @@ TEST_F(ProjectSettings, AddWithAFamilyOrNothingSelectedDoesNothing)
     EXPECT_EQ(List(), QStringList{"google.com"});
     EXPECT_EQ(dialog_->SelectedEngines[seGoogle], QStringList{"google.com"});
     EXPECT_TRUE(dialog_->SelectedEngines[seBing].isEmpty());
+}
+
+// Removing the last engine says that no position will be checked; adding
+// one takes the note away again.
+TEST_F(ProjectSettings, WithoutEnginesTheDialogSaysNoPositionIsChecked)
+{
+    const QLabel *note = dialog_->findChild<QLabel *>("lblNoEngines");
+    ASSERT_TRUE(note);
+    Open({"google.com"}, {}, {});
+    EXPECT_TRUE(note->isHidden());
+    Remove("google.com");
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_TRUE(note->text().contains("will not be checked"));
+    Add(1, 0);
+    EXPECT_TRUE(note->isHidden());
 }
 
 TEST_F(ProjectSettings, NamesCompareWithoutCaseAndRemoveTakesEveryCopy)
