@@ -25,7 +25,8 @@ QList<TAuditLink> All_Links(const TAuditInput &input)
 
 bool Has_Rel(const TAuditLink &link, QStringView rel)
 {
-    for (const QString &token : link.Rel.split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts))
+    static const QRegularExpression blanks(u"\\s+"_qs);
+    for (const QString &token : link.Rel.split(blanks, Qt::SkipEmptyParts))
         if (token.compare(rel, Qt::CaseInsensitive) == 0)
             return true;
     return false;

@@ -1,5 +1,6 @@
 #include "engine/crawl/site_crawler.h"
 
+#include <QNetworkAccessManager>
 #include <QDateTime>
 
 #include <functional>
@@ -77,6 +78,7 @@ TSiteCrawler::TSiteCrawler(TCrawlSite &site, TCrawlStore &store, THttpRequestOpt
     , FSite(site)
     , FStore(store)
     , FHttp(std::move(http))
+    , FClient(THttpFetch::NewSharedClient())
 {
     FPaceTimer.setSingleShot(true);
     connect(&FPaceTimer, &QTimer::timeout, this, &TSiteCrawler::Pump);
@@ -368,7 +370,7 @@ void TSiteCrawler::Launch(TJob job, TAddressId id, const QString &url, qint32 re
             read = request->HeadRefused ? THttpRead::HeadersOnly : THttpRead::Head;
             break;
         }
-        request->Fetch = std::make_unique<THttpFetch>(options);
+        request->Fetch = std::make_unique<THttpFetch>(options, FClient.get());
         connect(request->Fetch.get(), &THttpFetch::Finished, this, [this, request] { OnAnswer(request, false); });
         request->Deadline.start(qMax(1, FSite.Options.TimeoutS) * 1000);
         request->Fetch->Start(QUrl(request->Url), read);

@@ -114,6 +114,9 @@ private:
     TCrawlSite &FSite;
     TCrawlStore &FStore;
     THttpRequestOptions FHttp;
+    // One network client for the whole crawl: kept-alive connections are
+    // reused and the client's thread starts once. It keeps no cookies.
+    std::unique_ptr<QNetworkAccessManager> FClient;
     TScopeTest FScope;
     bool FScopeFixed = false; // false while the start address's redirects are followed
     QHash<QString, TAddressId> FIds;

@@ -1,6 +1,8 @@
 #include "platform/http/http_fetch.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -62,6 +64,15 @@ void dropReply(QNetworkReply *reply)
     }, Qt::QueuedConnection);
 }
 
+// A cookie jar that keeps nothing: a client shared by many fetches sends no
+// cookie one answer set.
+class TNoCookies : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+};
+
 } // namespace
 
 QByteArray THttpAnswer::Header(const QByteArray &name) const
@@ -79,10 +90,43 @@ THttpFetch::THttpFetch(THttpRequestOptions options, QObject *parent)
 {
 }
 
+THttpFetch::THttpFetch(THttpRequestOptions options, QNetworkAccessManager *client, QObject *parent)
+    : THttpFetch(std::move(options), parent)
+{
+    FSharedClient = client;
+}
+
 THttpFetch::~THttpFetch()
 {
-    if (FReply)
-        FReply->disconnect(this);
+    if (!FReply)
+        return;
+    if (FUsesShared)
+        dropReply(FReply); // the shared client lives on: the request must not
+    else
+        FReply->disconnect(this); // dies with our own client
+}
+
+std::unique_ptr<QNetworkAccessManager> THttpFetch::NewSharedClient()
+{
+    auto client = std::make_unique<QNetworkAccessManager>();
+    client->setStrictTransportSecurityEnabled(false);
+    client->setCookieJar(new TNoCookies); // the client owns it
+    client->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    return client;
+}
+
+QNetworkAccessManager *THttpFetch::Client(const TProxyChoice &route)
+{
+    const QNetworkProxy proxy = networkProxy(route.Proxy);
+    FUsesShared = FSharedClient && FSharedClient->proxy() == proxy;
+    if (FUsesShared)
+        return FSharedClient;
+    if (!FOwnClient) {
+        FOwnClient = std::make_unique<QNetworkAccessManager>();
+        FOwnClient->setStrictTransportSecurityEnabled(false);
+    }
+    FOwnClient->setProxy(proxy);
+    return FOwnClient.get();
 }
 
 void THttpFetch::Start(const QUrl &url, THttpRead read)
@@ -93,8 +137,6 @@ void THttpFetch::Start(const QUrl &url, THttpRead read)
         Finish();
         return;
     }
-    FManager = std::make_unique<QNetworkAccessManager>();
-    FManager->setStrictTransportSecurityEnabled(false);
     Request(url);
 }
 
@@ -107,10 +149,10 @@ void THttpFetch::Request(const QUrl &url)
         return;
     }
     FProxyShown = route.Proxy ? route.Proxy->Shown() : QString();
-    FManager->setProxy(networkProxy(route.Proxy));
+    QNetworkAccessManager *client = Client(route);
     FSince.start();
-    FReply = FRead == THttpRead::Head ? FManager->head(buildRequest(url, FOptions))
-                                      : FManager->get(buildRequest(url, FOptions));
+    FReply = FRead == THttpRead::Head ? client->head(buildRequest(url, FOptions))
+                                      : client->get(buildRequest(url, FOptions));
     connect(FReply, &QNetworkReply::metaDataChanged, this, &THttpFetch::OnHeaders);
     if (FRead != THttpRead::HeadersOnly && FRead != THttpRead::Head)
         connect(FReply, &QNetworkReply::readyRead, this, &THttpFetch::OnData);

@@ -7,6 +7,12 @@
 //
 // Each fetch has a network client of its own, so nothing (not even cookies)
 // carries over between requests. It lives on the thread that starts it.
+//
+// A caller that makes many requests in a row (the site crawl) may instead
+// hand in a client of its own from NewSharedClient: it keeps no cookies and
+// no redirect memory, and reuses kept-alive connections, so requests to the
+// same server skip the connection set-up and the client's thread is started
+// once. The caller owns it and keeps it alive while fetches use it.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -67,11 +73,21 @@ class THttpFetch : public QObject {
     Q_OBJECT
 public:
     explicit THttpFetch(THttpRequestOptions options, QObject *parent = nullptr);
+    // Uses `client` (from NewSharedClient) while the request's proxy is the
+    // one the client is set to; for a request through another proxy the fetch
+    // makes a client of its own, so fetches under way never change each
+    // other's route.
+    THttpFetch(THttpRequestOptions options, QNetworkAccessManager *client, QObject *parent = nullptr);
     // Stops a fetch under way; Finished does not follow then.
     ~THttpFetch() override;
 
     void Start(const QUrl &url, THttpRead read = THttpRead::Body);
     bool IsFinished() const { return FFinished; }
+
+    // A network client for many fetches on this thread: no cookie jar that
+    // keeps anything, no strict transport security memory, direct connections
+    // until a fetch through a proxy sets one.
+    static std::unique_ptr<QNetworkAccessManager> NewSharedClient();
     const THttpAnswer &Answer() const { return FAnswer; }
 
 signals:
@@ -93,7 +109,11 @@ private:
     const THttpRequestOptions FOptions;
     const TProxyPlan FProxies;
     THttpRead FRead = THttpRead::Body;
-    std::unique_ptr<QNetworkAccessManager> FManager;
+    // The client requests go through: FOwnClient, or the caller's.
+    QNetworkAccessManager *Client(const TProxyChoice &route);
+    std::unique_ptr<QNetworkAccessManager> FOwnClient;
+    QPointer<QNetworkAccessManager> FSharedClient;
+    bool FUsesShared = false;
     QPointer<QNetworkReply> FReply;
     QElapsedTimer FSince; // the request under way's start
     QString FProxyShown; // the proxy of the request under way, to name in errors

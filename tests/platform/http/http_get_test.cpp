@@ -1,6 +1,7 @@
 // The request profiles on the wire, their failures, reply decoding, query
 // encoding and extra trusted roots, against stand-ins on 127.0.0.1.
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QTcpServer>
 
@@ -298,6 +299,42 @@ TEST(HttpFetch, MayBeDeletedByTheHandlerOfItsEnd)
         EXPECT_TRUE(WaitUntil([&status] { return status != 0; }, 5000));
         EXPECT_EQ(status, 200);
     }
+}
+
+TEST(HttpFetch, ASharedClientCarriesNoCookiesAndOutlivesFetchesDeletedUnderWay)
+{
+    TStandInServer server([](const TRecordedRequest &request) {
+        TCannedReply reply = okReply("fine");
+        if (request.Target == "/set")
+            reply.Headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("session=secret; Path=/")));
+        if (request.Target == "/silent")
+            reply.Silent = true;
+        return reply;
+    });
+    ASSERT_TRUE(server.start());
+    const std::unique_ptr<QNetworkAccessManager> client = THttpFetch::NewSharedClient();
+    const auto fetch = [&](const char *path) {
+        THttpFetch fetch(fastSearchProfile(), client.get());
+        bool finished = false;
+        QObject::connect(&fetch, &THttpFetch::Finished, [&finished] { finished = true; });
+        fetch.Start(QUrl(QStringLiteral("http://%1%2").arg(server.Authority(), QLatin1String(path))));
+        EXPECT_TRUE(WaitUntil([&finished] { return finished; }, 5000)) << path;
+        return fetch.Answer().Status;
+    };
+
+    EXPECT_EQ(fetch("/set"), 200);
+    // Dropped while nothing has come: the request stops and nothing is reported.
+    {
+        THttpFetch abandoned(fastSearchProfile(), client.get());
+        bool finished = false;
+        QObject::connect(&abandoned, &THttpFetch::Finished, [&finished] { finished = true; });
+        abandoned.Start(QUrl(QStringLiteral("http://%1/silent").arg(server.Authority())));
+        WaitUntil([&server] { return server.Targets().contains(u"/silent"_qs); }, 5000);
+        EXPECT_FALSE(finished);
+    }
+    EXPECT_EQ(fetch("/after"), 200);
+    ASSERT_EQ(server.Targets(), (QStringList{u"/set"_qs, u"/silent"_qs, u"/after"_qs}));
+    EXPECT_FALSE(server.Requests().last().Head.toLower().contains("cookie"));
 }
 
 TEST(HttpGet, NonHttpAddressesAreRefusedWithoutARequest)
