@@ -6,6 +6,7 @@
 // closed local port, so nothing leaves this machine.
 //
 //   window_repeat_bench [PAIRS]      (default 9)
+//   PAGEWRIGHT_BENCH_VALIDATOR=local window_repeat_bench   (validated by the local checker)
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -109,8 +110,13 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tallowby"));
     QApplication::setApplicationName(QStringLiteral("Pagewright"));
+    // The validator: a closed port unless PAGEWRIGHT_BENCH_VALIDATOR names
+    // another (e.g. "local", the checker on this machine, as users have it).
+    const QByteArray validator = qEnvironmentVariableIsEmpty("PAGEWRIGHT_BENCH_VALIDATOR")
+                                     ? QByteArray("http://127.0.0.1:1/check")
+                                     : qgetenv("PAGEWRIGHT_BENCH_VALIDATOR");
     const std::pair<const char *, const char *> settings[] = {
-        {"validator", "http://127.0.0.1:1/check"}, {"google-host", "127.0.0.1:1"}, {"bing-host", "127.0.0.1:1"},
+        {"validator", validator.constData()}, {"google-host", "127.0.0.1:1"}, {"bing-host", "127.0.0.1:1"},
         {"search-pause", "0"}};
     for (const auto &[name, value] : settings)
         StoreSetting(*FindStoredSetting(QLatin1String(name)), QLatin1String(value));
