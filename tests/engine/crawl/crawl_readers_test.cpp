@@ -5,29 +5,13 @@
 
 #include <QHash>
 
-#include <zlib.h>
-
 #include "engine/crawl/crawl_address.h"
 #include "engine/crawl/page_reader.h"
 #include "engine/crawl/robots_directives.h"
 #include "engine/crawl/sitemap_reader.h"
+#include "tests/engine/crawl/gzip_bytes.h"
 
 namespace {
-
-QByteArray gzip(const QByteArray &data)
-{
-    z_stream stream{};
-    deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.truncate(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
-}
 
 TEST(CrawlAddress, NormalFormMakesOneSpellingPerResource)
 {
@@ -104,17 +88,17 @@ TEST(SitemapReader, GzipIsInflatedWithinItsBound)
     const QByteArray xml = "<urlset><url><loc>http://e/a</loc></url></urlset>";
     QByteArray document;
     QString error;
-    ASSERT_TRUE(Sitemap_Document(gzip(xml), 1000, document, error));
+    ASSERT_TRUE(Sitemap_Document(Gzip_Bytes(xml), 1000, document, error));
     EXPECT_EQ(document, xml);
 
     // A bomb: 20 MB of zeros in a few KB, read with a 1 MB bound.
-    const QByteArray bomb = gzip(QByteArray(20 * 1024 * 1024, '\0'));
+    const QByteArray bomb = Gzip_Bytes(QByteArray(20 * 1024 * 1024, '\0'));
     EXPECT_LT(bomb.size(), 100 * 1024);
     EXPECT_FALSE(Sitemap_Document(bomb, 1024 * 1024, document, error));
     EXPECT_TRUE(error.contains(u"inflates"));
     EXPECT_TRUE(document.isEmpty());
 
-    EXPECT_FALSE(Sitemap_Document(gzip(xml).left(20), 1000, document, error));
+    EXPECT_FALSE(Sitemap_Document(Gzip_Bytes(xml).left(20), 1000, document, error));
     EXPECT_FALSE(Sitemap_Document(QByteArray(2000, 'x'), 1000, document, error));
 }
 

@@ -5,28 +5,12 @@
 #include <QHash>
 #include <QTemporaryDir>
 
-#include <zlib.h>
-
 #include "engine/crawl/crawl_store.h"
 #include "engine/crawl/site_crawler.h"
 #include "tests/support/stand_in_server.h"
+#include "tests/engine/crawl/gzip_bytes.h"
 
 namespace {
-
-QByteArray gzipped(const QByteArray &data)
-{
-    z_stream stream{};
-    deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.truncate(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
-}
 
 TCannedReply page(const QByteArray &body)
 {
@@ -124,7 +108,7 @@ public:
         if (path == "/pages.xml.gz") {
             TCannedReply reply;
             reply.Headers = {{"Content-Type", "application/gzip"}};
-            reply.Body = gzipped("<urlset><url><loc>" + base + "/orphan</loc></url><url><loc>" + base
+            reply.Body = Gzip_Bytes("<urlset><url><loc>" + base + "/orphan</loc></url><url><loc>" + base
                                  + "/a</loc></url><url><loc>" + base + "/private/listed</loc></url></urlset>");
             return reply;
         }
